@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Sets up, builds the sanitized debug build and runs the whole test suite.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+tools/setup.sh
+cmake --preset debug >/dev/null
+cmake --build --preset debug
+ctest --preset debug "$@"
