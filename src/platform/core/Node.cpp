@@ -144,6 +144,13 @@ void Node::SetParent(Node* parent, bool worldPositionStays) {
         localScale_ = ws / ps;
     }
     RefreshActive();
+    NotifyParentChanged();
+}
+
+void Node::NotifyParentChanged() {
+    for (size_t i = 0; i < components_.size(); ++i)
+        if (components_[i]->awoken_) components_[i]->OnTransformParentChanged();
+    for (size_t i = 0; i < children_.size(); ++i) children_[i]->NotifyParentChanged();
 }
 
 Node* Node::Find(std::string_view path) const {

@@ -141,6 +141,7 @@ private:
 
     Component* Attach(std::unique_ptr<Component> c);
     void RefreshActive();
+    void NotifyParentChanged();
     void Activate();
     void Deactivate();
     void SetSceneRecursive(Scene* scene);
