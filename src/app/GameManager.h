@@ -1,0 +1,102 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "app/AdsManager.h"
+#include "app/AudioManager.h"
+#include "framework/LocalSingleton.h"
+#include "platform/core/Event.h"
+#include "runners/ModelDatabase.h"
+
+class Account;
+class CameraManager;
+class GameDifficultyData;
+class GameDifficultyDatabase;
+class Model;
+
+/// The application object: owns the long-lived services (profile, advertising, model and
+/// stage catalogues, sounds) and is the one façade through which the match, the runners and
+/// the screens reach them.
+class GameManager : public Brindle::LocalSingleton<GameManager> {
+public:
+    SF_COMPONENT(GameManager)
+
+    enum class GameState : int32_t { Title = 0, Lobby = 1, Game = 2 };
+    using GameStateEvent = sf::Event<GameState>;
+    using ModelType = ModelDatabase::ModelType;
+
+    static constexpr int ADS_CYCLE = 3;  ///< an interstitial after every third finished match
+    static constexpr int ADS_LOBBYGOLD_GOLD_VALUE = 100;
+    static constexpr int ADS_LOBBY_BONUS_GOLD_VALUE = 200;
+    static constexpr float ADS_BONUS_CHANCE = 35.0f;       ///< percent
+    static constexpr float ADS_BONUS_TIME_LIMIT = 120.0f;  ///< seconds
+
+    GameStateEvent onChangedState;
+
+    GameManager();
+    GameManager(const GameManager& other);
+    ~GameManager() override;
+
+    void Awake() override;
+
+    // Profile.
+    void AddGold(int gold);
+    int GetGold() const;
+    void SetCurrentModel(ModelType modelType);
+    ModelType GetCurrentModel() const;
+    void RegisterAvailableModel(ModelType modelType);
+    bool IsAvailableModel(ModelType modelType) const;
+    ModelType GetAvailableModels() const;
+    void AddPlayCount();
+    int GetPlayCount() const;
+    bool IsWirteReview() const;
+    void SetWirteReview(bool value);
+
+    // Catalogues.
+    Model* GetModel(ModelType modelType) const;
+    const ModelDatabase::ModelMap& GetAllModels() const;
+    const GameDifficultyData* GetCurrentDifficultyData() const;
+    const GameDifficultyData* GetGameDifficultyData(int index) const;
+    int GetGameDifficultyDataCount() const;
+    void SetCurrentDifficultyIndex(int index);
+    /// Raises the highest unlocked stage, clamped to the stages there are; never lowers it.
+    void SetCurrentMaxDifficultyDataIndex(int index);
+    int GetCurrentMaxDifficultyDataIndex() const;
+
+    // Sounds.
+    void PlaySound(AudioManager::SoundType type, const std::string& name, int maxSimultaneousCount);
+    void PlaySound(AudioManager::SoundType type, const std::string& name, float pitch, float volume,
+                   int maxSimultaneousCount);
+    void PlaySoundRandomPitch(AudioManager::SoundType type, const std::string& name, float min,
+                              float max, int maxSimultaneousCount);
+    void PlaySoundRandomPitch(AudioManager::SoundType type, const std::string& name, float min,
+                              float max, float volume, int maxSimultaneousCount);
+    void SetVolume(const std::string& key, float value);
+
+    // Advertising.
+    void ShowRewardAD(AdsManager::AdsType adsType, const std::string& adsID);
+
+    GameState GetGameState() const { return gameState; }
+
+    // The services, for the screens and for tests.
+    Account& GetAccount() const { return *account; }
+    AudioManager& GetAudioManager() const { return *audioManager; }
+    AdsManager& GetAdsManager() const { return *adsManager; }
+    /// Replaces the stage catalogue (a headless run or a test that brings its own stages).
+    void SetGameDifficultyDatabase(std::unique_ptr<GameDifficultyDatabase> database);
+    /// Replaces the model catalogue.
+    void SetModelDatabase(std::unique_ptr<ModelDatabase> database);
+
+private:
+    void TransitionTo(GameState state);
+    void CreateServices();
+
+    std::unique_ptr<Account> account;
+    std::unique_ptr<AdsManager> adsManager;
+    std::unique_ptr<ModelDatabase> modelDatabase;
+    std::unique_ptr<AudioManager> audioManager;
+    std::unique_ptr<GameDifficultyDatabase> gameDifficultyDatabase;
+    GameState gameState = GameState::Title;
+    sf::Ref<CameraManager> cameraMamager;
+};

@@ -1,0 +1,47 @@
+#include "app/GameTypes.h"
+
+#include "app/GameManager.h"
+#include "match/Ingame.h"
+#include "match/MatchTypes.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/resources/TypeRegistry.h"
+#include "presentation/CameraManager.h"
+#include "presentation/SceneTransitionManager.h"
+#include "runners/RunnerTypes.h"
+#include "ui/UIGame.h"
+
+namespace {
+void RegisterPresentationTypes(sf::TypeRegistry& registry) {
+    using CM = CameraController::CameraMode;
+    registry.Enum<CM>("CameraMode")
+        .Value("Lobby", CM::Lobby)
+        .Value("GameReady", CM::GameReady)
+        .Value("GamePlayer", CM::GamePlayer)
+        .Value("GameOver", CM::GameOver)
+        .Value("GameClear", CM::GameClear);
+    registry.Struct<CameraController::CameraGroup>("CameraGroup")
+        .Field("mode", &CameraController::CameraGroup::mode)
+        .Field("virtualCamera", &CameraController::CameraGroup::virtualCamera);
+    registry.Component<CameraController>("CameraController")
+        .Field("cameraGroup", &CameraController::cameraGroup);
+    registry.Component<CameraManager>("CameraManager");
+    registry.Component<SceneTransitionManager>("SceneTransitionManager");
+}
+}  // namespace
+
+void RegisterGameTypes(sf::TypeRegistry& registry) {
+    registry.Component<sf::AudioSource>("AudioSource")
+        .Field("clip", &sf::AudioSource::clip)
+        .Field("pitch", &sf::AudioSource::pitch)
+        .Field("volume", &sf::AudioSource::volume)
+        .Field("loop", &sf::AudioSource::loop)
+        .Field("playOnAwake", &sf::AudioSource::playOnAwake);
+    registry.Component<GameManager>("GameManager");
+    RegisterMatchTypes(registry);
+    RegisterRunnerTypes(registry);
+    RegisterPresentationTypes(registry);
+    registry.Component<UIGame>("UIGame")
+        .Field("ingame", &UIGame::ingame)
+        .Field("redLight", &UIGame::redLight)
+        .Field("greenLight", &UIGame::greenLight);
+}

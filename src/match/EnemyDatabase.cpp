@@ -1,0 +1,37 @@
+#include "match/EnemyDatabase.h"
+
+#include <string>
+
+#include "app/ContentFolders.h"
+#include "platform/core/Log.h"
+#include "platform/core/Node.h"
+#include "runners/Enemy.h"
+
+EnemyDatabase::EnemyDatabase() {
+    Add(LoadTemplatesIn<Enemy>("Enemy"));
+}
+
+EnemyDatabase::EnemyDatabase(const std::vector<Enemy*>& templates) {
+    Add(templates);
+}
+
+void EnemyDatabase::Add(const std::vector<Enemy*>& templates) {
+    for (Enemy* origin : templates) {
+        if (!origin)
+            continue;
+        origins.push_back(origin);
+        if (Get(origin->GetEnemyType())) {
+            // Two templates of one kind are an authoring error; the first one is kept.
+            sf::Log::Error("[EnemyDatabase] two templates of one kind: " + origin->node()->name());
+            continue;
+        }
+        typeEnemyPairs.emplace_back(origin->GetEnemyType(), origin);
+    }
+}
+
+Enemy* EnemyDatabase::Get(EnemyManager::EnemyType type) const {
+    for (const auto& [key, origin] : typeEnemyPairs)
+        if (key == type)
+            return origin;
+    return nullptr;
+}

@@ -1,0 +1,225 @@
+#include "match/Ingame.h"
+
+#include "app/GameManager.h"
+#include "match/ActorManager.h"
+#include "match/BattleManager.h"
+#include "match/Dragon.h"
+#include "match/EnemyManager.h"
+#include "match/GameDifficultyData.h"
+#include "match/Goal.h"
+#include "match/StartLine.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Engine.h"
+#include "presentation/CameraManager.h"
+#include "presentation/SceneTransitionManager.h"
+#include "runners/Model.h"
+#include "runners/Player.h"
+#include "ui/UIGame.h"
+
+using CameraMode = CameraController::CameraMode;
+
+Ingame::Ingame() = default;
+
+// A copy carries the scene references; the match itself is built when it wakes.
+Ingame::Ingame(const Ingame& other)
+    : sf::Component(other),
+      startGrid(other.startGrid),
+      goal(other.goal),
+      dangerSong(other.dangerSong),
+      dragon(other.dragon),
+      uiGame(other.uiGame),
+      player(other.player) {}
+
+Ingame::~Ingame() {
+    // The routines refer to the working objects: end them first.
+    StopAllRoutines();
+}
+
+void Ingame::Awake() {
+    gameManager = GameManager::Instance();
+    currentDifficultyData = gameManager->GetCurrentDifficultyData();
+
+    StartLine* startLine = startGrid->node()->GetComponent<StartLine>();
+    startWall = startLine->startWall;
+
+    const std::string sceneName = node()->scene() ? node()->scene()->name() : std::string();
+    actorManager =
+        std::make_unique<ActorManager>(this, startGrid.get(), startLine, goal.get(), sceneName);
+    enemyManager = std::make_unique<EnemyManager>(actorManager.get(), sceneName);
+    battleManager = std::make_unique<BattleManager>(actorManager.get(), enemyManager.get(),
+                                                    dangerSong.get(), dragon.get());
+
+    goalListener = player->onGoal.AddListener([this] { OnGoal(); });
+    deathListener = player->ondeath.AddListener([this](Actor*) { OnPlayerDeath(); });
+
+    actorManager->RegisterSpawnList(player.get(), gameManager->GetCurrentModel());
+    enemyManager->RegisterEnemies(*currentDifficultyData);
+
+    battleManager->onChangedDangerGauge.AddListener(
+        [this](float value) { onChangedDangerGauge.Invoke(value); });
+    actorManager->onChangedActors.AddListener([this](int count) { onChangedActors.Invoke(count); });
+}
+
+void Ingame::Start() {
+    if (CameraManager* camera = CameraManager::Instance())
+        camera->SetMode(CameraMode::GameReady);
+    SceneTransitionManager::Instance()->Uncover([self = sf::Ref<Ingame>(this)] {
+        if (Ingame* ingame = self.get())
+            ingame->StartRoutine(ingame->GameLoop());
+    });
+}
+
+void Ingame::OnDestroy() {
+    StopAllRoutines();
+    if (Player* p = player.get()) {
+        p->onGoal.RemoveListener(goalListener);
+        p->ondeath.RemoveListener(deathListener);
+    }
+}
+
+Player* Ingame::GetPlayer() const {
+    return player.get();
+}
+
+UIGame* Ingame::GetUIGame() const {
+    return uiGame.get();
+}
+
+int Ingame::GetSurvivorCount() const {
+    return actorManager->GetActorCount();
+}
+
+int Ingame::GetActorSpawnCount() const {
+    return actorManager->GetSpawnCount();
+}
+
+bool Ingame::IsFinished() const {
+    return currentState == GameState::GameOver || currentState == GameState::GameClear;
+}
+
+void Ingame::SetNextState(GameState state) {
+    if (!IsFinished())
+        currentState = state;
+}
+
+// ---- The loop and its phases ------------------------------------------------------------------
+
+sf::Routine Ingame::GameLoop() {
+    while (true) {
+        switch (currentState) {
+            case GameState::GameReady:
+                co_await OnGameReady();
+                break;
+            case GameState::GameStart:
+                co_await OnGameStart();
+                break;
+            case GameState::StartGreenLight:
+                co_await OnStartGreenLight();
+                break;
+            case GameState::StartRedLight:
+                co_await OnStartRedLight();
+                break;
+            default:
+                break;
+        }
+        co_await sf::NextFrame{};
+    }
+}
+
+sf::Routine Ingame::OnGameReady() {
+    onGameReady.Invoke();
+    co_await sf::WaitForSeconds(1.5f);
+    co_await actorManager->SpawnActors();
+    co_await sf::WaitForSeconds(1.0f);
+    if (CameraManager* camera = CameraManager::Instance()) {
+        camera->SetMode(CameraMode::GamePlayer);
+        Model* model = player->GetModel();
+        sf::Node* target = model ? model->node() : nullptr;
+        camera->SetFollowTarget(CameraMode::GamePlayer, target);
+        camera->SetLookAtTarget(CameraMode::GamePlayer, target);
+    }
+    SetNextState(GameState::GameStart);
+}
+
+sf::Routine Ingame::OnGameStart() {
+    gameManager->PlaySound(AudioManager::SoundType::Effect, "sfx_ui_voice_ready", 1);
+    co_await battleManager->WaitingRoom(uiGame.get(), WAITING_ROOM_TIME, [this] {
+        // A match that ended during the countdown keeps its result.
+        if (IsFinished())
+            return;
+        onGameStart.Invoke();
+        currentState = GameState::StartGreenLight;
+        if (sf::Node* wall = startWall.get())
+            wall->SetActive(false);
+        gameManager->PlaySound(AudioManager::SoundType::Effect, "sfx_ui_voice_go", 1);
+    });
+}
+
+sf::Routine Ingame::OnStartGreenLight() {
+    onStartGreenLight.Invoke();
+    battleHandle = StartRoutine(battleManager->StartSong());
+    co_await battleHandle;
+    // A song stopped by the end of the match leads nowhere.
+    if (IsFinished())
+        co_return;
+    currentState = GameState::StartRedLight;
+}
+
+sf::Routine Ingame::OnStartRedLight() {
+    onStartRedLight.Invoke();
+    battleHandle = StartRoutine(battleManager->StartTurn());
+    co_await battleHandle;
+    if (IsFinished())
+        co_return;
+    currentState = GameState::StartGreenLight;
+}
+
+// ---- Endings ----------------------------------------------------------------------------------
+
+void Ingame::OnGoal() {
+    if (IsFinished())
+        return;
+    currentState = GameState::GameClear;
+    StartRoutine(OnGameClear());
+}
+
+void Ingame::OnPlayerDeath() {
+    if (IsFinished())
+        return;
+    currentState = GameState::GameOver;
+    StartRoutine(OnGameOver());
+}
+
+void Ingame::GameOver() {
+    OnPlayerDeath();
+}
+
+void Ingame::StopBattle() {
+    if (battleHandle)
+        StopRoutine(battleHandle);
+    battleManager->Stop();
+}
+
+void Ingame::ShowCycleAdvertisement() {
+    if (gameManager->GetPlayCount() % GameManager::ADS_CYCLE == 0)
+        gameManager->ShowRewardAD(AdsManager::AdsType::Interstitial, "Game_ADS_Cycle");
+}
+
+sf::Routine Ingame::OnGameOver() {
+    gameManager->PlaySound(AudioManager::SoundType::Effect, "sfx_ui_voice_game_over", 1);
+    gameManager->AddPlayCount();
+    StopBattle();
+    co_await sf::WaitForSeconds(RESULT_DELAY);
+    ShowCycleAdvertisement();
+    onGameOver.Invoke();
+}
+
+sf::Routine Ingame::OnGameClear() {
+    gameManager->PlaySound(AudioManager::SoundType::Effect, "sfx_ui_voice_win", 1);
+    gameManager->AddPlayCount();
+    StopBattle();
+    gameManager->AddGold(currentDifficultyData->reward);
+    co_await sf::WaitForSeconds(RESULT_DELAY);
+    ShowCycleAdvertisement();
+    onGameClear.Invoke();
+}

@@ -1,0 +1,123 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+
+#include "app/Events.h"
+#include "platform/core/Component.h"
+#include "platform/core/Event.h"
+#include "platform/core/Object.h"
+#include "platform/core/Routine.h"
+#include "toolkit/VTXGrid.h"
+
+namespace sf {
+class AudioSource;
+}
+class ActorManager;
+class Actor;
+class BattleManager;
+class Dragon;
+class EnemyManager;
+class GameDifficultyData;
+class GameManager;
+class Goal;
+class Player;
+class StartLine;
+class UIGame;
+
+/// Runs one match, from the moment the course scene shows until the player's runner reaches
+/// the goal (won) or dies or runs out of time (lost). Owns the roster, the AI runner list and
+/// the turn timer, walks the match through its states in one routine, and tells everybody else
+/// what happens through its events.
+class Ingame : public sf::Component {
+public:
+    SF_COMPONENT(Ingame)
+
+    enum class GameState : int32_t {
+        GameReady = 0,         ///< runners are being spawned
+        GameStart = 1,         ///< the countdown runs behind the start wall
+        StartGreenLight = 2,   ///< a song is due or playing
+        FinishGreenLight = 3,  ///< never entered
+        StartRedLight = 4,     ///< the dragon's turn is due or running
+        FinishRedLight = 5,    ///< never entered
+        GameOver = 6,          ///< lost; final
+        GameClear = 7,         ///< won; final
+    };
+
+    static constexpr float WAITING_ROOM_TIME = 5.0f;  ///< seconds of countdown
+
+    sf::Event<> onGameReady;
+    sf::Event<> onGameStart;
+    FloatEvent onChangedDangerGauge;
+    sf::Event<> onStartGreenLight;
+    sf::Event<> onStartRedLight;
+    sf::Event<> onGameOver;
+    sf::Event<> onGameClear;
+    IntEvent onChangedActors;
+
+    // Scene references.
+    sf::Ref<Veltrix::VTXGrid> startGrid;  ///< its node carries the StartLine too
+    sf::Ref<Goal> goal;
+    sf::Ref<sf::AudioSource> dangerSong;
+    sf::Ref<Dragon> dragon;
+    sf::Ref<UIGame> uiGame;
+    sf::Ref<Player> player;
+
+    Ingame();
+    Ingame(const Ingame& other);
+    ~Ingame() override;
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+    Player* GetPlayer() const;
+    UIGame* GetUIGame() const;
+    /// Placed runners that have not died (those at the goal included).
+    int GetSurvivorCount() const;
+    /// Runners still waiting to be placed.
+    int GetActorSpawnCount() const;
+    bool IsState(GameState state) const { return currentState == state; }
+    GameState GetState() const { return currentState; }
+    /// Ends the match as lost, unless it has already ended.
+    void GameOver();
+
+    ActorManager* GetActorManager() const { return actorManager.get(); }
+    EnemyManager* GetEnemyManager() const { return enemyManager.get(); }
+    BattleManager* GetBattleManager() const { return battleManager.get(); }
+
+protected:
+    /// Drives the states: runs the routine of the current state to its end, waits a frame,
+    /// and repeats for as long as the scene lives.
+    virtual sf::Routine GameLoop();
+
+    std::unique_ptr<ActorManager> actorManager;
+    std::unique_ptr<EnemyManager> enemyManager;
+    std::unique_ptr<BattleManager> battleManager;
+
+private:
+    /// Seconds between the end of the match and its result event.
+    static constexpr float RESULT_DELAY = 1.5f;
+
+    sf::Routine OnGameReady();
+    sf::Routine OnGameStart();
+    sf::Routine OnStartGreenLight();
+    sf::Routine OnStartRedLight();
+    sf::Routine OnGameOver();
+    sf::Routine OnGameClear();
+
+    bool IsFinished() const;
+    /// The next state at the end of a phase; a finished match keeps its result.
+    void SetNextState(GameState state);
+    void OnGoal();
+    void OnPlayerDeath();
+    void StopBattle();
+    void ShowCycleAdvertisement();
+
+    sf::RoutineHandle battleHandle;
+    sf::Ref<sf::Node> startWall;
+    GameState currentState = GameState::GameReady;
+    sf::Ref<GameManager> gameManager;
+    const GameDifficultyData* currentDifficultyData = nullptr;
+    sf::ListenerId goalListener = 0;
+    sf::ListenerId deathListener = 0;
+};

@@ -1,0 +1,16 @@
+#include "runners/states/GoalState.h"
+
+#include <string>
+
+#include "platform/core/Engine.h"
+#include "runners/Actor.h"
+
+void GoalState::OnEnter() {
+    actor->Stop();
+    const int pick = actor->engine().random().Range(0, 3);
+    actor->PlayAnimation("dancing" + std::to_string(pick + 1));
+    actor->SetAnimationSpeed(1.0f);
+    actor->Freeze(true);
+    actor->SetRootmotion(true);
+    actor->onGoal.Invoke();
+}
