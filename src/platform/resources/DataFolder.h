@@ -15,7 +15,8 @@ public:
 
     const std::filesystem::path& root() const { return root_; }
 
-    /// The JSON file of a resource path, or none (logged as an error) when the path is unsafe.
+    /// The JSON file of a resource path, or none when the path is unsafe. Logs nothing (it is
+    /// used off the main thread); callers report the refusal.
     std::optional<std::filesystem::path> FileOf(std::string_view resourcePath) const;
     /// The folder of a resource folder path ("" is the root), or none when unsafe.
     std::optional<std::filesystem::path> FolderOf(std::string_view resourceFolder) const;

@@ -86,6 +86,8 @@ public:
     /// ClearPrefetched.
     void AddPrefetched(std::string path, std::shared_ptr<const Json> document);
     void ClearPrefetched();
+    /// Paths of the templates loaded so far (a loader need not read those again).
+    std::vector<std::string> CachedTemplatePaths() const;
 
 private:
     struct CachedAsset {

@@ -1,0 +1,50 @@
+#include "platform/resources/ContentFile.h"
+
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+#include <nlohmann/json.hpp>
+
+namespace sf {
+
+ContentFile ParseContent(std::string_view text, std::string label) {
+    ContentFile out;
+    out.label = std::move(label);
+    try {
+        auto doc = std::make_shared<Json>(Json::parse(text.begin(), text.end(), nullptr,
+                                                      /*allow_exceptions=*/true,
+                                                      /*ignore_comments=*/true));
+        out.document = std::move(doc);
+    } catch (const Json::exception& e) {
+        out.error = out.label + ": invalid JSON: " + e.what();
+    }
+    return out;
+}
+
+ContentFile ReadContentFile(const DataFolder& folder, std::string_view resourcePath) {
+    ContentFile out;
+    const auto file = folder.FileOf(resourcePath);
+    if (!file) {
+        out.label = std::string(resourcePath);
+        out.error = "refused resource path '" + out.label +
+                    "': it must be a relative path inside the data folder";
+        return out;
+    }
+    out.label = file->string();
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(*file, ec)) {
+        out.error = out.label + ": file not found";
+        return out;
+    }
+    std::ifstream in(*file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (!in.good() && !in.eof()) {
+        out.error = out.label + ": cannot be read";
+        return out;
+    }
+    return ParseContent(text.str(), std::move(out.label));
+}
+
+}  // namespace sf

@@ -1,0 +1,265 @@
+#include "platform/resources/Resources.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <system_error>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/resources/ContentError.h"
+#include "platform/resources/ContentFile.h"
+#include "platform/resources/NodeFile.h"
+
+namespace sf {
+namespace {
+
+std::string_view LastSegment(std::string_view path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+/// Marks a path as being loaded for the lifetime of the guard.
+class LoadingGuard {
+public:
+    LoadingGuard(std::unordered_set<std::string>& set, const std::string& path)
+        : set_(set), path_(path), inserted_(set.insert(path).second) {}
+    ~LoadingGuard() {
+        if (inserted_)
+            set_.erase(path_);
+    }
+    bool cycle() const { return !inserted_; }
+
+private:
+    std::unordered_set<std::string>& set_;
+    std::string path_;
+    bool inserted_;
+};
+
+}  // namespace
+
+Resources::Resources(Engine& engine, DataFolder folder, const TypeRegistry& registry)
+    : engine_(engine), folder_(std::move(folder)), registry_(registry) {}
+
+Resources::~Resources() = default;
+
+Resources& Resources::Of(Engine& engine) {
+    if (auto* r = engine.GetSystem<Resources>())
+        return *r;
+    return engine.AddSystem<Resources>(engine, DataFolder::Default(), TypeRegistry::Global());
+}
+
+Resources& Resources::Current() {
+    Engine* engine = Engine::Current();
+    if (!engine) {
+        Log::Error("Resources: no engine on this thread");
+        std::abort();
+    }
+    return Of(*engine);
+}
+
+// ---- Data assets ------------------------------------------------------------------------------
+
+std::shared_ptr<const void> Resources::ReadAsset(const TypeInfo& info, const Json& doc,
+                                                 const std::string& file) {
+    try {
+        ContentReader reader(registry_, this, file);
+        if (!doc.is_object())
+            reader.Fail("expected an object {\"type\": \"" + info.name + "\"}");
+        auto type = doc.find("type");
+        if (type == doc.end())
+            reader.Fail("a data asset needs \"type\": \"" + info.name + "\"");
+        {
+            ContentReader::Scope scope(reader, "type");
+            const std::string name = reader.ReadString(*type);
+            if (name != info.name)
+                reader.Fail("expected " + info.name + ", found " + name);
+        }
+        std::shared_ptr<void> asset = info.createObject();
+        reader.ReadFields(doc, asset.get(), info, {"type"});
+        return asset;
+    } catch (const ContentError& e) {
+        Log::Error(e.what());
+    } catch (const std::exception& e) {
+        Log::Error(file + ": " + e.what());
+    }
+    return nullptr;
+}
+
+std::shared_ptr<const void> Resources::LoadAsset(std::type_index type, std::string_view path) {
+    const TypeInfo* info = registry_.Find(type);
+    if (!info || info->kind != TypeKind::Asset) {
+        Log::Error("Resources: '" + std::string(path) +
+                   "' is loaded as a type not registered as a data asset");
+        return nullptr;
+    }
+    std::string key(path);
+    if (auto it = assets_.find(key); it != assets_.end()) {
+        if (it->second.type == type)
+            return it->second.asset;
+        const TypeInfo* cached = registry_.Find(it->second.type);
+        Log::Error("Resources: '" + key + "' is a " + (cached ? cached->name : "?") + ", not a " +
+                   info->name);
+        return nullptr;
+    }
+    LoadingGuard guard(loading_, key);
+    if (guard.cycle()) {
+        Log::Error("Resources: '" + key + "' refers back to itself");
+        return nullptr;
+    }
+    ContentFile file = ReadContentFile(folder_, key);
+    if (!file.ok()) {
+        Log::Error(file.error);
+        return nullptr;
+    }
+    auto asset = ReadAsset(*info, *file.document, file.label);
+    if (asset)
+        assets_.insert_or_assign(key, CachedAsset{type, asset});
+    return asset;
+}
+
+std::vector<std::shared_ptr<const void>> Resources::LoadAllAssets(std::type_index type,
+                                                                  std::string_view folder) {
+    std::vector<std::shared_ptr<const void>> out;
+    const TypeInfo* info = registry_.Find(type);
+    if (!info || info->kind != TypeKind::Asset) {
+        Log::Error("Resources: '" + std::string(folder) +
+                   "' is loaded as a type not registered as a data asset");
+        return out;
+    }
+    const auto dir = folder_.FolderOf(folder);
+    if (!dir) {
+        Log::Error("Resources: refused resource folder '" + std::string(folder) +
+                   "': it must be a relative path inside the data folder");
+        return out;
+    }
+    std::error_code ec;
+    if (!std::filesystem::is_directory(*dir, ec)) {
+        Log::Warning("Resources: no folder " + dir->string());
+        return out;
+    }
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(*dir, ec)) {
+        if (!entry.is_regular_file(ec) || entry.path().extension() != ".json")
+            continue;
+        names.push_back(entry.path().stem().string());
+    }
+    std::sort(names.begin(), names.end());
+
+    std::string prefix(folder);
+    while (!prefix.empty() && prefix.back() == '/')
+        prefix.pop_back();
+    if (!prefix.empty())
+        prefix += '/';
+    for (const std::string& name : names) {
+        const std::string path = prefix + name;
+        if (!DataFolder::IsSafeResourcePath(path))
+            continue;
+        if (auto it = assets_.find(path); it != assets_.end()) {
+            if (it->second.type == type)
+                out.push_back(it->second.asset);
+            continue;
+        }
+        ContentFile file = ReadContentFile(folder_, path);
+        if (!file.ok()) {
+            Log::Error(file.error);
+            continue;
+        }
+        // Other kinds of files may share the folder; only this type's are taken.
+        const Json& doc = *file.document;
+        auto t = doc.is_object() ? doc.find("type") : doc.end();
+        if (!doc.is_object() || t == doc.end() || !t->is_string() || *t != info->name)
+            continue;
+        LoadingGuard guard(loading_, path);
+        if (auto asset = ReadAsset(*info, doc, file.label)) {
+            assets_.insert_or_assign(path, CachedAsset{type, asset});
+            out.push_back(std::move(asset));
+        }
+    }
+    return out;
+}
+
+std::shared_ptr<const void> Resources::LoadAssetFromString(std::type_index type,
+                                                           std::string_view json,
+                                                           std::string_view label) {
+    const TypeInfo* info = registry_.Find(type);
+    if (!info || info->kind != TypeKind::Asset) {
+        Log::Error(std::string(label) + ": the type is not registered as a data asset");
+        return nullptr;
+    }
+    ContentFile file = ParseContent(json, std::string(label));
+    if (!file.ok()) {
+        Log::Error(file.error);
+        return nullptr;
+    }
+    return ReadAsset(*info, *file.document, file.label);
+}
+
+size_t Resources::UnloadUnusedAssets() {
+    return std::erase_if(assets_,
+                         [](const auto& entry) { return entry.second.asset.use_count() == 1; });
+}
+
+// ---- Templates --------------------------------------------------------------------------------
+
+Node* Resources::LoadTemplate(std::string_view path) {
+    std::string key(path);
+    if (auto it = templates_.find(key); it != templates_.end()) {
+        if (Node* n = it->second.get())
+            return n;
+        templates_.erase(it);  // destroyed by someone: read it again
+    }
+    LoadingGuard guard(loading_, key);
+    if (guard.cycle()) {
+        Log::Error("Resources: template '" + key + "' contains itself");
+        return nullptr;
+    }
+    std::shared_ptr<const Json> doc;
+    std::string label;
+    if (auto it = prefetched_.find(key); it != prefetched_.end()) {
+        doc = it->second;
+        label = folder_.FileOf(key)->string();
+        prefetched_.erase(it);
+    } else {
+        ContentFile file = ReadContentFile(folder_, key);
+        if (!file.ok()) {
+            Log::Error(file.error);
+            return nullptr;
+        }
+        doc = std::move(file.document);
+        label = std::move(file.label);
+    }
+    Node* root = BuildTemplateNodes(*this, *doc, label, LastSegment(key));
+    if (root)
+        templates_.insert_or_assign(key, Ref<Node>(root));
+    return root;
+}
+
+Node* Resources::LoadTemplateFromString(std::string_view json, std::string_view label) {
+    ContentFile file = ParseContent(json, std::string(label));
+    if (!file.ok()) {
+        Log::Error(file.error);
+        return nullptr;
+    }
+    return BuildTemplateNodes(*this, *file.document, file.label, "Template");
+}
+
+Node* Resources::Instantiate(std::string_view path, Node* parent) {
+    Node* original = LoadTemplate(path);
+    return original ? engine_.Clone(*original, parent) : nullptr;
+}
+
+void Resources::AddPrefetched(std::string path, std::shared_ptr<const Json> document) {
+    if (!document || !DataFolder::IsSafeResourcePath(path))
+        return;
+    if (auto it = templates_.find(path); it != templates_.end() && it->second)
+        return;
+    prefetched_.insert_or_assign(std::move(path), std::move(document));
+}
+
+void Resources::ClearPrefetched() {
+    prefetched_.clear();
+}
+
+}  // namespace sf
