@@ -262,4 +262,13 @@ void Resources::ClearPrefetched() {
     prefetched_.clear();
 }
 
+std::vector<std::string> Resources::CachedTemplatePaths() const {
+    std::vector<std::string> out;
+    out.reserve(templates_.size());
+    for (const auto& [path, root] : templates_)
+        if (root)
+            out.push_back(path);
+    return out;
+}
+
 }  // namespace sf
