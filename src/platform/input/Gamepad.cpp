@@ -17,6 +17,9 @@ constexpr std::array<std::string_view, kGamepadAxisCount> kAxisNames = {
     "LeftX", "LeftY", "RightX", "RightY", "LeftTrigger", "RightTrigger",
 };
 
+static_assert(kButtonNames.back() == "DPadRight" && kAxisNames.back() == "RightTrigger",
+              "one name per button and axis, in the enumerations' order");
+
 }  // namespace
 
 std::string_view GamepadButtonName(GamepadButton button) {

@@ -332,6 +332,13 @@ bool Input::GetKeyUp(Key key) const {
     return k < keysUp_.size() && keysUp_[k];
 }
 
+const Pointer& Input::GetPointer(int index) const {
+    static const Pointer none{.id = -1};
+    if (index < 0 || static_cast<size_t>(index) >= pointers_.size())
+        return none;
+    return pointers_[static_cast<size_t>(index)];
+}
+
 const Pointer* Input::FindPointer(int id) const {
     for (const Pointer& p : pointers_)
         if (p.id == id)

@@ -70,7 +70,8 @@ public:
 
     // Pointers: the ones held plus the ones released this frame, in order of arrival.
     int GetPointerCount() const { return static_cast<int>(pointers_.size()); }
-    const Pointer& GetPointer(int index) const { return pointers_.at(static_cast<size_t>(index)); }
+    /// The pointer at `index` (0 .. GetPointerCount() - 1); an idle pointer past the end.
+    const Pointer& GetPointer(int index) const;
     const Pointer* FindPointer(int id) const;
     const std::vector<Pointer>& pointers() const { return pointers_; }
     /// The mouse position, also while no button is held.

@@ -20,6 +20,8 @@ constexpr std::array<std::string_view, kKeyCount> kNames = {
     "F11",      "F12",         "Back",
 };
 
+static_assert(kNames.back() == "Back", "one name per key, in the enumeration's order");
+
 }  // namespace
 
 std::string_view KeyName(Key key) {

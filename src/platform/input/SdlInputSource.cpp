@@ -127,6 +127,7 @@ struct SdlInputSource::Impl {
     bool controllers = false;
     std::vector<std::pair<SDL_JoystickID, SDL_GameController*>> pads;
     std::vector<std::pair<SDL_FingerID, int>> fingers;  // SDL finger -> our pointer id
+    std::vector<InputEvent> pending;                    // connections found at start
 
     int FingerPointer(SDL_FingerID finger, bool create) {
         for (const auto& [f, id] : fingers)
@@ -280,7 +281,11 @@ SdlInputSource::SdlInputSource() : impl_(std::make_unique<Impl>()) {
     impl_->controllers = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     if (!impl_->controllers)
         Log::Warning(std::string("[Input] no game controller support: ") + SDL_GetError());
-    // Controllers already plugged in are announced as "added" events on the first poll.
+    // SDL announces plugged-in controllers only when its controller subsystem first starts,
+    // which someone else may have done; open what is there now (repeats are ignored later).
+    if (impl_->controllers)
+        for (int i = 0; i < SDL_NumJoysticks(); ++i)
+            impl_->OpenPad(i, impl_->pending);
 }
 
 SdlInputSource::~SdlInputSource() {
@@ -303,6 +308,9 @@ int SdlInputSource::openGamepadCount() const {
 void SdlInputSource::Poll(const InputPollContext& context, std::vector<InputEvent>& out) {
     if (!impl_->events)
         return;
+    for (InputEvent& pending : impl_->pending)
+        out.push_back(std::move(pending));
+    impl_->pending.clear();
     SDL_Event e;
     while (SDL_PollEvent(&e))
         impl_->Convert(e, context, out);

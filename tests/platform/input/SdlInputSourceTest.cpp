@@ -12,6 +12,23 @@ namespace {
 
 using sf::Key;
 
+/// SDL's virtual joystick stands in for a plugged-in controller; unplugged when it goes.
+struct VirtualPad {
+    VirtualPad()
+        : device(SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER,
+                                           SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 0)) {
+    }
+    ~VirtualPad() { Unplug(); }
+    VirtualPad(const VirtualPad&) = delete;
+    VirtualPad& operator=(const VirtualPad&) = delete;
+    void Unplug() {
+        if (device >= 0)
+            SDL_JoystickDetachVirtual(device);
+        device = -1;
+    }
+    int device;
+};
+
 /// The input system reading SDL's queue (dummy video driver); events are pushed by hand.
 class SdlInput : public sftest::InputFixture {
 protected:
@@ -152,6 +169,30 @@ TEST_F(SdlInput, ControllerStickAndButtons) {
     EXPECT_TRUE(input.GetButtonUp("Attack"));
 }
 
+TEST_F(SdlInput, ControllerIsOpenedWhenPluggedAndReleasedWhenUnplugged) {
+    VirtualPad pad;
+    ASSERT_GE(pad.device, 0) << SDL_GetError();
+    const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(pad.device);
+    Frame();
+    EXPECT_EQ(sdl.openGamepadCount(), 1);
+    EXPECT_EQ(input.GetGamepadCount(), 1);
+
+    SDL_Joystick* joystick = SDL_JoystickFromInstanceID(id);
+    ASSERT_NE(joystick, nullptr);
+    ASSERT_EQ(SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTX, 32767), 0);
+    ASSERT_EQ(SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_B, SDL_PRESSED), 0);
+    Frame();
+    EXPECT_FLOAT_EQ(input.GetAxisRaw("Horizontal"), 1);
+    EXPECT_TRUE(input.GetButtonDown("Skill"));
+
+    pad.Unplug();
+    Frame();
+    EXPECT_EQ(sdl.openGamepadCount(), 0);
+    EXPECT_EQ(input.GetGamepadCount(), 0);
+    EXPECT_EQ(input.GetAxisRaw("Horizontal"), 0);
+    EXPECT_TRUE(input.GetButtonUp("Skill"));
+}
+
 class PauseCount : public sf::Component {
 public:
     SF_COMPONENT(PauseCount)
@@ -180,6 +221,30 @@ TEST_F(SdlInput, WindowAndApplicationEvents) {
     PushType(SDL_QUIT);
     Frame();
     EXPECT_TRUE(engine.quitRequested());
+}
+
+}  // namespace
+
+namespace {
+
+// Another part of the program started SDL's controllers and took the "added" notices.
+TEST(SdlInputSourceStart, OpensControllersAlreadyPluggedIn) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
+    struct ControllerSubsystem {
+        ~ControllerSubsystem() { SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER); }
+    } subsystem;
+    VirtualPad pad;
+    ASSERT_GE(pad.device, 0) << SDL_GetError();
+    SDL_PumpEvents();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    {
+        sf::SdlInputSource sdl;
+        std::vector<sf::InputEvent> events;
+        sdl.Poll({}, events);
+        EXPECT_EQ(sdl.openGamepadCount(), 1);
+        ASSERT_EQ(events.size(), 1u);
+        EXPECT_TRUE(std::get<sf::GamepadConnectionEvent>(events[0]).connected);
+    }
 }
 
 }  // namespace
