@@ -1,0 +1,103 @@
+#include "platform/physics/Collider.h"
+
+#include <btBulletCollisionCommon.h>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Node.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/detail/BulletMath.h"
+
+namespace sf {
+
+Collider::Collider() = default;
+
+Collider::Collider(const Collider& other)
+    : Component(other),
+      center_(other.center_),
+      isTrigger_(other.isTrigger_),
+      friction_(other.friction_),
+      bounciness_(other.bounciness_) {}
+
+Collider::~Collider() {
+    if (world_)
+        world_->RemoveCollider(*this);
+}
+
+void Collider::SetCenter(const glm::vec3& center) {
+    center_ = center;
+    ShapeChanged();
+}
+
+void Collider::SetIsTrigger(bool trigger) {
+    if (isTrigger_ == trigger)
+        return;
+    isTrigger_ = trigger;
+    ShapeChanged();
+}
+
+void Collider::SetFriction(float friction) {
+    friction_ = friction < 0 ? 0 : friction;
+    ShapeChanged();
+}
+
+void Collider::SetBounciness(float bounciness) {
+    bounciness_ = bounciness < 0 ? 0 : bounciness;
+    ShapeChanged();
+}
+
+Rigidbody* Collider::attachedRigidbody() const {
+    if (world_)
+        return body_;
+    if (!node() || !canJoinBody())
+        return nullptr;
+    return node()->GetComponentInParent<Rigidbody>();
+}
+
+void Collider::OnEnable() {
+    PhysicsWorld* world = engine().GetSystem<PhysicsWorld>();
+    if (!world) {
+        Log::Error("[Physics] collider on '" + node()->name() +
+                   "' has no physics world: add sf::PhysicsWorld to the engine first");
+        return;
+    }
+    world->AddCollider(*this);
+}
+
+void Collider::OnDisable() {
+    if (world_)
+        world_->RemoveCollider(*this);
+}
+
+void Collider::ShapeChanged() {
+    if (!world_)
+        return;
+    world_->UnplaceCollider(*this);
+    world_->PlaceCollider(*this);
+}
+
+void Collider::ShapePose(glm::vec3& position, glm::quat& rotation) const {
+    const Node* n = node();
+    rotation = n->rotation();
+    position = n->position() + rotation * (n->lossyScale() * center_);
+}
+
+bool Collider::SyncStandalone() {
+    const Node* n = node();
+    const glm::vec3 p = n->position();
+    const glm::quat r = n->rotation();
+    if (p == syncedPosition_ && r == syncedRotation_)
+        return false;
+    syncedPosition_ = p;
+    syncedRotation_ = r;
+    glm::vec3 shapePosition;
+    glm::quat shapeRotation;
+    ShapePose(shapePosition, shapeRotation);
+    const btTransform t = detail::ToBt(shapePosition, shapeRotation);
+    object_->setWorldTransform(t);
+    object_->setInterpolationWorldTransform(t);
+    return true;
+}
+
+}  // namespace sf

@@ -1,0 +1,359 @@
+#include "platform/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <limits>
+#include <string>
+
+#include "platform/core/Log.h"
+#include "platform/core/Node.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/detail/BulletMath.h"
+#include "platform/physics/detail/WorldImpl.h"
+
+namespace sf {
+using detail::ToBt;
+
+namespace detail {
+namespace {
+struct PairSide {
+    const Rigidbody* body = nullptr;
+    bool trigger = false;
+    bool simulated = false;
+};
+
+PairSide Describe(const btCollisionObject* o) {
+    if (const Rigidbody* b = BodyOf(o))
+        return {b, false, !b->isKinematic()};
+    if (const Collider* c = ColliderOf(o))
+        return {c->attachedRigidbody(), c->isTrigger(), false};
+    return {};
+}
+}  // namespace
+
+Collider* PartOf(const btCollisionObject* o, int childIndex) {
+    if (Collider* c = ColliderOf(o))
+        return c;
+    if (const Rigidbody* b = BodyOf(o)) {
+        const std::vector<Collider*>& parts = b->colliders();
+        if (childIndex >= 0 && static_cast<size_t>(childIndex) < parts.size())
+            return parts[childIndex];
+        if (parts.size() == 1)
+            return parts.front();
+    }
+    return nullptr;
+}
+
+bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const {
+    if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) ||
+        !(b->m_collisionFilterGroup & a->m_collisionFilterMask))
+        return false;
+    const PairSide sa = Describe(static_cast<const btCollisionObject*>(a->m_clientObject));
+    const PairSide sb = Describe(static_cast<const btCollisionObject*>(b->m_clientObject));
+    if (!sa.body && !sb.body)
+        return false;
+    if (sa.body == sb.body)
+        return false;
+    return sa.trigger || sb.trigger || sa.simulated || sb.simulated;
+}
+}  // namespace detail
+
+// ---- Life -------------------------------------------------------------------------------------
+
+PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
+    layers_ = LayerMask::Table();
+    Init();
+}
+
+PhysicsWorld::PhysicsWorld(const std::filesystem::path& dataFolder)
+    : impl_(std::make_unique<Impl>()) {
+    LayerMask::LoadTable(dataFolder);
+    layers_ = LayerMask::Table();
+    Init();
+}
+
+void PhysicsWorld::Init() {
+    impl_->world.setGravity(ToBt(gravity_));
+    impl_->world.getPairCache()->setOverlapFilterCallback(&impl_->filter);
+    // Static objects never move by themselves; the ones we move get their bounds updated then.
+    impl_->world.setForceUpdateAllAabbs(false);
+    slots_.push_back(nullptr);  // slot 0 means "not in the world"
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    // Normally every component has left by now (the engine destroys scenes before systems).
+    for (size_t i = 1; i < slots_.size(); ++i)
+        if (slots_[i])
+            RemoveCollider(*slots_[i]);
+    while (!bodies_.empty())
+        RemoveBody(*bodies_.back());
+}
+
+void PhysicsWorld::SetGravity(const glm::vec3& gravity) {
+    gravity_ = gravity;
+    impl_->world.setGravity(ToBt(gravity));
+    for (Rigidbody* b : bodies_) {
+        b->ApplySettings();
+        b->WakeUp();
+    }
+}
+
+int PhysicsWorld::LayerIndex(int nodeLayer) const {
+    return nodeLayer >= 0 && nodeLayer < LayerTable::kMaxLayers ? nodeLayer : 0;
+}
+
+int PhysicsWorld::LayerOf(const Collider& collider) const {
+    return LayerIndex(collider.node()->layer());
+}
+
+bool PhysicsWorld::IsTouching(const Collider& a, const Collider& b) const {
+    return a.inWorld() && b.inWorld() && contacts_.IsTouching(a.slot_, b.slot_);
+}
+
+// ---- Membership -------------------------------------------------------------------------------
+
+Rigidbody* PhysicsWorld::FindBodyFor(const Collider& collider) const {
+    if (!collider.canJoinBody())
+        return nullptr;
+    for (const Node* n = collider.node(); n; n = n->parent()) {
+        Rigidbody* b = n->GetComponent<Rigidbody>();
+        if (b && b->inWorld() && b->world_ == this)
+            return b;
+    }
+    return nullptr;
+}
+
+void PhysicsWorld::AddBody(Rigidbody& body) {
+    if (body.inWorld())
+        return;
+    body.Create(*this);
+    impl_->world.addRigidBody(body.body_.get(), body.filterGroup(), body.filterMask());
+    body.ApplySettings();
+    bodies_.push_back(&body);
+    // Colliders already in the world below this node now belong to it.
+    const Node* bodyNode = body.node();
+    for (size_t i = 1; i < slots_.size(); ++i) {
+        Collider* c = slots_[i];
+        if (!c || (c->node() != bodyNode && !c->node()->IsChildOf(bodyNode)))
+            continue;
+        if (FindBodyFor(*c) == c->body_)
+            continue;
+        UnplaceCollider(*c);
+        PlaceCollider(*c);
+    }
+}
+
+void PhysicsWorld::RemoveBody(Rigidbody& body) {
+    if (!body.inWorld())
+        return;
+    impl_->world.removeRigidBody(body.body_.get());
+    std::erase(bodies_, &body);
+    // Its colliders fall back to the next body up, or become static.
+    std::vector<Collider*> affected;
+    for (size_t i = 1; i < slots_.size(); ++i)
+        if (Collider* c = slots_[i]; c && c->body_ == &body)
+            affected.push_back(c);
+    for (Collider* c : affected) {
+        if (c->object_) {
+            impl_->world.removeCollisionObject(c->object_.get());
+            c->object_.reset();
+            std::erase(standalone_, c);
+        }
+        c->childIndex_ = -1;
+        c->body_ = nullptr;
+    }
+    body.Destroy();
+    for (Collider* c : affected)
+        PlaceCollider(*c);
+}
+
+void PhysicsWorld::AddCollider(Collider& collider) {
+    if (collider.inWorld())
+        return;
+    uint32_t slot;
+    if (!freeSlots_.empty()) {
+        slot = freeSlots_.back();
+        freeSlots_.pop_back();
+        slots_[slot] = &collider;
+    } else {
+        slot = static_cast<uint32_t>(slots_.size());
+        slots_.push_back(&collider);
+    }
+    collider.slot_ = slot;
+    collider.world_ = this;
+    ++colliderCount_;
+    PlaceCollider(collider);
+}
+
+void PhysicsWorld::RemoveCollider(Collider& collider) {
+    if (!collider.inWorld())
+        return;
+    UnplaceCollider(collider);
+    contacts_.Forget(collider.slot_);
+    slots_[collider.slot_] = nullptr;
+    freeSlots_.push_back(collider.slot_);
+    collider.slot_ = 0;
+    collider.world_ = nullptr;
+    collider.shape_.reset();
+    --colliderCount_;
+}
+
+void PhysicsWorld::PlaceCollider(Collider& c) {
+    Rigidbody* body = FindBodyFor(c);
+    c.layer_ = LayerOf(c);
+    c.shape_.reset(c.CreateShape(glm::abs(c.node()->lossyScale())));
+    c.shape_->setUserPointer(&c);
+    if (body && !c.isTrigger()) {
+        c.body_ = body;
+        body->colliders_.push_back(&c);
+        body->RebuildShape();
+        return;
+    }
+    // An object of its own: static, or a trigger following its node.
+    c.body_ = c.isTrigger() ? body : nullptr;
+    c.childIndex_ = -1;
+    c.object_ = std::make_unique<btCollisionObject>();
+    btCollisionObject& o = *c.object_;
+    o.setCollisionShape(c.shape_.get());
+    o.setUserPointer(&c);
+    o.setUserIndex(detail::kColliderObject);
+    o.setFriction(c.friction());
+    o.setRestitution(c.bounciness());
+    if (c.isTrigger()) {
+        o.setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT |
+                            btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        o.forceActivationState(DISABLE_DEACTIVATION);
+    } else {
+        o.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+    }
+    c.syncedPosition_ = glm::vec3(std::numeric_limits<float>::quiet_NaN());  // force the pose
+    c.SyncStandalone();
+    impl_->world.addCollisionObject(&o, static_cast<int>(LayerMask::Bit(c.layer_)),
+                                    static_cast<int>(CollisionMaskOf(c.layer_)));
+    standalone_.push_back(&c);
+}
+
+void PhysicsWorld::UnplaceCollider(Collider& c) {
+    if (c.object_) {
+        impl_->world.removeCollisionObject(c.object_.get());
+        c.object_.reset();
+        std::erase(standalone_, &c);
+    } else if (c.body_ && c.childIndex_ >= 0) {
+        Rigidbody& body = *c.body_;
+        std::erase(body.colliders_, &c);
+        c.childIndex_ = -1;
+        body.RebuildShape();
+    }
+    c.body_ = nullptr;
+    c.childIndex_ = -1;
+}
+
+// ---- Stepping ---------------------------------------------------------------------------------
+
+void PhysicsWorld::SyncTransforms() {
+    btDiscreteDynamicsWorld& w = impl_->world;
+    // Colliders whose node was re-parented (another body now) or moved to another layer.
+    for (size_t i = 1; i < slots_.size(); ++i) {
+        Collider* c = slots_[i];
+        if (!c)
+            continue;
+        if (FindBodyFor(*c) != c->body_ || LayerOf(*c) != c->layer_) {
+            UnplaceCollider(*c);
+            PlaceCollider(*c);
+        }
+    }
+    for (Rigidbody* b : bodies_)
+        b->SyncFromNode();
+    for (Collider* c : standalone_)
+        if (c->SyncStandalone())
+            w.updateSingleAabb(c->object_.get());
+}
+
+void PhysicsWorld::FixedStep(float dt) {
+    SyncTransforms();
+    for (Rigidbody* b : bodies_)
+        b->PreStep(dt);
+    impl_->world.stepSimulation(dt, /*maxSubSteps=*/0);  // exactly one step of length dt
+    ++stepCount_;
+    aabbsStale_ = true;
+    for (Rigidbody* b : bodies_)
+        b->PostStep();
+    GatherTouches();
+    DeliverEnters();
+}
+
+void PhysicsWorld::GatherTouches() {
+    contacts_.Begin();
+    btCollisionDispatcher& d = impl_->dispatcher;
+    const int manifolds = d.getNumManifolds();
+    for (int i = 0; i < manifolds; ++i) {
+        const btPersistentManifold* m = d.getManifoldByIndexInternal(i);
+        const int points = m->getNumContacts();
+        if (points == 0)
+            continue;
+        const btCollisionObject* a = m->getBody0();
+        const btCollisionObject* b = m->getBody1();
+        if (!((a->getCollisionFlags() | b->getCollisionFlags()) &
+              btCollisionObject::CF_NO_CONTACT_RESPONSE))
+            continue;  // solid contacts raise nothing
+        for (int j = 0; j < points; ++j) {
+            const btManifoldPoint& p = m->getContactPoint(j);
+            if (p.getDistance() > 0)
+                continue;
+            const Collider* ca = detail::PartOf(a, p.m_index0);
+            const Collider* cb = detail::PartOf(b, p.m_index1);
+            if (ca && cb)
+                contacts_.Add(ca->slot_, cb->slot_);
+        }
+    }
+    contacts_.End();
+}
+
+namespace {
+// Calls OnTriggerEnter(other) on the node's active, enabled components, stopping as soon as
+// either collider has left the world (a callback may switch it off or destroy it).
+void SendToNode(const Ref<Node>& node, const Ref<Collider>& self, const Ref<Collider>& other) {
+    for (size_t i = 0;; ++i) {
+        Node* n = node.get();
+        Collider* s = self.get();
+        Collider* o = other.get();
+        if (!n || !s || !o || !s->inWorld() || !o->inWorld())
+            return;
+        if (i >= n->components().size())
+            return;
+        Component* c = n->components()[i].get();
+        if (c->isActiveAndEnabled())
+            c->OnTriggerEnter(*o);
+    }
+}
+
+void Send(const Ref<Collider>& self, const Ref<Collider>& other) {
+    Collider* s = self.get();
+    if (!s || !s->inWorld())
+        return;
+    const Ref<Node> own(s->node());
+    Rigidbody* body = s->attachedRigidbody();
+    const Ref<Node> bodyNode(body && body->node() != s->node() ? body->node() : nullptr);
+    SendToNode(own, self, other);
+    if (bodyNode)
+        SendToNode(bodyNode, self, other);
+}
+}  // namespace
+
+void PhysicsWorld::DeliverEnters() {
+    deliveries_.clear();
+    for (TriggerContacts::Key k : contacts_.entered()) {
+        Collider* a = slots_[TriggerContacts::First(k)];
+        Collider* b = slots_[TriggerContacts::Second(k)];
+        if (a && b)
+            deliveries_.emplace_back(Ref<Collider>(a), Ref<Collider>(b));
+    }
+    for (size_t i = 0; i < deliveries_.size(); ++i) {
+        const auto [a, b] = deliveries_[i];
+        Send(a, b);
+        Send(b, a);
+    }
+    deliveries_.clear();
+}
+
+}  // namespace sf

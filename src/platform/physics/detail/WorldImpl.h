@@ -1,0 +1,49 @@
+#pragma once
+// The Bullet side of PhysicsWorld. Private to the physics layer.
+#include <btBulletDynamicsCommon.h>
+
+#include "platform/physics/PhysicsWorld.h"
+
+namespace sf {
+
+class Collider;
+class Rigidbody;
+
+namespace detail {
+
+/// What a Bullet collision object stands for: its user index says which component its user
+/// pointer is.
+enum ObjectKind : int { kBodyObject = 1, kColliderObject = 2 };
+
+inline Rigidbody* BodyOf(const btCollisionObject* o) {
+    return o->getUserIndex() == kBodyObject ? static_cast<Rigidbody*>(o->getUserPointer())
+                                            : nullptr;
+}
+inline Collider* ColliderOf(const btCollisionObject* o) {
+    return o->getUserIndex() == kColliderObject ? static_cast<Collider*>(o->getUserPointer())
+                                                : nullptr;
+}
+
+/// The collider a contact point or query hit refers to: a collider's own object, or the part
+/// of a body with that index in the body's shape.
+Collider* PartOf(const btCollisionObject* o, int childIndex);
+
+/// Which pairs the broadphase lets through: layers that collide, never two parts of one body,
+/// at least one body, and then a trigger or a simulated body (kinematic-on-static contacts
+/// would do nothing).
+struct PairFilter final : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
+};
+
+}  // namespace detail
+
+struct PhysicsWorld::Impl {
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher{&configuration};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    detail::PairFilter filter;
+};
+
+}  // namespace sf
