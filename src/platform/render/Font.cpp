@@ -1,0 +1,194 @@
+#include "platform/render/Font.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+
+#define STB_TRUETYPE_IMPLEMENTATION
+#include <stb/stb_truetype.h>
+
+#include "platform/core/Log.h"
+#include "platform/render/Utf8.h"
+
+namespace sf {
+
+struct Font::Info {
+    stbtt_fontinfo font;
+};
+
+Font::Font() : info_(std::make_unique<Info>()) {}
+Font::~Font() = default;
+
+std::unique_ptr<Font> Font::Load(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        Log::Warning("[Font] cannot read '" + path + "'");
+        return nullptr;
+    }
+    std::unique_ptr<Font> f(new Font());
+    f->data_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    f->path_ = path;
+    const int offset = stbtt_GetFontOffsetForIndex(f->data_.data(), 0);
+    if (f->data_.size() < 12 || offset < 0 ||
+        !stbtt_InitFont(&f->info_->font, f->data_.data(), offset)) {
+        Log::Warning("[Font] '" + path + "' is not a TrueType font");
+        return nullptr;
+    }
+    int ascent = 0, descent = 0, gap = 0;
+    stbtt_GetFontVMetrics(&f->info_->font, &ascent, &descent, &gap);
+    f->scale_ = stbtt_ScaleForMappingEmToPixels(&f->info_->font, 1.0f);
+    f->ascent_ = static_cast<float>(ascent) * f->scale_;
+    f->descent_ = static_cast<float>(-descent) * f->scale_;
+    f->lineHeight_ = static_cast<float>(ascent - descent + gap) * f->scale_;
+    f->atlas_.assign(static_cast<size_t>(kAtlasSize) * kAtlasSize, 0);
+    return f;
+}
+
+int Font::GlyphIndex(uint32_t codepoint) const {
+    int g = stbtt_FindGlyphIndex(&info_->font, static_cast<int>(codepoint));
+    if (g == 0 && codepoint > ' ')
+        g = stbtt_FindGlyphIndex(&info_->font, '?');
+    return g;
+}
+
+float Font::Advance(uint32_t codepoint, uint32_t next, float size) const {
+    const int g = GlyphIndex(codepoint);
+    int advance = 0, bearing = 0;
+    stbtt_GetGlyphHMetrics(&info_->font, g, &advance, &bearing);
+    float units = static_cast<float>(advance);
+    if (next)
+        units += static_cast<float>(stbtt_GetGlyphKernAdvance(&info_->font, g, GlyphIndex(next)));
+    return units * scale_ * size;
+}
+
+float Font::MeasureWidth(std::string_view line, float size) const {
+    float width = 0.0f;
+    size_t i = 0;
+    uint32_t cp = line.empty() ? 0 : NextCodepoint(line, i);
+    while (cp) {
+        const uint32_t next = i < line.size() ? NextCodepoint(line, i) : 0;
+        width += Advance(cp, next, size);
+        cp = next;
+    }
+    return width;
+}
+
+std::vector<TextLine> Font::Layout(std::string_view text, float size, float maxWidth) const {
+    std::vector<TextLine> lines;
+    size_t start = 0;
+    while (true) {
+        size_t stop = text.find('\n', start);
+        if (stop == std::string_view::npos)
+            stop = text.size();
+        const std::string_view para = text.substr(start, stop - start);
+        if (maxWidth <= 0.0f || MeasureWidth(para, size) <= maxWidth) {
+            lines.push_back({start, stop, MeasureWidth(para, size)});
+        } else {
+            // Greedy wrap at spaces; the spaces at a break belong to neither line.
+            size_t lineBegin = 0;
+            while (lineBegin < para.size()) {
+                size_t lineEnd = lineBegin;  // end of the last word that fits
+                size_t scan = lineBegin;
+                while (scan < para.size()) {
+                    size_t wordEnd = para.find(' ', scan);
+                    if (wordEnd == std::string_view::npos)
+                        wordEnd = para.size();
+                    const float w = MeasureWidth(para.substr(lineBegin, wordEnd - lineBegin), size);
+                    if (w > maxWidth && lineEnd > lineBegin)
+                        break;
+                    lineEnd = wordEnd;
+                    if (w > maxWidth)
+                        break;  // one long word: a line of its own
+                    scan = wordEnd + 1;
+                }
+                const std::string_view piece = para.substr(lineBegin, lineEnd - lineBegin);
+                lines.push_back({start + lineBegin, start + lineEnd, MeasureWidth(piece, size)});
+                lineBegin = lineEnd;
+                while (lineBegin < para.size() && para[lineBegin] == ' ')
+                    ++lineBegin;
+            }
+        }
+        if (stop >= text.size())
+            break;
+        start = stop + 1;
+    }
+    return lines;
+}
+
+glm::vec2 Font::Measure(std::string_view text, float size, float maxWidth) const {
+    const std::vector<TextLine> lines = Layout(text, size, maxWidth);
+    float width = 0.0f;
+    for (const TextLine& l : lines)
+        width = std::max(width, l.width);
+    const float height =
+        static_cast<float>(lines.size() - 1) * LineHeight(size) + Ascent(size) + Descent(size);
+    return {width, height};
+}
+
+const GlyphInfo& Font::Glyph(uint32_t codepoint) {
+    auto it = glyphs_.find(codepoint);
+    if (it != glyphs_.end())
+        return it->second;
+    GlyphInfo& g = glyphs_[codepoint];
+    Bake(codepoint, g);
+    return g;
+}
+
+void Font::Bake(uint32_t codepoint, GlyphInfo& out) {
+    const int index = GlyphIndex(codepoint);
+    out.advance = Advance(codepoint, 0, kBaseSize);
+    const float scale = scale_ * kBaseSize;
+    int w = 0, h = 0, xoff = 0, yoff = 0;
+    unsigned char* sdf =
+        stbtt_GetGlyphSDF(&info_->font, scale, index, kPadding, static_cast<unsigned char>(kOnEdge),
+                          kOnEdge / static_cast<float>(kPadding), &w, &h, &xoff, &yoff);
+    if (!sdf)
+        return;  // a blank
+    if (shelfX_ + w + 1 > kAtlasSize) {
+        shelfX_ = 1;
+        shelfY_ += shelfHeight_ + 1;
+        shelfHeight_ = 0;
+    }
+    if (w + 2 > kAtlasSize || shelfY_ + h + 1 > kAtlasSize) {
+        stbtt_FreeSDF(sdf, nullptr);
+        Log::Warning("[Font] glyph atlas of '" + path_ + "' is full");
+        return;
+    }
+    for (int y = 0; y < h; ++y)
+        std::copy_n(sdf + static_cast<size_t>(y) * w, w,
+                    atlas_.begin() + static_cast<size_t>(shelfY_ + y) * kAtlasSize + shelfX_);
+    stbtt_FreeSDF(sdf, nullptr);
+    const float inv = 1.0f / static_cast<float>(kAtlasSize);
+    out.offset = {static_cast<float>(xoff), static_cast<float>(yoff)};
+    out.extent = {static_cast<float>(w), static_cast<float>(h)};
+    out.uv0 = {static_cast<float>(shelfX_) * inv, static_cast<float>(shelfY_) * inv};
+    out.uv1 = {static_cast<float>(shelfX_ + w) * inv, static_cast<float>(shelfY_ + h) * inv};
+    out.visible = true;
+    shelfX_ += w + 1;
+    shelfHeight_ = std::max(shelfHeight_, h);
+    ++revision_;
+}
+
+bool FontSet::LoadDefaults() {
+    const bool a = Load(FontStyle::Regular, kDefaultRegular);
+    const bool b = Load(FontStyle::Bold, kDefaultBold);
+    return a && b;
+}
+
+bool FontSet::Load(FontStyle style, const std::string& path) {
+    std::unique_ptr<Font> f = Font::Load(path);
+    if (!f)
+        return false;
+    (style == FontStyle::Bold ? bold_ : regular_) = std::move(f);
+    return true;
+}
+
+Font* FontSet::Get(FontStyle style) const {
+    Font* wanted = style == FontStyle::Bold ? bold_.get() : regular_.get();
+    if (wanted)
+        return wanted;
+    return style == FontStyle::Bold ? regular_.get() : bold_.get();
+}
+
+}  // namespace sf

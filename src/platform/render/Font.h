@@ -1,0 +1,115 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+namespace sf {
+
+/// A glyph of the font's distance-field atlas, in pixels at the atlas's base size.
+struct GlyphInfo {
+    float advance = 0.0f;
+    /// Top-left corner of the glyph's quad from the pen on the baseline (y down).
+    glm::vec2 offset{0.0f};
+    glm::vec2 extent{0.0f};
+    glm::vec2 uv0{0.0f}, uv1{0.0f};
+    bool visible = false;  ///< false for blanks and for glyphs that did not fit the atlas
+};
+
+/// One laid-out line: a byte range of the text and its width.
+struct TextLine {
+    size_t begin = 0;
+    size_t end = 0;
+    float width = 0.0f;
+};
+
+/// A TrueType font for the 2D canvas. Measuring reads the font's metrics only and needs no
+/// GPU; glyphs for drawing are rendered on first use as signed distance fields into one
+/// single-channel atlas, which stays sharp at every size. Sizes are em sizes in pixels.
+class Font {
+public:
+    /// Null (with a logged warning) when the file cannot be read or is not a font.
+    static std::unique_ptr<Font> Load(const std::string& path);
+    ~Font();
+    Font(const Font&) = delete;
+    Font& operator=(const Font&) = delete;
+
+    const std::string& path() const { return path_; }
+
+    float Ascent(float size) const { return ascent_ * size; }
+    /// Depth below the baseline (positive).
+    float Descent(float size) const { return descent_ * size; }
+    /// Baseline to baseline.
+    float LineHeight(float size) const { return lineHeight_ * size; }
+
+    /// Width of one line (line breaks are not looked at).
+    float MeasureWidth(std::string_view line, float size) const;
+    /// Size of a block of text: the widest line, and from the top of the first line to the
+    /// bottom of the last ((lines - 1) line heights plus ascent and descent). A positive
+    /// `maxWidth` wraps at spaces.
+    glm::vec2 Measure(std::string_view text, float size, float maxWidth = 0.0f) const;
+    /// Splits text into lines at line breaks and, with a positive `maxWidth`, wraps at spaces
+    /// (a word longer than the width gets a line of its own). Empty text has one empty line.
+    std::vector<TextLine> Layout(std::string_view text, float size, float maxWidth = 0.0f) const;
+
+    /// Advance of a code point followed by `next` (0: none), kerning included.
+    float Advance(uint32_t codepoint, uint32_t next, float size) const;
+
+    // Atlas (drawing).
+    /// The atlas pixel size of an em.
+    float baseSize() const { return kBaseSize; }
+    /// Distance-field spread: atlas value change per base pixel of distance.
+    float distancePerPixel() const { return kOnEdge / kPadding / 255.0f; }
+    const GlyphInfo& Glyph(uint32_t codepoint);
+    int atlasSize() const { return kAtlasSize; }
+    const std::vector<uint8_t>& atlasPixels() const { return atlas_; }
+    /// Changes whenever glyphs were added to the atlas.
+    uint32_t atlasRevision() const { return revision_; }
+
+private:
+    static constexpr float kBaseSize = 40.0f;
+    static constexpr int kPadding = 5;
+    static constexpr float kOnEdge = 128.0f;
+    static constexpr int kAtlasSize = 1024;
+
+    Font();
+    int GlyphIndex(uint32_t codepoint) const;
+    void Bake(uint32_t codepoint, GlyphInfo& out);
+
+    struct Info;
+    std::unique_ptr<Info> info_;
+    std::vector<unsigned char> data_;
+    std::string path_;
+    float ascent_ = 0, descent_ = 0, lineHeight_ = 0;  // per pixel of em size
+    float scale_ = 0;                                  // font units to pixels per pixel of em
+    std::unordered_map<uint32_t, GlyphInfo> glyphs_;
+    std::vector<uint8_t> atlas_;
+    int shelfX_ = 1, shelfY_ = 1, shelfHeight_ = 0;
+    uint32_t revision_ = 0;
+};
+
+enum class FontStyle { Regular, Bold };
+
+/// The canvas's fonts by style.
+class FontSet {
+public:
+    static constexpr const char* kDefaultRegular =
+        "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    static constexpr const char* kDefaultBold =
+        "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+
+    /// Loads the default faces; false if one is missing (the other style then stands in).
+    bool LoadDefaults();
+    bool Load(FontStyle style, const std::string& path);
+    /// The font of a style, the other style if that one is missing, or null.
+    Font* Get(FontStyle style) const;
+
+private:
+    std::unique_ptr<Font> regular_, bold_;
+};
+
+}  // namespace sf

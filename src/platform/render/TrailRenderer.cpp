@@ -1,0 +1,43 @@
+#include "platform/render/TrailRenderer.h"
+
+#include <algorithm>
+
+#include <glm/geometric.hpp>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Node.h"
+
+namespace sf {
+
+void TrailRenderer::Record(const glm::vec3& position, double now) {
+    auto& pts = state_.points;
+    const double oldest = now - std::max(time, 0.0f);
+    auto firstKept =
+        std::find_if(pts.begin(), pts.end(), [&](const Point& p) { return p.time >= oldest; });
+    pts.erase(pts.begin(), firstKept);
+    if (pts.empty())
+        state_.headIsLive = false;
+    if (!emitting) {
+        state_.headIsLive = false;
+        return;
+    }
+    // The newest point follows the node until it is far enough from the one before; then it
+    // stays where it is and a new head starts.
+    if (state_.headIsLive && pts.size() >= 2 &&
+        glm::distance(pts[pts.size() - 2].position, position) < minVertexDistance) {
+        pts.back() = {position, now};
+        return;
+    }
+    if (!pts.empty() && glm::distance(pts.back().position, position) < 1e-5f) {
+        pts.back().time = now;
+        return;
+    }
+    pts.push_back({position, now});
+    state_.headIsLive = true;
+}
+
+void TrailRenderer::LateUpdate() {
+    Record(node()->position(), engine().time());
+}
+
+}  // namespace sf

@@ -1,0 +1,143 @@
+#include "platform/render/gl/CanvasPass.h"
+
+#include <cmath>
+#include <cstddef>
+
+#include "platform/render/Canvas2D.h"
+#include "platform/render/Font.h"
+#include "platform/render/Image.h"
+#include "platform/render/gl/GlCheck.h"
+#include "platform/render/gl/ShaderSources.h"
+
+namespace sf::gl {
+namespace {
+
+GLuint NewTexture(GLint internalFormat, GLenum format, int w, int h, const void* pixels) {
+    GLuint t = 0;
+    glGenTextures(1, &t);
+    glBindTexture(GL_TEXTURE_2D, t);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, w, h, 0, format, GL_UNSIGNED_BYTE, pixels);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return t;
+}
+
+}  // namespace
+
+bool CanvasPass::Init() {
+    if (!shader_.Build("canvas", shaders::kCanvasVertex, shaders::kCanvasFragment))
+        return false;
+    glGenVertexArrays(1, &vao_);
+    glGenBuffers(1, &vbo_);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    using V = Canvas2D::Vertex;
+    const auto at = [](size_t offset) { return reinterpret_cast<void*>(offset); };
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(V), at(offsetof(V, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(V), at(offsetof(V, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(V), at(offsetof(V, color)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(V), at(offsetof(V, shape)));
+    glEnableVertexAttribArray(4);
+    glVertexAttribPointer(4, 1, GL_FLOAT, GL_FALSE, sizeof(V), at(offsetof(V, mode)));
+    glBindVertexArray(0);
+    const uint8_t white[4] = {255, 255, 255, 255};
+    white_ = NewTexture(GL_RGBA8, GL_RGBA, 1, 1, white);
+    CheckErrors("canvas init");
+    return true;
+}
+
+void CanvasPass::Release() {
+    for (auto& [font, t] : fonts_)
+        glDeleteTextures(1, &t.texture);
+    for (auto& [image, t] : images_)
+        glDeleteTextures(1, &t);
+    fonts_.clear();
+    images_.clear();
+    if (white_)
+        glDeleteTextures(1, &white_);
+    if (vbo_)
+        glDeleteBuffers(1, &vbo_);
+    if (vao_)
+        glDeleteVertexArrays(1, &vao_);
+    white_ = vbo_ = vao_ = 0;
+    shader_.Release();
+}
+
+GLuint CanvasPass::TextureFor(const Font& font) {
+    FontTexture& t = fonts_[&font];
+    if (!t.texture) {
+        t.texture = NewTexture(GL_R8, GL_RED, font.atlasSize(), font.atlasSize(),
+                               font.atlasPixels().data());
+        t.revision = font.atlasRevision();
+    } else if (t.revision != font.atlasRevision()) {
+        glBindTexture(GL_TEXTURE_2D, t.texture);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, font.atlasSize(), font.atlasSize(), GL_RED,
+                        GL_UNSIGNED_BYTE, font.atlasPixels().data());
+        t.revision = font.atlasRevision();
+    }
+    return t.texture;
+}
+
+GLuint CanvasPass::TextureFor(const Image& image) {
+    GLuint& t = images_[&image];
+    if (!t)
+        t = NewTexture(GL_RGBA8, GL_RGBA, image.width(), image.height(), image.pixels().data());
+    return t;
+}
+
+void CanvasPass::Draw(const Canvas2D& canvas, int framebufferHeight) {
+    if (canvas.vertices().empty() || !shader_.ok())
+        return;
+    // Upload the atlases first: text recorded this frame may have added glyphs.
+    for (const auto& b : canvas.batches())
+        if (b.texture.kind == Canvas2D::Texture::Kind::Font)
+            TextureFor(*static_cast<const Font*>(b.texture.source));
+
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    shader_.Use();
+    shader_.Set("uSize", canvas.size());
+    shader_.Set("uTexture", 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    const auto& v = canvas.vertices();
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(Canvas2D::Vertex)),
+                 v.data(), GL_STREAM_DRAW);
+    for (const auto& b : canvas.batches()) {
+        GLuint tex = white_;
+        if (b.texture.kind == Canvas2D::Texture::Kind::Font)
+            tex = TextureFor(*static_cast<const Font*>(b.texture.source));
+        else if (b.texture.kind == Canvas2D::Texture::Kind::Image)
+            tex = TextureFor(*static_cast<const Image*>(b.texture.source));
+        glBindTexture(GL_TEXTURE_2D, tex);
+        if (b.clipped) {
+            glEnable(GL_SCISSOR_TEST);
+            // Scissor boxes count from the bottom of the frame buffer.
+            const int x = static_cast<int>(std::floor(b.clip.x));
+            const int y = static_cast<int>(std::floor(b.clip.y));
+            const int w = static_cast<int>(std::ceil(b.clip.x + b.clip.width)) - x;
+            const int h = static_cast<int>(std::ceil(b.clip.y + b.clip.height)) - y;
+            glScissor(x, framebufferHeight - (y + h), w, h);
+        } else {
+            glDisable(GL_SCISSOR_TEST);
+        }
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
+    CheckErrors("canvas");
+}
+
+}  // namespace sf::gl

@@ -1,0 +1,44 @@
+#pragma once
+#include <unordered_map>
+
+#include <epoxy/gl.h>
+
+#include "platform/render/gl/Shader.h"
+
+namespace sf {
+class Canvas2D;
+class Font;
+class Image;
+}  // namespace sf
+
+namespace sf::gl {
+
+/// Draws a Canvas2D's recorded batches into the bound frame buffer; keeps the textures of its
+/// fonts and images.
+class CanvasPass {
+public:
+    CanvasPass() = default;
+    ~CanvasPass() { Release(); }
+    CanvasPass(const CanvasPass&) = delete;
+    CanvasPass& operator=(const CanvasPass&) = delete;
+
+    bool Init();
+    void Release();
+    void Draw(const Canvas2D& canvas, int framebufferHeight);
+
+private:
+    struct FontTexture {
+        GLuint texture = 0;
+        uint32_t revision = 0;
+    };
+    GLuint TextureFor(const Font& font);
+    GLuint TextureFor(const Image& image);
+
+    Shader shader_;
+    GLuint vao_ = 0, vbo_ = 0;
+    GLuint white_ = 0;
+    std::unordered_map<const Font*, FontTexture> fonts_;
+    std::unordered_map<const Image*, GLuint> images_;
+};
+
+}  // namespace sf::gl

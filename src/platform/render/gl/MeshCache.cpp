@@ -1,0 +1,47 @@
+#include "platform/render/gl/MeshCache.h"
+
+#include <cmath>
+#include <cstddef>
+
+#include "platform/render/gl/GlCheck.h"
+
+namespace sf::gl {
+
+const MeshCache::Mesh& MeshCache::Get(Primitive primitive, float aspect) {
+    const float step = primitive == Primitive::Capsule ? CapsuleAspectStep(aspect) : 1.0f;
+    const std::pair<int, int> key(static_cast<int>(primitive),
+                                  static_cast<int>(std::lround(step * 4.0f)));
+    auto it = meshes_.find(key);
+    if (it != meshes_.end())
+        return it->second;
+
+    const MeshData data = BuildPrimitive(primitive, step);
+    Mesh m;
+    glGenVertexArrays(1, &m.vao);
+    glGenBuffers(1, &m.vbo);
+    glBindVertexArray(m.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+    glBufferData(GL_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
+                 data.vertices.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+    glBindVertexArray(0);
+    m.count = static_cast<GLsizei>(data.vertices.size());
+    CheckErrors("mesh upload");
+    return meshes_.emplace(key, m).first->second;
+}
+
+void MeshCache::Release() {
+    for (auto& [key, m] : meshes_) {
+        glDeleteBuffers(1, &m.vbo);
+        glDeleteVertexArrays(1, &m.vao);
+    }
+    meshes_.clear();
+}
+
+}  // namespace sf::gl

@@ -1,0 +1,18 @@
+#pragma once
+
+// GLSL 3.30 sources of the renderer's programs (written to the subset GLSL ES 3.00 shares).
+namespace sf::gl::shaders {
+
+extern const char* const kMeshVertex;
+extern const char* const kMeshFragment;
+extern const char* const kShadowVertex;
+extern const char* const kShadowFragment;
+extern const char* const kFullscreenVertex;
+extern const char* const kSkyFragment;
+extern const char* const kPostFragment;
+extern const char* const kEffectVertex;
+extern const char* const kEffectFragment;
+extern const char* const kCanvasVertex;
+extern const char* const kCanvasFragment;
+
+}  // namespace sf::gl::shaders
