@@ -156,7 +156,8 @@ glm::quat ContentReader::ReadRotation(const Json& value) const {
                           glm::angleAxis(r.z, glm::vec3(0, 0, 1)));
 }
 
-int64_t ContentReader::ReadEnum(const Json& value, std::type_index type) const {
+int64_t ContentReader::ReadEnum(const Json& value, std::type_index type, int64_t min,
+                                int64_t max) const {
     const EnumInfo* info = registry_.FindEnum(type);
     auto byName = [&](const Json& name) -> int64_t {
         if (!info)
@@ -182,7 +183,7 @@ int64_t ContentReader::ReadEnum(const Json& value, std::type_index type) const {
     }
     if (!value.is_number())
         Fail(Expected("a value name or number", value));
-    const int64_t v = ReadInteger(value, INT32_MIN, INT64_MAX >> 1);
+    const int64_t v = ReadInteger(value, min, max);
     if (info && !info->flags && !info->values.empty()) {
         for (const auto& entry : info->values)
             if (entry.second == v)
@@ -238,8 +239,8 @@ void ContentReader::ReadFields(const Json& object, void* target, const TypeInfo&
 
 void ContentReader::ReadStruct(const Json& object, void* target, std::type_index type) {
     const TypeInfo* info = registry_.Find(type);
-    if (!info)
-        Fail("this field's type is not registered");
+    if (!info || info->kind == TypeKind::Component)
+        Fail("this field's type is not registered as a struct");
     ReadFields(object, target, *info);
 }
 

@@ -76,8 +76,9 @@ public:
     /// Euler angles in degrees ([x, y, z], applied like Node::SetLocalEulerAngles) or a
     /// quaternion [x, y, z, w].
     glm::quat ReadRotation(const Json& value) const;
-    /// An integer, a registered value name, or an array of names or-ed together (flags).
-    int64_t ReadEnum(const Json& value, std::type_index type) const;
+    /// An integer in [min, max], a registered value name, or an array of names or-ed
+    /// together (flags).
+    int64_t ReadEnum(const Json& value, std::type_index type, int64_t min, int64_t max) const;
 
     bool IsNull(const Json& value) const;
     /// Fails unless the value is an array.
@@ -177,7 +178,11 @@ void ReadValue(T& out, const Json& value, ContentReader& reader) {
     } else if constexpr (std::is_same_v<T, std::string>) {
         out = reader.ReadString(value);
     } else if constexpr (std::is_enum_v<T>) {
-        out = static_cast<T>(reader.ReadEnum(value, std::type_index(typeid(T))));
+        using U = std::underlying_type_t<T>;
+        static_assert(sizeof(U) < 8 || std::is_signed_v<U>);
+        out = static_cast<T>(reader.ReadEnum(value, std::type_index(typeid(T)),
+                                             std::numeric_limits<U>::min(),
+                                             std::numeric_limits<U>::max()));
     } else if constexpr (detail::IsFloatVec<T>::value) {
         reader.ReadFloats(value, &out[0], detail::IsFloatVec<T>::size);
     } else if constexpr (std::is_same_v<T, glm::quat>) {

@@ -166,10 +166,17 @@ std::vector<std::shared_ptr<const void>> Resources::LoadAllAssets(std::type_inde
             Log::Error(file.error);
             continue;
         }
-        // Other kinds of files may share the folder; only this type's are taken.
+        // Other kinds of files may share the folder (templates, other records); only this
+        // type's are taken. A type name nobody registered is a mistake, not another kind.
         const Json& doc = *file.document;
         auto t = doc.is_object() ? doc.find("type") : doc.end();
-        if (!doc.is_object() || t == doc.end() || !t->is_string() || *t != info->name)
+        if (!doc.is_object() || t == doc.end())
+            continue;
+        if (!t->is_string() || !registry_.Find(t->get<std::string>())) {
+            Log::Error(file.label + ": type: not a registered type");
+            continue;
+        }
+        if (*t != info->name)
             continue;
         LoadingGuard guard(loading_, path);
         if (auto asset = ReadAsset(*info, doc, file.label)) {

@@ -59,6 +59,7 @@ TEST_F(DataAssetTest, LoadAllTakesThisTypeDirectlyUnderTheFolderInFileNameOrder)
     data.Write("Stages/Other", R"({"name": "NotAStage", "components": []})");  // a template
     data.Write("Stages/Deeper/d", R"({"type": "Stage", "reward": 4})");
     data.Write("Stages/broken", R"({"type": "Stage", "reward": "lots"})");
+    data.Write("Stages/typo", R"({"type": "Stgae", "reward": 5})");
 
     auto all = resources->LoadAll<Stage>("Stages");
     ASSERT_EQ(all.size(), 3u);
@@ -69,6 +70,8 @@ TEST_F(DataAssetTest, LoadAllTakesThisTypeDirectlyUnderTheFolderInFileNameOrder)
     // The broken record is skipped, and said so.
     EXPECT_NE(Errors().find("Stages/broken.json: reward: expected a whole number"),
               std::string::npos)
+        << Errors();
+    EXPECT_NE(Errors().find("Stages/typo.json: type: not a registered type"), std::string::npos)
         << Errors();
 
     EXPECT_TRUE(resources->LoadAll<Stage>("Missing").empty());

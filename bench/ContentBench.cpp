@@ -1,0 +1,111 @@
+// Content loading: an idle scene manager's frame, parsing a data asset, copying a template.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
+
+#include "AllocationCounter.h"
+#include "platform/core/Engine.h"
+#include "platform/resources/Resources.h"
+#include "platform/scene/SceneManager.h"
+
+namespace {
+
+struct Record {
+    std::string name;
+    float time = 0;
+    std::vector<glm::vec3> points;
+};
+
+class Marker : public sf::Component {
+public:
+    SF_COMPONENT(Marker)
+    float speed = 0;
+    sf::Ref<sf::Node> target;
+};
+
+sf::TypeRegistry& Registry() {
+    static sf::TypeRegistry registry;
+    static bool once = [] {
+        registry.Asset<Record>("Record")
+            .Field("name", &Record::name)
+            .Field("time", &Record::time)
+            .Field("points", &Record::points);
+        registry.Component<Marker>("Marker")
+            .Field("speed", &Marker::speed)
+            .Field("target", &Marker::target);
+        return true;
+    }();
+    (void)once;
+    return registry;
+}
+
+sf::EngineSettings Deterministic() {
+    sf::EngineSettings s;
+    s.deterministic = true;
+    return s;
+}
+
+/// A data folder under the temporary folder for one benchmark.
+struct BenchData {
+    std::filesystem::path root =
+        std::filesystem::temp_directory_path() / ("stillfire-bench-" + std::to_string(::getpid()));
+    BenchData() {
+        std::filesystem::create_directories(root / "Things");
+        std::ofstream(root / "Things/Record.json")
+            << R"({"type": "Record", "name": "r", "time": 3, "points": [[1,2,3],[4,5,6]]})";
+        std::ofstream(root / "Things/Runner.json") << R"({"id": "root", "children": [
+            {"name": "a", "components": [{"type": "Marker", "speed": 1, "target": "root"}]},
+            {"name": "b", "components": [{"type": "Marker", "speed": 2, "target": "root"}]}]})";
+    }
+    ~BenchData() { std::filesystem::remove_all(root); }
+};
+
+void BM_IdleSceneManagerFrame(benchmark::State& state) {
+    sf::Engine engine(Deterministic());
+    engine.AddSystem<sf::Resources>(engine, sf::DataFolder("."), Registry());
+    engine.AddSystem<sf::SceneManager>(engine);
+    engine.CreateScene("Main");
+    for (int i = 0; i < 10; ++i)
+        engine.Frame();
+    const size_t before = bench::AllocationCount();
+    size_t frames = 0;
+    for (auto _ : state) {
+        engine.Frame();
+        ++frames;
+    }
+    state.counters["allocs_per_frame"] = benchmark::Counter(
+        static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(frames));
+}
+BENCHMARK(BM_IdleSceneManagerFrame);
+
+void BM_ParseDataAsset(benchmark::State& state) {
+    BenchData data;
+    sf::Engine engine(Deterministic());
+    auto& resources =
+        engine.AddSystem<sf::Resources>(engine, sf::DataFolder(data.root), Registry());
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(resources.Load<Record>("Things/Record"));
+        resources.UnloadUnusedAssets();
+    }
+}
+BENCHMARK(BM_ParseDataAsset);
+
+void BM_CloneTemplate(benchmark::State& state) {
+    BenchData data;
+    sf::Engine engine(Deterministic());
+    auto& resources =
+        engine.AddSystem<sf::Resources>(engine, sf::DataFolder(data.root), Registry());
+    engine.CreateScene("Main");
+    sf::Node* original = resources.LoadTemplate("Things/Runner");
+    for (auto _ : state) {
+        sf::Node* copy = engine.Clone(*original);
+        engine.DestroyImmediate(copy);
+    }
+}
+BENCHMARK(BM_CloneTemplate);
+
+}  // namespace
