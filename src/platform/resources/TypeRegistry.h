@@ -152,7 +152,8 @@ private:
 ///     registry.Asset<StageData>("StageData").Field("time", &StageData::time);
 ///     registry.Enum<Kind>("Kind").Value("Fast", Kind::Fast);
 ///
-/// Register everything at start-up. Lookups take a shared lock, so several engines on several
+/// Register everything at start-up; a registry must outlive the engines that load with it
+/// (bound events call its methods). Lookups take a shared lock, so several engines on several
 /// threads may load content at once. Registering the same name for the same C++ type again is
 /// ignored, so registration functions may run more than once.
 class TypeRegistry {

@@ -92,6 +92,11 @@ TEST_F(DataAssetTest, LoadsFromStringWithoutCaching) {
     ASSERT_NE(stage, nullptr) << Errors();
     EXPECT_FLOAT_EQ(stage->time, 3.0f);
     EXPECT_EQ(resources->cachedAssetCount(), 0u);
+
+    // A rotation may also be written as a quaternion [x, y, z, w]; it is normalised.
+    auto turned = resources->LoadFromString<Stage>(R"({"type": "Stage", "turn": [0, 2, 0, 2]})");
+    ASSERT_NE(turned, nullptr) << Errors();
+    EXPECT_NEAR((turned->turn * glm::vec3(0, 0, 1)).x, 1.0f, 1e-5f);
 }
 
 TEST_F(DataAssetTest, SeveralEnginesLoadAtOnceOnTheirOwnThreads) {

@@ -88,7 +88,8 @@ TEST_F(TemplateTest, TemplateWithNestedTemplateAndInFileReferences) {
 
 TEST_F(TemplateTest, FieldsOfARegisteredBaseAndAComponentReferenceByNodeId) {
     sf::Node* t = resources->LoadTemplateFromString(R"({
-        "components": [{"type": "FastMover", "speed": 3, "boost": 9, "peer": "self"}],
+        "components": [{"type": "FastMover", "speed": 3, "boost": 9, "peer": "self"},
+                       {"type": "Spinner", "enabled": false}],
         "id": "self"
     })");
     ASSERT_NE(t, nullptr) << Errors();
@@ -96,6 +97,11 @@ TEST_F(TemplateTest, FieldsOfARegisteredBaseAndAComponentReferenceByNodeId) {
     EXPECT_FLOAT_EQ(fast->speed, 3.0f);
     EXPECT_FLOAT_EQ(fast->boost, 9.0f);
     EXPECT_EQ(fast->peer.get(), fast);  // a node id names the node's component of that type
+    EXPECT_FALSE(t->GetComponent<Spinner>()->enabled());
+    engine.CreateScene("Course");
+    sf::Node* copy = engine.Clone(*t);
+    EXPECT_FALSE(copy->GetComponent<Spinner>()->isActiveAndEnabled());
+    EXPECT_TRUE(copy->GetComponent<FastMover>()->isActiveAndEnabled());
 }
 
 TEST_F(TemplateTest, AssetFieldInATemplateLoadsThroughTheCache) {
