@@ -43,5 +43,5 @@ void RegisterRunnerTypes(sf::TypeRegistry& registry) {
         .Field("axisHorizontal", &Player::axisHorizontal)
         .Field("axisVertical", &Player::axisVertical)
         .Field("turnSmoothTime", &Player::turnSmoothTime);
-    registry.Component<Enemy>("Enemy").Base<Actor>().Field("type", &Enemy::type);
+    registry.Component<Enemy>("Enemy").Base<Actor>().Field("enemyType", &Enemy::type);
 }

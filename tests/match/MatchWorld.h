@@ -1,0 +1,83 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/Account.h"
+#include "app/GameManager.h"
+#include "app/GameTypes.h"
+#include "match/GameDifficultyData.h"
+#include "match/GameDifficultyDatabase.h"
+#include "match/Ingame.h"
+#include "platform/core/Engine.h"
+#include "platform/resources/TypeRegistry.h"
+#include "platform/scene/SceneManager.h"
+
+namespace matchtest {
+
+inline sf::EngineSettings Deterministic() {
+    sf::EngineSettings s;
+    s.deterministic = true;
+    return s;
+}
+
+/// A stage record made in code.
+inline std::shared_ptr<GameDifficultyData> Stage(
+    int index, float gameTime, int reward,
+    std::vector<GameDifficultyData::EnemySpawnData> enemies = {}) {
+    auto stage = std::make_shared<GameDifficultyData>();
+    stage->index = index;
+    stage->sceneName = "Course1";
+    stage->gameTime = gameTime;
+    stage->reward = reward;
+    stage->aggresion = stage->reactionDelayMult = stage->persistence = 1.0f;
+    stage->enemySpawnDatas = std::move(enemies);
+    return stage;
+}
+
+/// A headless world with the main scene's application object, loaded from the real data.
+/// LoadCourse() then loads the first course on top, as a match does.
+class MatchWorld {
+public:
+    explicit MatchWorld(sf::EngineSettings settings = Deterministic()) : engine(settings) {
+        RegisterGameTypes(sf::TypeRegistry::Global());
+        sf::SceneManager::Of(engine);
+        engine.SetActiveScene(engine.CreateScene("Main"));
+        gameManager = engine.CreateNode("GameManager")->AddComponent<GameManager>();
+    }
+
+    /// Plays the given stages instead of the authored ones.
+    void UseStages(std::vector<GameDifficultyDatabase::DataRef> stages, int current) {
+        gameManager->SetGameDifficultyDatabase(
+            std::make_unique<GameDifficultyDatabase>(std::move(stages)));
+        gameManager->SetCurrentDifficultyIndex(current);
+    }
+
+    Ingame& LoadCourse() {
+        sf::Scene* scene =
+            sf::SceneManager::Of(engine).LoadScene("Course1", sf::LoadSceneMode::Additive);
+        course = scene;
+        engine.SetActiveScene(*scene);
+        ingame = engine.FindComponent<Ingame>();
+        return *ingame;
+    }
+
+    /// Runs frames until the predicate holds or `limit` seconds have passed; true if it held.
+    template <class F>
+    bool RunUntil(F&& done, float limit) {
+        const double end = engine.time() + limit;
+        while (!done()) {
+            if (engine.time() > end)
+                return false;
+            engine.Frame();
+        }
+        return true;
+    }
+
+    sf::Engine engine;
+    GameManager* gameManager = nullptr;
+    sf::Scene* course = nullptr;
+    Ingame* ingame = nullptr;
+};
+
+}  // namespace matchtest
