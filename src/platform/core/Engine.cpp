@@ -60,7 +60,7 @@ void Engine::Step(float unscaledDeltaTime) {
     ++frameCount_;
 
     // 1. Input.
-    for (auto& s : systems_) s.system->PollInput();
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->PollInput();
 
     // 2. Frame time.
     unscaledDeltaTime_ = std::clamp(unscaledDeltaTime, 0.0f, settings_.maximumDeltaTime);
@@ -79,7 +79,7 @@ void Engine::Step(float unscaledDeltaTime) {
         for (size_t i = 0; i < n; ++i)
             if (Component* c = live_[i]; c && c->started_) c->FixedUpdate();
         routines_.ResumeFixedStepWaits();
-        for (auto& s : systems_) s.system->FixedStep(settings_.fixedDeltaTime);
+        for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->FixedStep(settings_.fixedDeltaTime);
         inFixedStep_ = false;
     }
 
@@ -97,7 +97,7 @@ void Engine::Step(float unscaledDeltaTime) {
     routines_.ResumeFrameWaits();
 
     // 7. Animation.
-    for (auto& s : systems_) s.system->Animate(deltaTime_);
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->Animate(deltaTime_);
 
     // 8. Late updates.
     {
@@ -108,14 +108,14 @@ void Engine::Step(float unscaledDeltaTime) {
 
     // 9. Drawing.
     if (!settings_.headless)
-        for (auto& s : systems_) s.system->Draw();
+        for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->Draw();
 
     // 10. End of frame.
     routines_.ResumeEndOfFrameWaits();
 
     // 11. Deferred destruction, then scene operations.
     FlushDestroyQueue();
-    for (auto& s : systems_) s.system->EndFrame();
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->EndFrame();
     CompactLive();
 }
 

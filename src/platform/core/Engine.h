@@ -130,6 +130,9 @@ public:
         return nullptr;
     }
 
+    // Systems may be added at any time, also from hooks that run inside the frame loop: the
+    // loop walks the list by index, and a system added mid-frame joins from its next hook.
+
     /// Number of components in the update lists (for tests and benchmarks).
     size_t liveComponentCount() const { return liveCount_; }
 
