@@ -70,6 +70,11 @@ void Collider::OnDisable() {
         world_->RemoveCollider(*this);
 }
 
+void Collider::OnTransformParentChanged() {
+    if (world_)
+        world_->ColliderReparented(*this);
+}
+
 void Collider::ShapeChanged() {
     if (!world_)
         return;

@@ -49,6 +49,7 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+    void OnTransformParentChanged() override;
 
 protected:
     /// Call after a shape setting changed: rebuilds the collider if it is in the world.

@@ -1,6 +1,5 @@
 #include "platform/physics/LayerMask.h"
 
-#include <cstdlib>
 #include <fstream>
 #include <mutex>
 #include <optional>
@@ -8,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Log.h"
+#include "platform/resources/DataFolder.h"
 
 namespace sf {
 namespace {
@@ -21,15 +21,8 @@ void Warn(const std::string& message) {
 
 // Caller holds tableMutex.
 const LayerTable& CurrentLocked() {
-    if (!current) {
-        const char* folder = std::getenv("STILLFIRE_DATA");
-        if (folder && *folder) {
-            current = LayerTable::Load(folder);
-        } else {
-            Warn("no layer table loaded and STILLFIRE_DATA is not set; only \"Default\" exists");
-            current = LayerTable();
-        }
-    }
+    if (!current)
+        current = LayerTable::Load(DataFolder::Default().root());
     return *current;
 }
 

@@ -33,8 +33,9 @@ struct LayerTable {
     void SetCollide(int a, int b, bool collide);
 };
 
-/// Layer lookups by name against the game's layer table. The table is read once from the data
-/// folder (PhysicsWorld loads it, or the first lookup reads it from $STILLFIRE_DATA).
+/// Layer lookups by name against the game's layer table, one for the process. It is read from
+/// the data folder by the first lookup (sf::DataFolder::Default()) or by a PhysicsWorld given a
+/// folder.
 class LayerMask {
 public:
     static constexpr uint32_t kEverything = 0xFFFFFFFFu;
@@ -55,7 +56,7 @@ public:
     static bool LoadTable(const std::filesystem::path& dataFolder);
     /// Installs a table directly (tools and tests).
     static void SetTable(const LayerTable& table);
-    /// A copy of the current table (loading it from $STILLFIRE_DATA first if none was loaded).
+    /// A copy of the current table (read from the default data folder if none was loaded).
     static LayerTable Table();
 };
 

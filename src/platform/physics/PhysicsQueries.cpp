@@ -108,13 +108,13 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
         w.updateAabbs();
         aabbsStale_ = false;
     }
-    // An endless ray ends just past the far side of everything in the world, which keeps the
-    // hit fraction precise.
+    // A long ray ends just past the far side of everything in the world, and never beyond
+    // kLongestRay (planes have endless bounds), which keeps the hit fraction precise.
     btVector3 low, high;
     impl_->broadphase.getBroadphaseAabb(low, high);
     const glm::vec3 far = glm::max(glm::abs(ToGlm(low) - origin), glm::abs(ToGlm(high) - origin));
     const float reach = glm::length(far) + 1.0f;
-    const float distance = std::min(maxDistance, reach);
+    const float distance = std::min({maxDistance, reach, kLongestRay});
     const glm::vec3 unit = direction / length;
     const btVector3 from = ToBt(origin);
     const btVector3 to = ToBt(origin + unit * distance);

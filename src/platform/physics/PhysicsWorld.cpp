@@ -198,6 +198,13 @@ void PhysicsWorld::RemoveCollider(Collider& collider) {
     --colliderCount_;
 }
 
+void PhysicsWorld::ColliderReparented(Collider& c) {
+    if (FindBodyFor(c) == c.body_)
+        return;
+    UnplaceCollider(c);
+    PlaceCollider(c);
+}
+
 void PhysicsWorld::PlaceCollider(Collider& c) {
     Rigidbody* body = FindBodyFor(c);
     c.layer_ = LayerOf(c);
@@ -252,12 +259,10 @@ void PhysicsWorld::UnplaceCollider(Collider& c) {
 
 void PhysicsWorld::SyncTransforms() {
     btDiscreteDynamicsWorld& w = impl_->world;
-    // Colliders whose node was re-parented (another body now) or moved to another layer.
+    // Colliders whose node moved to another layer (nodes say nothing when it happens).
     for (size_t i = 1; i < slots_.size(); ++i) {
         Collider* c = slots_[i];
-        if (!c)
-            continue;
-        if (FindBodyFor(*c) != c->body_ || LayerOf(*c) != c->layer_) {
+        if (c && LayerOf(*c) != c->layer_) {
             UnplaceCollider(*c);
             PlaceCollider(*c);
         }

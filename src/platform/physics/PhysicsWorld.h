@@ -32,7 +32,7 @@ class Rigidbody;
 /// stopped touching (or one of the two left the world) and touched again.
 class PhysicsWorld final : public EngineSystem {
 public:
-    /// Layer table from $STILLFIRE_DATA (if set and not loaded yet).
+    /// The layer table already loaded, or the one of the default data folder.
     PhysicsWorld();
     /// Loads the layer table from <dataFolder>/Physics/Layers.json.
     explicit PhysicsWorld(const std::filesystem::path& dataFolder);
@@ -45,9 +45,12 @@ public:
     void SetGravity(const glm::vec3& gravity);
 
     void FixedStep(float fixedDeltaTime) override;
-    /// Pushes nodes moved by code (and re-parented or re-layered colliders) to Bullet now.
+    /// Pushes nodes moved by code (and colliders whose node changed layer) to Bullet now.
     /// Queries do this themselves.
     void SyncTransforms();
+
+    /// Rays are cut at this length, units.
+    static constexpr float kLongestRay = 10000.0f;
 
     /// The nearest collider hit by a ray from `origin` along `direction` (need not be unit
     /// length) within `maxDistance` (infinity allowed) on the layers of `layerMask`. Fills `hit`
@@ -90,6 +93,8 @@ private:
     /// Puts the collider where it belongs now (its body's shape or its own object).
     void PlaceCollider(Collider& collider);
     void UnplaceCollider(Collider& collider);
+    /// The collider's node or an ancestor got a new parent: it may belong to another body now.
+    void ColliderReparented(Collider& collider);
     Rigidbody* FindBodyFor(const Collider& collider) const;
     /// A node's layer as a table index (an index out of range counts as layer 0).
     int LayerIndex(int nodeLayer) const;
