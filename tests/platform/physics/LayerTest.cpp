@@ -1,5 +1,7 @@
 #include <fstream>
 
+#include <unistd.h>
+
 #include "PhysicsFixture.h"
 #include "platform/core/Log.h"
 
@@ -10,8 +12,11 @@ using sftest::PhysicsTest;
 class DataFolder {
 public:
     explicit DataFolder(const std::string& layersJson) {
-        root_ = std::filesystem::temp_directory_path() /
-                ("sf_layers_" + std::to_string(reinterpret_cast<uintptr_t>(this)));
+        static int counter = 0;
+        root_ =
+            std::filesystem::temp_directory_path() /
+            ("stillfire-layers-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        std::filesystem::remove_all(root_);
         std::filesystem::create_directories(root_ / "Physics");
         if (!layersJson.empty())
             std::ofstream(root_ / "Physics" / "Layers.json") << layersJson;
