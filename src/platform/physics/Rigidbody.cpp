@@ -299,34 +299,70 @@ void Rigidbody::RebuildShape() {
     btCompoundShape& compound = *compound_;
     while (compound.getNumChildShapes() > 0)
         compound.removeChildShapeByIndex(compound.getNumChildShapes() - 1);
-    const glm::vec3 bodyPosition = node()->position();
-    const glm::quat toBody = glm::inverse(node()->rotation());
+    const glm::vec3 nodePosition = node()->position();
+    const glm::quat nodeRotation = node()->rotation();
+    const glm::quat toNode = glm::inverse(nodeRotation);
+    // One collider is the body's shape itself, with the body's origin at the shape's centre;
+    // several make a compound around the node's origin. (A compound pair costs Bullet more
+    // and allocates as pairs come and go.)
+    btCollisionShape* shape = compound_.get();
+    shapeOffset_ = glm::vec3(0.0f);
+    shapeRotation_ = kIdentity;
+    btVector3 inertia(0, 0, 0);
     for (size_t i = 0; i < colliders_.size(); ++i) {
         Collider* c = colliders_[i];
         c->childIndex_ = static_cast<int>(i);
         glm::vec3 p;
         glm::quat r;
         c->ShapePose(p, r);
-        compound.addChildShape(ToBt(toBody * (p - bodyPosition), toBody * r), c->shape_.get());
+        const glm::vec3 localPosition = toNode * (p - nodePosition);
+        const glm::quat localRotation = glm::normalize(toNode * r);
+        if (colliders_.size() == 1) {
+            shapeOffset_ = localPosition;
+            shapeRotation_ = localRotation;
+            shape = c->shape_.get();
+        } else {
+            compound.addChildShape(ToBt(localPosition, localRotation), c->shape_.get());
+        }
     }
-    if (compound.getNumChildShapes() > 0) {
-        btVector3 inertia;
-        compound.calculateLocalInertia(mass_, inertia);
+    if (!colliders_.empty()) {
+        shape->calculateLocalInertia(mass_, inertia);
         inertia_ = ToGlm(inertia);
     } else if (inertia_ == glm::vec3(0.0f)) {
         // No shape (yet): a ball of half a unit, so impulses off the centre still turn it.
         inertia_ = glm::vec3(0.1f * mass_);
     }
+    const bool newShape = body_->getCollisionShape() != shape;
+    if (newShape)
+        body_->setCollisionShape(shape);
+    // The node stays where it is; the body's origin follows the shape.
+    const btTransform pose = BodyPose(nodePosition, nodeRotation);
+    body_->setWorldTransform(pose);
+    body_->setInterpolationWorldTransform(pose);
+    syncedPosition_ = nodePosition;
+    syncedRotation_ = nodeRotation;
     ApplySettings();
     btBroadphaseProxy* proxy = body_->getBroadphaseHandle();
     if (!proxy)
         return;  // not added yet
-    if (proxy->m_collisionFilterGroup != filterGroup() ||
+    // Bullet keeps per-pair algorithms chosen by shape type: a new shape needs new pairs.
+    if (newShape || proxy->m_collisionFilterGroup != filterGroup() ||
         proxy->m_collisionFilterMask != filterMask()) {
         Readd();
     } else {
         world_->impl_->world.updateSingleAabb(body_.get());
     }
+}
+
+btTransform Rigidbody::BodyPose(const glm::vec3& nodePosition,
+                                const glm::quat& nodeRotation) const {
+    return ToBt(nodePosition, nodeRotation) * ToBt(shapeOffset_, shapeRotation_);
+}
+
+void Rigidbody::NodePose(const btTransform& body, glm::vec3& position, glm::quat& rotation) const {
+    const btTransform n = body * ToBt(shapeOffset_, shapeRotation_).inverse();
+    position = ToGlm(n.getOrigin());
+    rotation = glm::normalize(ToGlm(n.getRotation()));
 }
 
 void Rigidbody::Readd() {
@@ -341,7 +377,7 @@ void Rigidbody::Readd() {
 }
 
 void Rigidbody::Teleport(const glm::vec3& position, const glm::quat& rotation) {
-    const btTransform t = ToBt(position, rotation);
+    const btTransform t = BodyPose(position, rotation);
     if (isKinematic_) {
         body_->setWorldTransform(t);
         body_->setInterpolationWorldTransform(t);  // a jump, not a move: no velocity from it
@@ -364,8 +400,10 @@ bool Rigidbody::SyncFromNode() {
 }
 
 void Rigidbody::WriteToNode() {
-    const btTransform& t = body_->getWorldTransform();
-    node()->SetPositionAndRotation(ToGlm(t.getOrigin()), ToGlm(t.getRotation()));
+    glm::vec3 p;
+    glm::quat r;
+    NodePose(body_->getWorldTransform(), p, r);
+    node()->SetPositionAndRotation(p, r);
     syncedPosition_ = node()->position();
     syncedRotation_ = node()->rotation();
 }
@@ -375,22 +413,20 @@ void Rigidbody::PreStep(float dt) {
     const bool moves = hasMovePosition_ || hasRootMotion_;
     const bool turns = hasMoveRotation_ || (hasRootMotion_ && rootRotation_ != kIdentity);
     if (moves || turns) {
-        const btTransform& t = b.getWorldTransform();
-        const glm::vec3 from = ToGlm(t.getOrigin());
-        glm::vec3 to = (hasMovePosition_ ? movePosition_ : from) + rootDelta_;
-        glm::quat rotation = hasMoveRotation_ ? moveRotation_ : ToGlm(t.getRotation());
+        glm::vec3 from;
+        glm::quat current;
+        NodePose(b.getWorldTransform(), from, current);
+        const glm::vec3 to = (hasMovePosition_ ? movePosition_ : from) + rootDelta_;
+        glm::quat rotation = hasMoveRotation_ ? moveRotation_ : current;
         rotation = glm::normalize(rootRotation_ * rotation);
         if (isKinematic_) {
             // The interpolation transform keeps the old pose: Bullet turns the difference into
             // the kinematic body's velocity, so it pushes what it moves into.
-            b.setWorldTransform(ToBt(to, rotation));
+            b.setWorldTransform(BodyPose(to, rotation));
             movedKinematic_ = true;
         } else {
-            if (turns) {
-                btTransform turned = t;
-                turned.setRotation(ToBt(rotation));
-                b.setCenterOfMassTransform(turned);
-            }
+            if (turns)
+                b.setCenterOfMassTransform(BodyPose(from, rotation));
             if (moves) {
                 const glm::vec3 d = to - from;
                 moveVelocity_ = glm::vec3(d.x / dt, 0.0f, d.z / dt);

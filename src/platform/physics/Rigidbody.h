@@ -10,6 +10,7 @@
 
 class btCompoundShape;
 class btRigidBody;
+class btTransform;
 
 namespace sf {
 
@@ -19,7 +20,7 @@ class PhysicsWorld;
 /// A simulated body on its node. Its shape is made of the solid colliders on its node and below
 /// it (down to the next body). Before each physics step a node moved by code teleports the body;
 /// after the step a simulated body writes its pose back to the node. The centre of mass is the
-/// node's origin.
+/// centre of the body's collider when it has one, else the node's origin.
 ///
 /// Moves inside a fixed step (MovePosition, root motion) stay collision-aware: a simulated body
 /// gets the horizontal displacement as its velocity for that one step (vertical motion stays
@@ -104,6 +105,9 @@ private:
     int filterMask() const;
     /// Takes the body out of the world and back in (kinematic switch, filter change).
     void Readd();
+    /// Body transform for a node pose, and back (the body's origin is its shape's centre).
+    btTransform BodyPose(const glm::vec3& nodePosition, const glm::quat& nodeRotation) const;
+    void NodePose(const btTransform& body, glm::vec3& position, glm::quat& rotation) const;
     void Teleport(const glm::vec3& position, const glm::quat& rotation);
     /// Node moved by code → body. True if it teleported.
     bool SyncFromNode();
@@ -124,6 +128,9 @@ private:
     std::unique_ptr<btRigidBody> body_;
     std::vector<Collider*> colliders_;
     glm::vec3 inertia_{0.0f};
+    // Pose of the body's origin in the node's space: its one collider's centre, else the node.
+    glm::vec3 shapeOffset_{0.0f};
+    glm::quat shapeRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 syncedPosition_{0.0f};
     glm::quat syncedRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     // Pending moves.

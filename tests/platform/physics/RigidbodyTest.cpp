@@ -179,4 +179,16 @@ TEST_F(PhysicsTest, SameInputsGiveTheSameWorld) {
     EXPECT_EQ(first, second);
 }
 
+TEST_F(PhysicsTest, CentreOfMassIsTheColliderCentre) {
+    sf::Rigidbody* runner = Runner({0, 5, 0});
+    runner->SetFreezeRotation(false);
+    runner->SetUseGravity(false);
+    runner->AddImpulseAtPosition({0, 0, 3}, runner->position() + glm::vec3(0, 1, 0));
+    Step(10);
+    EXPECT_NEAR(glm::length(runner->angularVelocity()), 0.0f, 1e-5f);
+    EXPECT_GT(glm::dot(runner->node()->up(), glm::vec3(0, 1, 0)), 0.99999f);
+    EXPECT_NEAR(runner->position().y, 5.0f, 1e-4f) << "the node keeps its place on the body";
+    EXPECT_GT(runner->position().z, 0.1f);
+}
+
 }  // namespace
