@@ -1,7 +1,8 @@
 // Cost of one fixed physics step of a crowded course: 100 runner capsules moving on the ground
 // (collision-aware moves, upright), 30 standing obstacle boxes and 8 trigger volumes sweeping
-// through the field; and of the dragon's sight test, a ray per runner against the obstacle
-// layer. Allocations are counted both through operator new and through Bullet's allocator.
+// through the field, on a ground box or a ground plane; and of the dragon's sight test, a ray
+// per runner against the obstacle layer. Allocations are counted both through operator new and
+// through Bullet's allocator.
 #include <benchmark/benchmark.h>
 
 #include <LinearMath/btAlignedAllocator.h>
@@ -18,6 +19,7 @@
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/LayerMask.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/PlaneCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 
@@ -74,12 +76,16 @@ public:
 };
 
 struct Course {
-    Course() : engine(Settings()) {
+    explicit Course(bool planeGround = false) : engine(Settings()) {
         world = &engine.AddSystem<sf::PhysicsWorld>(DataFolder());
         sf::Node* ground = engine.CreateNode("Ground");
         ground->SetLayer(sf::LayerMask::NameToLayer("Ground"));
-        ground->SetPosition({0, -0.5f, 0});
-        ground->AddComponent<sf::BoxCollider>()->SetSize({200, 1, 200});
+        if (planeGround) {
+            ground->AddComponent<sf::PlaneCollider>();
+        } else {
+            ground->SetPosition({0, -0.5f, 0});
+            ground->AddComponent<sf::BoxCollider>()->SetSize({200, 1, 200});
+        }
 
         for (int i = 0; i < 100; ++i) {
             sf::Node* n = engine.CreateNode("Runner");
@@ -146,8 +152,8 @@ void Report(benchmark::State& state, size_t count, size_t news, size_t bullet) {
     state.counters["bullet_allocs_per_step"] = benchmark::Counter(static_cast<double>(bullet) / n);
 }
 
-void BM_Physics_CrowdedCourseStep(benchmark::State& state) {
-    Course course;
+void BM_Physics_CrowdedCourseStep(benchmark::State& state, bool planeGround) {
+    Course course(planeGround);
     const long touchesBefore = course.Touches();
     const size_t news = bench::AllocationCount();
     const size_t bullet = bulletAllocations.load();
@@ -190,5 +196,6 @@ void BM_Physics_SightRaysToEveryRunner(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_Physics_CrowdedCourseStep)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Physics_CrowdedCourseStep, box_ground, false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Physics_CrowdedCourseStep, plane_ground, true)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Physics_SightRaysToEveryRunner)->Unit(benchmark::kMicrosecond);
