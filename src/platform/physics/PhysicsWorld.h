@@ -29,7 +29,8 @@ class Rigidbody;
 /// OnTriggerEnter(other) is called on every active, enabled component of each collider's node,
 /// and of its body's node when that is a different node. A pair touches when at least one
 /// collider is a trigger and at least one has a body; it is reported again only after it
-/// stopped touching (or one of the two left the world) and touched again.
+/// stopped touching (or one of the two left the world) and touched again. Once a collider leaves
+/// the world (switched off or destroyed, also by a callback), nothing more is said about it.
 class PhysicsWorld final : public EngineSystem {
 public:
     /// The layer table already loaded, or the one of the default data folder.
@@ -68,7 +69,7 @@ public:
                          uint32_t layerMask = LayerMask::kEverything,
                          TriggerQuery triggers = TriggerQuery::Ignore);
 
-    /// Whether two colliders' layers collide (and so can touch).
+    /// The layer table the world was made with: layer names and which layers collide.
     const LayerTable& layers() const { return layers_; }
 
     // Counts for tests and benchmarks.

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <thread>
 
 #include <glm/geometric.hpp>
 
@@ -173,10 +174,15 @@ TEST_F(PhysicsTest, SameInputsGiveTheSameWorld) {
         for (sf::Node* n : boxes)
             out.push_back(n->position());
     };
-    std::vector<glm::vec3> first, second;
+    std::vector<glm::vec3> first, second, third;
     run(first);
-    run(second);
+    // Worlds on other threads (the simulation run) come out the same.
+    std::thread a([&] { run(second); });
+    std::thread b([&] { run(third); });
+    a.join();
+    b.join();
     EXPECT_EQ(first, second);
+    EXPECT_EQ(first, third);
 }
 
 TEST_F(PhysicsTest, CentreOfMassIsTheColliderCentre) {
