@@ -1,22 +1,70 @@
 #include "match/Dragon.h"
 
 #include <algorithm>
+#include <limits>
+#include <string>
 
+#include <glm/geometric.hpp>
+
+#include "framework/AnimationEventController.h"
 #include "match/ActorManager.h"
+#include "match/Fireball.h"
 #include "match/dragon/DragonCheckState.h"
 #include "match/dragon/DragonFireState.h"
 #include "match/dragon/DragonIdleState.h"
+#include "platform/anim/Animator.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/physics/LayerMask.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/resources/Resources.h"
 #include "runners/Actor.h"
+#include "runners/Model.h"
+#include "toolkit/Pooler.h"
+#include "toolkit/SceneObjectPooler.h"
+
+namespace {
+
+/// The bit of the named layer; the index wraps like a 32-bit shift count, so a missing layer
+/// (-1) gives the top bit, which no collider uses.
+uint32_t LayerBit(std::string_view name) {
+    const int index = ((sf::LayerMask::NameToLayer(name) % 32) + 32) % 32;
+    return 1u << index;
+}
+
+}  // namespace
 
 Dragon::Dragon() = default;
 
-// A copy carries the authored settings; its machine is built when it wakes.
-Dragon::Dragon(const Dragon& other) : sf::Component(other), firePosition(other.firePosition) {}
+// A copy carries the authored settings; its machine and pools are made when it wakes.
+Dragon::Dragon(const Dragon& other)
+    : sf::Component(other), firePosition(other.firePosition), roar(other.roar) {}
 
 Dragon::~Dragon() = default;
 
 void Dragon::Awake() {
+    obstacleLayerMask = LayerBit("Obstacle");
+    animator = node()->GetComponent<sf::Animator>();
+    aec = node()->GetComponent<Brindle::AnimationEventController>();
+
+    sf::Resources& resources = sf::Resources::Of(engine());
+    sf::Node* fireball = resources.LoadTemplate(FIREBALL_PATH);
+    origin = fireball ? fireball->GetComponent<Fireball>() : nullptr;
+    vfxOrigin = resources.LoadTemplate(EXPLOSION_PATH);
+    if (!origin)
+        sf::Log::Error("[Dragon] no fireball template at '" + std::string(FIREBALL_PATH) + "'");
+    if (!vfxOrigin)
+        sf::Log::Error("[Dragon] no explosion template at '" + std::string(EXPLOSION_PATH) + "'");
+
+    const std::string sceneName = node()->scene() ? node()->scene()->name() : std::string();
+    pooler = std::make_unique<Veltrix::Pooler<Fireball>>(
+        POOL_PRELOAD_COUNT, sceneName, std::initializer_list<const Fireball*>{origin.get()});
+    vfxPooler = std::make_unique<Veltrix::SceneObjectPooler>(
+        POOL_PRELOAD_COUNT, sceneName, std::initializer_list<const sf::Node*>{vfxOrigin.get()});
+    pooler->PoolAll();
+    vfxPooler->PoolAll();
+
     stateMachine = std::make_unique<Veltrix::VTXStateMachine>();
     states.clear();
     states.push_back(std::make_unique<DragonIdleState>(this));
@@ -30,6 +78,10 @@ void Dragon::Awake() {
 void Dragon::Update() {
     if (stateMachine)
         stateMachine->ManualUpdate();
+}
+
+const Fireball* Dragon::GetFireballOrigin() const {
+    return origin.get();
 }
 
 void Dragon::Init(ActorManager* actorManager, float maxTurnTime, float minTurnTime) {
@@ -57,9 +109,22 @@ bool Dragon::IsInState(std::string_view id) const {
     return stateMachine && stateMachine->current() && stateMachine->current()->id() == id;
 }
 
+bool Dragon::CheckObstacle(const Actor* actor) const {
+    sf::PhysicsWorld* world = engine().GetSystem<sf::PhysicsWorld>();
+    const Model* model = actor->GetModel();
+    if (!world || !model)
+        return false;
+    const glm::vec3 from = firePosition ? firePosition->position() : node()->position();
+    const glm::vec3 direction = model->GetCenterPosition() - from;
+    // The ray is not cut at the runner: anything of the layer on the whole line hides it.
+    return world->Raycast(from, direction, std::numeric_limits<float>::max(), obstacleLayerMask,
+                          nullptr);
+}
+
 bool Dragon::IsTarget(const Actor* actor) const {
-    return !actor->IsFrozen() && !actor->IsInState("death") && actor->IsCrossedStartLine() &&
-           !actor->IsGoal();
+    // The ray last: it is the dear one.
+    return actor && !actor->IsFrozen() && !actor->IsInState("death") &&
+           actor->IsCrossedStartLine() && !actor->IsGoal() && !CheckObstacle(actor);
 }
 
 void Dragon::CheckTargets() {
@@ -68,28 +133,53 @@ void Dragon::CheckTargets() {
     if (!actorManager)
         return;
     for (Actor* actor : actorManager->GetActors())
-        (IsTarget(actor) ? targets : others).push_back(actor);
+        (IsTarget(actor) ? targets : others).emplace_back(actor);
 }
 
 void Dragon::CheckTargetsFromOthers() {
     moveOthers.clear();
-    for (Actor* actor : others) {
-        if (!IsTarget(actor))
+    for (const sf::Ref<Actor>& actor : others) {
+        if (!IsTarget(actor.get()))
             continue;
         targets.push_back(actor);
         moveOthers.push_back(actor);
     }
-    for (Actor* actor : moveOthers)
+    for (const sf::Ref<Actor>& actor : moveOthers)
         std::erase(others, actor);
 }
 
 void Dragon::Shoot(Actor* actor) {
-    if (actor && actor->node()->activeInHierarchy())
-        actor->Die();
+    if (!actor || !pooler)
+        return;  // a runner destroyed while queued is nobody to shoot
+    Fireball* fireball = pooler->Get(origin.get());
+    if (!fireball)
+        return;
+    fireball->node()->SetPosition(firePosition ? firePosition->position() : node()->position());
+    fireball->Shoot(actor);
+    fireball->onCollide.AddListener([self = sf::Ref<Dragon>(this)](const glm::vec3& position) {
+        if (Dragon* dragon = self.get())
+            dragon->OnFireballCollide(position);
+    });
 }
 
-void Dragon::PlayAnimation(std::string_view /*animationName*/) {
-    // The dragon's animator plays the state by name once the dragon carries one.
+void Dragon::OnFireballCollide(const glm::vec3& position) {
+    if (sf::Node* explosion = vfxPooler ? vfxPooler->Get(vfxOrigin.get()) : nullptr)
+        explosion->SetPosition(position);
+}
+
+void Dragon::PlayAnimation(std::string_view animationName) {
+    if (sf::Animator* a = animator.get())
+        a->Play(animationName);
+}
+
+void Dragon::Roar() {
+    if (sf::AudioSource* source = roar.get())
+        source->Play();
+}
+
+bool Dragon::RegisterLastEvent(const std::string& animationName, std::function<void()> callback) {
+    Brindle::AnimationEventController* controller = aec.get();
+    return controller && controller->RegisterLastEvent(animationName, std::move(callback));
 }
 
 float Dragon::GetRandomFireDelay() {

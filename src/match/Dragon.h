@@ -1,32 +1,52 @@
 #pragma once
+#include <cstdint>
+#include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
+
+#include <glm/vec3.hpp>
 
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 #include "toolkit/VTXStateMachine.h"
 
+namespace sf {
+class Animator;
+class AudioSource;
+}  // namespace sf
+namespace Brindle {
+class AnimationEventController;
+}
+namespace Veltrix {
+template <class T>
+class Pooler;
+class SceneObjectPooler;
+}  // namespace Veltrix
 class Actor;
 class ActorManager;
 class DragonState;
+class Fireball;
 
 /// The watcher of the course. It rests during green light; at red light it looks over the
-/// field, targets every visible runner that still moves, fires at them one by one, and keeps
-/// watching for a random check period; a whole period without anyone to shoot ends its turn.
-///
-/// So far a shot kills its target at once and the breath has no wind-up or wind-down: the
-/// fireballs, the sight test against obstacles and the animation clips come with the dragon's
-/// own scenery.
+/// field, targets every visible runner that still moves, breathes a homing fireball at each of
+/// them one by one, and keeps watching for a random check period; a whole period without
+/// anyone to shoot ends its turn.
 class Dragon : public sf::Component {
 public:
     SF_COMPONENT(Dragon)
 
-    static constexpr float MIN_FIRE_DELAY = 0.15f;        ///< shortest gap between two shots
-    static constexpr float MAX_FIRE_DELAY = 0.3f;         ///< longest gap
-    static constexpr float MOVING_CHECK_INTERVAL = 0.2f;  ///< between two looks for movers
+    static constexpr float MIN_FIRE_DELAY = 0.15f;        ///< shortest gap between two shots, s
+    static constexpr float MAX_FIRE_DELAY = 0.3f;         ///< longest gap, s
+    static constexpr float MOVING_CHECK_INTERVAL = 0.2f;  ///< between two looks for movers, s
+    static constexpr int POOL_PRELOAD_COUNT = 8;  ///< fireballs and explosions made up front
+
+    static constexpr std::string_view FIREBALL_PATH = "Dragon/Fireball";
+    static constexpr std::string_view EXPLOSION_PATH = "Dragon/FireballExplosion";
 
     sf::Ref<sf::Node> firePosition;  ///< where fireballs start and the dragon looks from
+    sf::Ref<sf::AudioSource> roar;   ///< played when the breath starts
 
     Dragon();
     Dragon(const Dragon& other);
@@ -43,8 +63,11 @@ public:
     void StopFire() { isFiring = false; }
     /// True from StartFire until the dragon has spent a frame resting.
     virtual bool IsFiring() const { return isFiring; }
-    const std::vector<Actor*>& GetTargets() const { return targets; }
-    std::vector<Actor*>& GetTargets() { return targets; }
+    /// Runners still to be shot, in shooting order.
+    std::vector<sf::Ref<Actor>>& GetTargets() { return targets; }
+    const std::vector<sf::Ref<Actor>>& GetTargets() const { return targets; }
+    /// Runners watched but not targeted.
+    const std::vector<sf::Ref<Actor>>& GetOthers() const { return others; }
     /// Switches the state machine; "idle" makes the dragon drop everything and rest.
     virtual void TransitionToState(std::string_view id);
     bool IsInState(std::string_view id) const;
@@ -53,24 +76,47 @@ public:
     void CheckTargets();
     /// Moves every runner of the others that now qualifies to the targets.
     void CheckTargetsFromOthers();
-    /// Sends one shot at a runner.
+    /// Sends one fireball from the fire position at a runner.
     void Shoot(Actor* actor);
+
     void PlayAnimation(std::string_view animationName);
+    void Roar();
+    /// Calls back when the clip of that name has played to its last frame; false when the
+    /// dragon has no such clip end to listen to.
+    bool RegisterLastEvent(const std::string& animationName, std::function<void()> callback);
 
     float GetCheckInterval() const { return MOVING_CHECK_INTERVAL; }
     float GetRandomFireDelay();
     float GetRandomCheckTime();
 
-private:
-    bool IsTarget(const Actor* actor) const;
+    uint32_t GetObstacleLayerMask() const { return obstacleLayerMask; }
+    Veltrix::Pooler<Fireball>* GetFireballPool() const { return pooler.get(); }
+    Veltrix::SceneObjectPooler* GetExplosionPool() const { return vfxPooler.get(); }
+    const Fireball* GetFireballOrigin() const;
+    const sf::Node* GetExplosionOrigin() const { return vfxOrigin.get(); }
 
+private:
+    /// Whether the runner may be shot now: seen, moving, alive, on the course, not finished.
+    bool IsTarget(const Actor* actor) const;
+    /// Whether an obstacle lies anywhere on the line from the fire position through the
+    /// runner's centre, also beyond the runner.
+    bool CheckObstacle(const Actor* actor) const;
+    void OnFireballCollide(const glm::vec3& position);
+
+    uint32_t obstacleLayerMask = 0;
+    sf::Ref<sf::Animator> animator;
+    sf::Ref<Brindle::AnimationEventController> aec;
     std::unique_ptr<Veltrix::VTXStateMachine> stateMachine;
     std::vector<std::unique_ptr<DragonState>> states;
     ActorManager* actorManager = nullptr;
+    sf::Ref<Fireball> origin;
+    sf::Ref<sf::Node> vfxOrigin;
+    std::unique_ptr<Veltrix::Pooler<Fireball>> pooler;
+    std::unique_ptr<Veltrix::SceneObjectPooler> vfxPooler;
     float maxCheckTime = 0.0f;
     float minCheckTime = 0.0f;
-    std::vector<Actor*> targets;
-    std::vector<Actor*> others;
-    std::vector<Actor*> moveOthers;
+    std::vector<sf::Ref<Actor>> targets;
+    std::vector<sf::Ref<Actor>> others;
+    std::vector<sf::Ref<Actor>> moveOthers;
     bool isFiring = false;
 };

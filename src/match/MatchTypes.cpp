@@ -1,6 +1,7 @@
 #include "match/MatchTypes.h"
 
 #include "match/Dragon.h"
+#include "match/DragonTypes.h"
 #include "match/EnemyManager.h"
 #include "match/GameDifficultyData.h"
 #include "match/Goal.h"
@@ -66,7 +67,7 @@ void RegisterMatchTypes(sf::TypeRegistry& registry) {
         .Field("offset", &StartLine::offset)
         .Field("startWall", &StartLine::startWall);
     registry.Component<Goal>("Goal").Field("width", &Goal::width).Field("height", &Goal::height);
-    registry.Component<Dragon>("Dragon").Field("firePosition", &Dragon::firePosition);
+    RegisterDragonTypes(registry);
 
     // The start grid's settings; its default group is scene data as well.
     registry.Component<Veltrix::VTXGrid>("VTXGrid")

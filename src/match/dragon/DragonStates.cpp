@@ -3,6 +3,7 @@
 #include "match/dragon/DragonFireState.h"
 #include "match/dragon/DragonIdleState.h"
 #include "platform/core/Engine.h"
+#include "runners/Actor.h"
 
 void DragonIdleState::OnEnter() {
     dragon->PlayAnimation("FlyIdle");
@@ -40,30 +41,56 @@ bool DragonCheckState::IsTransition(std::string& id) {
     return false;
 }
 
+DragonFireState::DragonFireState(Dragon* dragon) : DragonState(dragon, "fire") {
+    // A clip end delivered after the dragon was sent to rest must not wake it again.
+    windUpBound = dragon->RegisterLastEvent("FlyFireBreathAttack-Start", [this] {
+        if (IsCurrent())
+            OnFire();
+    });
+    windDownBound = dragon->RegisterLastEvent("FlyFireBreathAttack-End", [this] {
+        if (IsCurrent())
+            OnBreathEnd();
+    });
+}
+
+bool DragonFireState::IsCurrent() const {
+    return dragon->IsInState(id());
+}
+
 void DragonFireState::OnEnter() {
     onFire = false;
     dragon->PlayAnimation("FlyFireBreathAttack-Start");
     currentTime = 0.0f;
     currentCheckInterval = 0.0f;
     fireDelay = dragon->GetRandomFireDelay();
-    // Without the wind-up clip the breath starts at once.
-    OnFire();
+    if (!windUpBound)
+        OnFire();
 }
 
 void DragonFireState::OnFire() {
     dragon->PlayAnimation("FlyFireBreathAttack-Middle");
+    dragon->Roar();
     onFire = true;
+}
+
+void DragonFireState::FinishBreath() {
+    onFire = false;
+    dragon->PlayAnimation("FlyFireBreathAttack-End");
+    if (!windDownBound)
+        OnBreathEnd();
+}
+
+void DragonFireState::OnBreathEnd() {
+    dragon->PlayAnimation("FlyIdle");
+    dragon->StartCheck();
 }
 
 void DragonFireState::OnUpdate() {
     if (!onFire)
         return;
-    if (dragon->GetTargets().empty()) {
-        onFire = false;
-        dragon->PlayAnimation("FlyFireBreathAttack-End");
-        // Without the wind-down clip the dragon goes back to checking at once.
-        dragon->PlayAnimation("FlyIdle");
-        dragon->StartCheck();
+    std::vector<sf::Ref<Actor>>& targets = dragon->GetTargets();
+    if (targets.empty()) {
+        FinishBreath();
         return;
     }
     const float dt = dragon->engine().deltaTime();
@@ -72,8 +99,7 @@ void DragonFireState::OnUpdate() {
     if (currentTime >= fireDelay) {
         currentTime = 0.0f;
         fireDelay = dragon->GetRandomFireDelay();
-        std::vector<Actor*>& targets = dragon->GetTargets();
-        Actor* target = targets.front();
+        Actor* target = targets.front().get();
         targets.erase(targets.begin());
         dragon->Shoot(target);
     }

@@ -1,0 +1,21 @@
+#include "match/DragonTypes.h"
+
+#include "framework/AnimationEventController.h"
+#include "match/Dragon.h"
+#include "match/Fireball.h"
+#include "platform/anim/AnimationLoader.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/physics/PhysicsTypes.h"
+#include "platform/resources/TypeRegistry.h"
+
+void RegisterDragonTypes(sf::TypeRegistry& registry) {
+    // The dragon's templates carry an animator, clip-end events, a body and a trigger;
+    // registering those types again is harmless.
+    sf::RegisterAnimationTypes(registry);
+    Brindle::RegisterAnimationEventControllerType(registry);
+    sf::RegisterPhysicsTypes(registry);
+    registry.Component<Dragon>("Dragon")
+        .Field("firePosition", &Dragon::firePosition)
+        .Field("roar", &Dragon::roar);
+    registry.Component<Fireball>("Fireball").Field("speed", &Fireball::speed);
+}
