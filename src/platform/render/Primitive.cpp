@@ -106,7 +106,7 @@ void BuildCapsule(Builder& b, float aspect) {
         const float a = 0.5f * kPi * static_cast<float>(i) / rings;
         profile.push_back({0.5f * std::cos(a), -halfCylinder - 0.5f * std::sin(a)});
     }
-    b.Lathe(profile, 10);
+    b.Lathe(profile, 12);  // a multiple of four reaches the box on x and z
 }
 
 void BuildArch(Builder& b) {

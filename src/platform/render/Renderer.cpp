@@ -9,6 +9,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/render/DirectionalLight.h"
 #include "platform/render/Image.h"
@@ -371,6 +372,12 @@ void Renderer::RenderFrame() {
     Impl& m = *impl_;
     window_.MakeCurrent();
     window_.SetKeepAwake(engine_.keepAwake());
+    if (Input* input = engine_.GetSystem<Input>()) {
+        // Pointer positions and the canvas share the window's units.
+        const glm::ivec2 units = window_.size();
+        if (input->screenWidth() != units.x || input->screenHeight() != units.y)
+            input->SetScreenSize(units.x, units.y);
+    }
     const glm::ivec2 size = window_.drawableSize();
     if (size.x <= 0 || size.y <= 0)
         return;
@@ -414,10 +421,10 @@ void Renderer::RenderFrame() {
     glBindVertexArray(0);
     gl::CheckErrors("post pass");
 
-    // 2D on top.
-    canvas_.SetSize(glm::vec2(size));
+    // 2D on top, in window units like pointer positions.
+    canvas_.SetSize(glm::vec2(window_.size()));
     onDrawOverlay.Invoke(canvas_);
-    m.canvas.Draw(canvas_, size.y);
+    m.canvas.Draw(canvas_, size.x, size.y);
     stats_.canvasVertices = static_cast<int>(canvas_.vertices().size());
     canvas_.Clear();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);

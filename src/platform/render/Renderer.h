@@ -69,6 +69,8 @@ public:
 
     /// Frame size in pixels.
     glm::ivec2 frameSize() const;
+    /// The 2D canvas; its size is the window's in screen units, the units of pointer positions
+    /// (the Input system's screen size is kept in step when there is one).
     Canvas2D& canvas() { return canvas_; }
     FontSet& fonts() { return fonts_; }
     PostProcessStack& postProcess() { return postProcess_; }

@@ -46,7 +46,7 @@ TEST(PostProcessStackTest, CrossFadeStartsOnTheOldLookAndEndsExactlyOnTheNewOne)
     stack.SetWeight(old, 0.5f);
     stack.SetWeight(next, 0.5f);
     EXPECT_FLOAT_EQ(stack.Evaluate().exposure, -0.25f);
-    EXPECT_FLOAT_EQ(stack.Evaluate().tint.b, 0.5f);
+    EXPECT_FLOAT_EQ(stack.Evaluate().tint.b, 0.75f);  // (1 + 0) / 2, then halfway to 1
     stack.SetWeight(old, 0.0f);
     stack.SetWeight(next, 1.0f);
     EXPECT_EQ(stack.Evaluate(), *stack.settings(next));

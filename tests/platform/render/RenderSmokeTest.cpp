@@ -11,9 +11,11 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/render/DirectionalLight.h"
 #include "platform/render/Environment.h"
+#include "platform/render/Image.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/PostProcessVolume.h"
@@ -192,14 +194,32 @@ TEST_F(RenderSmokeTest, RendersACourseAndSavesAPicture) {
 }
 
 TEST_F(RenderSmokeTest, WithoutACameraTheFrameIsBlackAndTheCanvasStillDraws) {
-    renderer->onDrawOverlay += [](Canvas2D& c) { c.FillRect({0, 0, 10, 10}, Color(1, 0, 0, 1)); };
+    // A green PNG drawn top right, a red square top left.
+    const std::filesystem::path png =
+        std::filesystem::temp_directory_path() / "stillfire_render_icon.png";
+    std::vector<uint8_t> icon(16 * 16 * 4);
+    for (size_t i = 0; i < icon.size(); i += 4)
+        icon[i + 1] = icon[i + 3] = 255;
+    ASSERT_TRUE(WritePng(png.string(), 16, 16, icon.data()));
+    renderer->onDrawOverlay += [&](Canvas2D& c) {
+        c.FillRect({0, 0, 10, 10}, Color(1, 0, 0, 1));
+        c.DrawImage(png.string(), {c.size().x - 32, 0, 32, 32});
+    };
+    Input& input = engine->AddSystem<Input>();
     engine->Frame();
+    EXPECT_EQ(input.screenWidth(), window->size().x);  // pointers and canvas share units
+    EXPECT_EQ(input.screenHeight(), window->size().y);
     EXPECT_FALSE(renderer->lastFrameStats().cameraFound);
     const std::vector<uint8_t> px = renderer->ReadPixels();
     ASSERT_FALSE(px.empty());
     EXPECT_EQ(px[0], 255);  // the red square in the top-left corner
     const size_t mid = (px.size() / 8) * 4;
     EXPECT_EQ(px[mid], 0);
+    const glm::ivec2 size = renderer->frameSize();
+    const uint8_t* corner = &px[(static_cast<size_t>(4) * size.x + size.x - 4) * 4];
+    EXPECT_EQ(corner[0], 0);
+    EXPECT_EQ(corner[1], 255);
+    std::filesystem::remove(png);
 }
 
 }  // namespace

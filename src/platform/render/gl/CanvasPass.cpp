@@ -1,5 +1,6 @@
 #include "platform/render/gl/CanvasPass.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 
@@ -93,7 +94,7 @@ GLuint CanvasPass::TextureFor(const Image& image) {
     return t;
 }
 
-void CanvasPass::Draw(const Canvas2D& canvas, int framebufferHeight) {
+void CanvasPass::Draw(const Canvas2D& canvas, int framebufferWidth, int framebufferHeight) {
     if (canvas.vertices().empty() || !shader_.ok())
         return;
     // Upload the atlases first: text recorded this frame may have added glyphs.
@@ -123,11 +124,13 @@ void CanvasPass::Draw(const Canvas2D& canvas, int framebufferHeight) {
         glBindTexture(GL_TEXTURE_2D, tex);
         if (b.clipped) {
             glEnable(GL_SCISSOR_TEST);
-            // Scissor boxes count from the bottom of the frame buffer.
-            const int x = static_cast<int>(std::floor(b.clip.x));
-            const int y = static_cast<int>(std::floor(b.clip.y));
-            const int w = static_cast<int>(std::ceil(b.clip.x + b.clip.width)) - x;
-            const int h = static_cast<int>(std::ceil(b.clip.y + b.clip.height)) - y;
+            // Scissor boxes are in frame buffer pixels and count from the bottom.
+            const float sx = framebufferWidth / std::max(canvas.size().x, 1.0f);
+            const float sy = framebufferHeight / std::max(canvas.size().y, 1.0f);
+            const int x = static_cast<int>(std::floor(b.clip.x * sx));
+            const int y = static_cast<int>(std::floor(b.clip.y * sy));
+            const int w = static_cast<int>(std::ceil((b.clip.x + b.clip.width) * sx)) - x;
+            const int h = static_cast<int>(std::ceil((b.clip.y + b.clip.height) * sy)) - y;
             glScissor(x, framebufferHeight - (y + h), w, h);
         } else {
             glDisable(GL_SCISSOR_TEST);

@@ -24,7 +24,8 @@ public:
 
     bool Init();
     void Release();
-    void Draw(const Canvas2D& canvas, int framebufferHeight);
+    /// Canvas units are scaled to the frame buffer's pixels (high-density screens).
+    void Draw(const Canvas2D& canvas, int framebufferWidth, int framebufferHeight);
 
 private:
     struct FontTexture {
