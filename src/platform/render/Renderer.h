@@ -76,7 +76,9 @@ public:
     PostProcessStack& postProcess() { return postProcess_; }
     /// Sky and fog used when no Environment component is active.
     EnvironmentSettings& defaultEnvironment() { return defaultEnvironment_; }
-    /// Raised while a frame is rendered, after the 3D view, to draw on the canvas.
+    /// Raised while a frame is rendered, after the 3D view, to draw on the canvas. Systems that
+    /// draw into the canvas from their own Draw hook must be added before the renderer, or
+    /// their drawing shows a frame late.
     Event<Canvas2D&> onDrawOverlay;
 
     /// The enabled camera with the highest depth in the loaded scenes, or null.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <SDL.h>
 #include <dlfcn.h>
 
 #include <cstdlib>
@@ -206,7 +207,12 @@ TEST_F(RenderSmokeTest, WithoutACameraTheFrameIsBlackAndTheCanvasStillDraws) {
         c.DrawImage(png.string(), {c.size().x - 32, 0, 32, 32});
     };
     Input& input = engine->AddSystem<Input>();
+    engine->SetKeepAwake(true);
     engine->Frame();
+    EXPECT_FALSE(SDL_IsScreenSaverEnabled());
+    engine->SetKeepAwake(false);
+    engine->Frame();
+    EXPECT_TRUE(SDL_IsScreenSaverEnabled());
     EXPECT_EQ(input.screenWidth(), window->size().x);  // pointers and canvas share units
     EXPECT_EQ(input.screenHeight(), window->size().y);
     EXPECT_FALSE(renderer->lastFrameStats().cameraFound);
