@@ -1,18 +1,28 @@
 #include "runners/Actor.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "framework/AnimationEventController.h"
 #include "match/Goal.h"
 #include "match/Ingame.h"
 #include "match/StartLine.h"
+#include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Node.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
 #include "runners/Model.h"
+#include "runners/skills/Attacker.h"
+#include "runners/skills/FXController.h"
+#include "runners/skills/Skill.h"
+#include "runners/states/AttackState.h"
 #include "runners/states/DeathState.h"
 #include "runners/states/EmergeState.h"
+#include "runners/states/FallState.h"
 #include "runners/states/GoalState.h"
 
 Actor::Actor() = default;
@@ -21,34 +31,75 @@ Actor::Actor() = default;
 Actor::Actor(const Actor& other)
     : sf::Component(other),
       onGoal(other.onGoal),
+      attacker(other.attacker),
+      fXController(other.fXController),
       ingame(other.ingame),
       goal(other.goal),
       startLine(other.startLine) {}
 
-Actor::~Actor() = default;
+Actor::~Actor() {
+    if (Attacker* volume = hitListenerOn.get())
+        volume->onAttack.RemoveListener(hitListener);
+}
 
 void Actor::Init(Ingame* ingame, Skill* skill, Goal* goal, StartLine* startLine, Model* model,
                  const glm::vec3& initPosition) {
-    states.clear();
+    rigidbody = node()->GetComponent<sf::Rigidbody>();
+    // The old states go only after the machine that points at them.
     stateMachine = std::make_unique<Veltrix::VTXStateMachine>();
+    states.clear();
     this->ingame = ingame;
     this->goal = goal;
     this->startLine = startLine;
     currentModel = model;
     isFrozen = false;
 
+    if (Attacker* volume = attacker.get()) {
+        volume->Init(model ? model->selfCollider.get() : nullptr);
+        // A second Init must not play the hit effect twice.
+        if (Attacker* old = hitListenerOn.get())
+            old->onAttack.RemoveListener(hitListener);
+        hitListener = volume->onAttack.AddListener([self = sf::Ref<Actor>(this)](glm::vec3 point) {
+            if (Actor* a = self.get())
+                a->PlayHitFX(point);
+        });
+        hitListenerOn = volume;
+    }
+
     node()->SetPosition(initPosition);
     if (model) {
-        model->node()->SetPositionAndRotation(node()->position(), node()->rotation());
-        node()->SetParent(model->node(), true);
+        sf::Node* body = model->node();
+        body->SetPositionAndRotation(node()->position(), node()->rotation());
+        node()->SetParent(body, true);
+        rigidbody = body->GetComponent<sf::Rigidbody>();
+        animator = model->animator;
+        aec = model->aec;
     }
 
     currentSkill = skill;
     currentAttackCooldown = ATTACK_COOLDOWN;
+    if (skill)
+        skill->Init(this);
+
+    RegisterLastEvent("fall", TransitionCallback("standup"));
+    RegisterEvent("fallVFX", Callback([](Actor& a) { a.PlayFallFX(); }));
+    RegisterEvent("footR", Callback([](Actor& a) {
+                      if (FXController* fx = a.fXController.get())
+                          fx->PlayRightFootstepSFX();
+                  }));
+    RegisterEvent("footL", Callback([](Actor& a) {
+                      if (FXController* fx = a.fXController.get())
+                          fx->PlayLeftFootstepSFX();
+                  }));
+    if (FXController* fx = fXController.get())
+        fx->SetAttackBone(model ? model->attackBone.get() : nullptr);
+
     InitialzeStates();
 }
 
 void Actor::InitialzeStates() {
+    AddState(std::make_unique<AttackState>(this));
+    AddState(std::make_unique<FallState>(this));
     AddState(std::make_unique<EmergeState>(this));
     AddState(std::make_unique<DeathState>(this));
     AddState(std::make_unique<GoalState>(this));
@@ -82,6 +133,8 @@ void Actor::Die() {
         model->node()->SetEulerAngles({0.0f, heading, 0.0f});
     }
     TransitionToState("death");
+    if (sf::Rigidbody* body = rigidbody.get())
+        body->SetIsKinematic(true);
     ondeath.Invoke(this);
 }
 
@@ -91,21 +144,57 @@ void Actor::Move(const glm::vec3& dir) {
         return;
     const float step = model->speed * engine().deltaTime();
     sf::Node* body = model->node();
-    body->SetPosition(body->position() + dir * step);
-    if (dir != glm::vec3(0.0f)) {
-        const glm::quat look = glm::quatLookAtLH(glm::normalize(dir), glm::vec3(0, 1, 0));
-        const float t = std::clamp(step, 0.0f, 1.0f);
-        body->SetRotation(glm::normalize(glm::lerp(body->rotation(), look, t)));
-    }
+    const glm::vec3 target = body->position() + dir * step;
+    if (sf::Rigidbody* rb = rigidbody.get())
+        rb->MovePosition(target);
+    else
+        body->SetPosition(target);
+    if (dir == glm::vec3(0.0f))
+        return;
+    const glm::quat from = body->rotation();
+    glm::quat look = glm::quatLookAtLH(glm::normalize(dir), glm::vec3(0, 1, 0));
+    if (glm::dot(from, look) < 0.0f)
+        look = -look;  // the same rotation, reached the short way
+    const float t = std::clamp(step, 0.0f, 1.0f);
+    body->SetRotation(glm::normalize(from * (1.0f - t) + look * t));
 }
 
-void Actor::PlayAnimation(std::string_view /*animationName*/) {
-    // The model's animator plays the state by name once models carry one.
+void Actor::PlayAnimation(std::string_view animationName) {
+    if (sf::Animator* a = animator.get())
+        a->Play(animationName);
 }
 
-void Actor::SetRootmotion(bool /*value*/) {}
+void Actor::SetRootmotion(bool value) {
+    if (sf::Animator* a = animator.get())
+        a->applyRootMotion = value;
+}
 
-void Actor::SetAnimationSpeed(float /*speed*/) {}
+void Actor::SetAnimationSpeed(float speed) {
+    if (sf::Animator* a = animator.get())
+        a->speed = speed;
+}
+
+bool Actor::RegisterEvent(const std::string& eventName, AnimationCallback callback) {
+    Brindle::AnimationEventController* events = aec.get();
+    return events && events->RegisterEvent(eventName, std::move(callback));
+}
+
+bool Actor::RegisterLastEvent(const std::string& animationName, AnimationCallback callback) {
+    Brindle::AnimationEventController* events = aec.get();
+    return events && events->RegisterLastEvent(animationName, std::move(callback));
+}
+
+Actor::AnimationCallback Actor::Callback(std::function<void(Actor&)> call) {
+    // The model outlives nothing it calls into: a runner that is gone is simply skipped.
+    return [self = sf::Ref<Actor>(this), call = std::move(call)] {
+        if (Actor* a = self.get())
+            call(*a);
+    };
+}
+
+Actor::AnimationCallback Actor::TransitionCallback(std::string id) {
+    return Callback([id = std::move(id)](Actor& a) { a.TransitionToState(id); });
+}
 
 void Actor::TransitionToState(std::string_view id) {
     if (stateMachine)
@@ -113,13 +202,62 @@ void Actor::TransitionToState(std::string_view id) {
 }
 
 bool Actor::IsInState(std::string_view id) const {
+    return stateMachine && stateMachine->current() && stateMachine->current()->id() == id;
+}
+
+std::string_view Actor::GetCurrentStateId() const {
     if (!stateMachine || !stateMachine->current())
-        return false;
-    return stateMachine->current()->id() == id;
+        return {};
+    return stateMachine->current()->id();
+}
+
+void Actor::AddForce(const glm::vec3& force) {
+    if (sf::Rigidbody* body = rigidbody.get())
+        body->AddImpulse(force);
 }
 
 void Actor::Stop() {
-    // The body's velocity is zeroed once models carry a physics body.
+    if (sf::Rigidbody* body = rigidbody.get()) {
+        body->SetVelocity(glm::vec3(0.0f));
+        body->SetAngularVelocity(glm::vec3(0.0f));
+    }
+}
+
+bool Actor::IsSkillUsable() const {
+    return currentSkill && currentSkill->isUsable && IsTargetable() &&
+           currentSkill->actionType() == Skill::ActionType::Active;
+}
+
+void Actor::OnUseSkill() {
+    if (currentSkill)
+        currentSkill->OnUse();
+}
+
+void Actor::OnFinishSKill() {
+    if (currentSkill)
+        currentSkill->OnExitSkillState();
+}
+
+void Actor::OnStartAttack() {
+    if (Attacker* volume = attacker.get()) {
+        volume->node()->SetActive(true);
+        volume->ResetAttack();
+    }
+    currentAttackCooldown = 0.0f;
+}
+
+void Actor::OnFinishAttack() {
+    if (Attacker* volume = attacker.get())
+        volume->node()->SetActive(false);
+}
+
+void Actor::OnTakeAttack(const glm::vec3& dir) {
+    if (Model* model = currentModel.get())
+        model->OnTakeAttack(this, dir);
+}
+
+void Actor::OnFall(const glm::vec3& /*dir*/) {
+    TransitionToState("fall");
 }
 
 void Actor::Emerge(const glm::vec3& position) {
@@ -133,28 +271,10 @@ void Actor::Emerge(const glm::vec3& position) {
     currentAttackCooldown = ATTACK_COOLDOWN;
 }
 
-void Actor::OnFall(const glm::vec3& /*dir*/) {
-    TransitionToState("fall");
-}
-
 bool Actor::IsTargetable() const {
     if (IsInState("death") || IsInState("fall") || IsGoal())
         return false;
     return IsCrossedStartLine();
-}
-
-Model* Actor::GetModel() const {
-    return currentModel.get();
-}
-
-Ingame* Actor::GetIngame() const {
-    return ingame.get();
-}
-
-glm::vec3 Actor::GetPosition() const {
-    if (Model* model = currentModel.get())
-        return model->node()->position();
-    return node()->position();
 }
 
 bool Actor::IsGoal() const {
@@ -170,4 +290,68 @@ bool Actor::IsCrossedStartLine() const {
 float Actor::GetDistanceToGoal() const {
     const Goal* g = goal.get();
     return g ? g->GetDistanceFromGoal(GetPosition()) : 0.0f;
+}
+
+glm::vec3 Actor::GetPosition() const {
+    if (Model* model = currentModel.get())
+        return model->node()->position();
+    return node()->position();
+}
+
+glm::vec3 Actor::GetForward() const {
+    if (Model* model = currentModel.get())
+        return model->node()->forward();
+    return node()->forward();
+}
+
+glm::vec3 Actor::GetHorizontalDirectionTo(const glm::vec3& point) const {
+    glm::vec3 d = point - GetPosition();
+    d.y = 0.0f;
+    const float length = glm::length(d);
+    return length > 1e-6f ? d / length : glm::vec3(0.0f);
+}
+
+Model* Actor::GetModel() const {
+    return currentModel.get();
+}
+
+Ingame* Actor::GetIngame() const {
+    return ingame.get();
+}
+
+sf::Rigidbody* Actor::GetRigidbody() const {
+    return rigidbody.get();
+}
+
+sf::Animator* Actor::GetAnimator() const {
+    return animator.get();
+}
+
+Brindle::AnimationEventController* Actor::GetAnimationEventController() const {
+    return aec.get();
+}
+
+void Actor::PlayLandingFX() {
+    if (FXController* fx = fXController.get())
+        fx->PlayLandingFX();
+}
+
+void Actor::PlayFallFX() {
+    if (FXController* fx = fXController.get())
+        fx->PlayFallFX();
+}
+
+void Actor::PlayHitFX(const glm::vec3& point) {
+    if (FXController* fx = fXController.get())
+        fx->PlayHitFX(point);
+}
+
+void Actor::PlayEmergeSFX() {
+    if (FXController* fx = fXController.get())
+        fx->PlayEmergeSFX();
+}
+
+void Actor::PlayDeathSFX() {
+    if (FXController* fx = fXController.get())
+        fx->PlayDeathSFX();
 }

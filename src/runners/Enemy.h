@@ -1,35 +1,83 @@
 #pragma once
 #include "match/EnemyManager.h"
+#include "platform/core/Object.h"
+#include "platform/core/Routine.h"
 #include "runners/Actor.h"
 
 class ActorManager;
 
-/// An AI runner: waits for the green light, runs, and stops when the light turns red.
-///
-/// So far the move and stop orders take effect at once; reaction delays, the goal run and the
-/// chase come with the AI itself.
+/// An AI runner: waits for the green light, heads for a random point of the goal, now and then
+/// chases and attacks a runner ahead of it, and stops and moves on with a reaction delay when
+/// the light changes. The stage scales its tuning through InitializeAI.
 class Enemy : public Actor {
 public:
     SF_COMPONENT(Enemy)
 
-    EnemyManager::EnemyType type = EnemyManager::EnemyType::Common1;
+    static constexpr float DIFFICULTY_TO_CHASE_CHANCE_MULT = 1.0f;
+    static constexpr float DIFFICULTY_TO_CHASE_CHECK_INTERVAL_DECREMENT = 0.2f;  ///< s per unit
+    static constexpr float DIFFICULTY_TO_CHASE_START_DISTANCE_INCREMENT = 1.5f;  ///< units per unit
+    static constexpr float DIFFICULTY_TO_CHASE_DURATION_INCREMENT = 1.0f;        ///< s per unit
+    static constexpr float DIFFICULTY_TO_CHASE_FINISH_DISTANCE_INCREMENT = 1.0f;  ///< units
+    static constexpr float DIFFICULTY_TO_STOP_DELAY_MULT = 1.0f;
+    static constexpr float DIFFICULTY_TO_MOVE_DELAY_MULT = 1.0f;
 
-    /// Difficulty scaling by the stage's four AI values.
+    EnemyManager::EnemyType type = EnemyManager::EnemyType::Common1;
+    float chaseChance = 0.2f;              ///< chance, per check, to look for a target
+    float chaseCheckInterval = 2.0f;       ///< s of unfrozen onward running between checks
+    float maxChaseStartDistance = 6.5f;    ///< units; farther runners are not chosen
+    float minGoalCheckTime = 0.15f;        ///< s inside the goal region before stopping there
+    float maxGoalCheckTime = 0.55f;        ///< s
+    float maxChaseDuration = 3.5f;         ///< s of unfrozen chasing
+    float maxChaseFinishDistance = 10.0f;  ///< units; a target farther away is lost
+    float maxAttackDistance = 2.5f;        ///< units, reach of an attack
+    float maxStopDelay = 2.0f;             ///< s, reaction delay at red light
+    float minStopDelay = 0.6f;             ///< s
+    float maxMoveDelay = 1.5f;             ///< s, reaction delay at green light
+    float minMoveDelay = 0.4f;             ///< s
+    float forceFollowPlayerChance = 0.0f;  ///< per candidate examined; set by InitializeAI
+
+    Enemy() = default;
+    /// A copy carries the template's tuning; roster, target and routines are per match.
+    Enemy(const Enemy& other);
+
+    void Init(Ingame* ingame, Skill* skill, Goal* goal, StartLine* startLine, Model* model,
+              const glm::vec3& initPosition) override;
+    void InitialzeStates() override;
+    void OnFinishAction() override;
+    /// Difficulty scaling by the stage's four AI values, once per match.
     virtual void InitializeAI(ActorManager* actorManager, float aggresionMult,
                               float reactionDelayMult, float persistence,
                               float forceFollowPlayerChance);
+
     EnemyManager::EnemyType GetEnemyType() const { return type; }
-    /// Green light: unless dead or at the goal, start moving.
+    /// Green light: unless dead or at the goal, moves on after a random delay.
     void TryMove();
-    /// Red light: unless dead or at the goal, stop.
+    /// Red light: unless dead or at the goal, freezes after a random delay (a falling or
+    /// attacking runner as soon as it has finished).
     void TryStop();
 
-    void OnFinishAction() override;
+    /// A random point across the far edge of the goal region.
+    glm::vec3 GetGoal() const;
+    float GetRandomGoalCheckTime() const;
+    float GetChaseCheckInterval() const { return chaseCheckInterval; }
+    float GetChaseChance() const { return chaseChance; }
+    float GetMaxChaseDuration() const { return maxChaseDuration; }
+    Actor* GetCurrentTarget() const { return target.get(); }
+
+    /// Picks the nearest targetable runner level with or ahead of this one within reach, or,
+    /// by chance, the player. True when a target is set.
+    bool SearchTarget();
+    void ForgetTarget() { target = nullptr; }
+    bool IsTargetInSight() const;
+    /// In reach, and in front within 30 degrees on the right (any angle on the left).
+    bool IsTargetAttackable() const;
 
 protected:
+    sf::Routine WaitAndMove();
+    sf::Routine WaitAndStop();
+    /// Not in "death", "fall" or "attack".
+    bool IsStoppable() const;
+
     ActorManager* actorManager = nullptr;
-    float aggresionMult = 1.0f;
-    float reactionDelayMult = 1.0f;
-    float persistence = 1.0f;
-    float forceFollowPlayerChance = 0.0f;
+    sf::Ref<Actor> target;
 };

@@ -12,4 +12,5 @@ void DeathState::OnEnter() {
     actor->SetAnimationSpeed(1.0f);
     actor->Freeze(true);
     actor->SetRootmotion(true);
+    actor->PlayDeathSFX();
 }

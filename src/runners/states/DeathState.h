@@ -1,7 +1,7 @@
 #pragma once
 #include "runners/ActorState.h"
 
-/// Burnt: the runner lies still for the rest of the match.
+/// Burnt: the runner plays one of three deaths and lies still for the rest of the match.
 class DeathState : public ActorState {
 public:
     explicit DeathState(Actor* actor) : ActorState(actor, "death", "") {}
