@@ -58,8 +58,10 @@ sf::Routine ActorManager::SpawnActors() {
     for (int i = 0; i < cellCount; ++i)
         if (grid->TryGet(i, cell))
             gridIndices.push_back(i);
-    Brindle::Util::ShuffleList(gridIndices);
-    Brindle::Util::ShuffleList(spawnList);
+    // Drawn from the engine's shared generator, so a seeded run places the same runners on the
+    // same cells every time.
+    Brindle::Util::ShuffleList(gridIndices, engine.random());
+    Brindle::Util::ShuffleList(spawnList, engine.random());
 
     while (!spawnList.empty()) {
         currentTime += engine.deltaTime();

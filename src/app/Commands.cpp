@@ -1,0 +1,113 @@
+#include "app/Commands.h"
+
+#include <cstdio>
+#include <ostream>
+#include <string>
+
+#include "app/GameManager.h"
+#include "app/HeadlessMatch.h"
+#include "app/MatchSimulation.h"
+#include "match/GameDifficultyData.h"
+
+namespace {
+
+std::string Fixed(double value, int decimals) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
+    return buffer;
+}
+
+std::string Stamp(double time) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "[%7.2f] ", time);
+    return buffer;
+}
+
+const char* Name(MatchPhase::Kind kind) {
+    switch (kind) {
+        case MatchPhase::Kind::Ready:
+            return "ready";
+        case MatchPhase::Kind::Start:
+            return "start";
+        case MatchPhase::Kind::Green:
+            return "green";
+        case MatchPhase::Kind::Red:
+            return "red";
+        case MatchPhase::Kind::Won:
+            return "won";
+        case MatchPhase::Kind::Lost:
+            return "lost";
+    }
+    return "?";
+}
+
+std::string StageTitle(const GameDifficultyData& stage) {
+    return "stage " + std::to_string(stage.index) + " \"" + stage.displayName + "\"";
+}
+
+}  // namespace
+
+int RunHeadless(const RunOptions& options, std::ostream& out, std::ostream& err) {
+    HeadlessMatch match({.stage = options.stage, .seed = options.seed});
+    std::string error;
+    if (!match.Load(error)) {
+        err << "stillfire: " << error << "\n";
+        return kExitError;
+    }
+    const GameDifficultyData& stage = *match.gameManager()->GetCurrentDifficultyData();
+    double startTime = 0;
+    const MatchResult result = match.Run([&](const MatchPhase& phase) {
+        out << Stamp(phase.time);
+        switch (phase.kind) {
+            case MatchPhase::Kind::Ready:
+                out << "ready   " << StageTitle(stage) << ", " << phase.survivors
+                    << " runners, seed " << options.seed << ", " << Fixed(stage.gameTime, 0)
+                    << " s to reach the goal";
+                break;
+            case MatchPhase::Kind::Start:
+                startTime = phase.time;
+                out << "start   survivors " << phase.survivors;
+                break;
+            case MatchPhase::Kind::Green:
+            case MatchPhase::Kind::Red:
+                out << Name(phase.kind) << " " << phase.round
+                    << (phase.kind == MatchPhase::Kind::Red ? "   " : " ") << "survivors "
+                    << phase.survivors;
+                break;
+            case MatchPhase::Kind::Won:
+            case MatchPhase::Kind::Lost:
+                out << (phase.kind == MatchPhase::Kind::Won ? "won     " : "lost    ") << "after "
+                    << Fixed(phase.time - startTime, 2) << " s of racing, survivors "
+                    << phase.survivors;
+                break;
+        }
+        out << "\n";
+    });
+    out.flush();
+    if (!result.finished) {
+        err << "stillfire: the match reached no result within " << match.frameBound()
+            << " frames\n";
+        return kExitError;
+    }
+    return result.won ? kExitWon : kExitLost;
+}
+
+int RunSimulation(const RunOptions& options, std::ostream& out, std::ostream& err) {
+    SimulationSummary summary;
+    std::string error;
+    if (!SimulateStage(options.stage, options.matches, options.threads, options.seed, summary,
+                       error)) {
+        err << "stillfire: " << error << "\n";
+        return kExitError;
+    }
+    out << "stage " << summary.stage << ": " << summary.matches << " matches, " << summary.field
+        << " runners, seeds " << options.seed << ".." << options.seed + summary.matches - 1 << "\n";
+    out << "win rate " << Fixed(100.0 * summary.winRate, 1) << " % (" << summary.wins << "/"
+        << summary.matches << ")\n";
+    out << "median time to goal "
+        << (summary.wins > 0 ? Fixed(summary.medianGoalTime, 2) + " s" : std::string("-")) << "\n";
+    out << "mean survivors " << Fixed(summary.meanSurvivors, 2) << "\n";
+    if (summary.unfinished > 0)
+        out << "unfinished " << summary.unfinished << "\n";
+    return 0;
+}

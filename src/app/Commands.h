@@ -1,0 +1,20 @@
+#pragma once
+#include <iosfwd>
+
+#include "app/RunOptions.h"
+
+/// Exit statuses of the executable.
+enum ExitStatus : int {
+    kExitWon = 0,
+    kExitLost = 1,
+    kExitUsage = 2,
+    kExitError = 3,  ///< the match could not be played (missing content, no result)
+};
+
+/// Plays one match of `options.stage` with the bot and writes one line per phase to `out`
+/// (errors to `err`). Returns kExitWon or kExitLost, or kExitError.
+int RunHeadless(const RunOptions& options, std::ostream& out, std::ostream& err);
+
+/// Plays `options.matches` matches and writes the balance figures to `out`. Returns 0, or
+/// kExitError when the stage cannot be played.
+int RunSimulation(const RunOptions& options, std::ostream& out, std::ostream& err);

@@ -1,0 +1,122 @@
+#include "app/HeadlessMatch.h"
+
+#include <cmath>
+#include <vector>
+
+#include "app/GameManager.h"
+#include "app/GameWorld.h"
+#include "match/GameDifficultyData.h"
+#include "match/Ingame.h"
+#include "match/bot/PlayerBot.h"
+#include "platform/core/Engine.h"
+#include "platform/scene/SceneManager.h"
+
+namespace {
+/// Time allowed beyond the stage time: the ready phase, the countdown and the result delay.
+constexpr float kFrameBoundMargin = 30.0f;
+}  // namespace
+
+HeadlessMatch::HeadlessMatch(const Settings& settings) : settings_(settings) {
+    RegisterGameTypesOnce();
+    sf::EngineSettings s;
+    s.deterministic = true;
+    s.deterministicDeltaTime = settings.frameTime;
+    s.seed = settings.seed;
+    s.headless = true;
+    engine_ = std::make_unique<sf::Engine>(s);
+    AddGameSystems(*engine_);
+    engine_->SetActiveScene(engine_->CreateScene("Main"));
+    gameManager_ = engine_->CreateNode("GameManager")->AddComponent<GameManager>();
+}
+
+HeadlessMatch::~HeadlessMatch() = default;
+
+bool HeadlessMatch::Load(std::string& error) {
+    const GameDifficultyData* stage = gameManager_->GetGameDifficultyData(settings_.stage);
+    if (!stage) {
+        error = "no stage " + std::to_string(settings_.stage) + " (there are " +
+                std::to_string(gameManager_->GetGameDifficultyDataCount()) + ")";
+        return false;
+    }
+    gameManager_->SetCurrentDifficultyIndex(settings_.stage);
+    gameTime_ = stage->gameTime;
+    course_ =
+        sf::SceneManager::Of(*engine_).LoadScene(stage->sceneName, sf::LoadSceneMode::Additive);
+    if (!course_) {
+        error = "course scene '" + stage->sceneName + "' did not load";
+        return false;
+    }
+    engine_->SetActiveScene(*course_);
+    ingame_ = engine_->FindComponent<Ingame>();
+    if (!ingame_) {
+        error = "course scene '" + stage->sceneName + "' has no match";
+        return false;
+    }
+    if (settings_.bot) {
+        bot_ = engine_->CreateNode("PlayerBot")->AddComponent<PlayerBot>();
+        // The bot's own generator: its choices never shift the game's shared sequence.
+        bot_->Setup(ingame_, settings_.seed * 7919u + 17u);
+    }
+    return true;
+}
+
+uint64_t HeadlessMatch::frameBound() const {
+    return static_cast<uint64_t>(std::ceil((gameTime_ + kFrameBoundMargin) / settings_.frameTime));
+}
+
+MatchResult HeadlessMatch::Run(const std::function<void(const MatchPhase&)>& onPhase) {
+    MatchResult result;
+    if (!ingame_)
+        return result;
+    Ingame& match = *ingame_;
+    sf::Engine& e = *engine_;
+    double startTime = -1;
+    int greens = 0;
+    int reds = 0;
+    bool ended = false;
+
+    auto report = [&](MatchPhase::Kind kind, int round, int survivors) {
+        if (onPhase)
+            onPhase(MatchPhase{kind, round, e.time(), survivors});
+    };
+    std::vector<std::function<void()>> detach;
+    auto listen = [&](sf::Event<>& event, std::function<void()> callback) {
+        const sf::ListenerId id = event.AddListener(std::move(callback));
+        detach.push_back([&event, id] { event.RemoveListener(id); });
+    };
+    listen(match.onGameReady,
+           [&] { report(MatchPhase::Kind::Ready, 0, match.GetActorSpawnCount()); });
+    listen(match.onGameStart, [&] {
+        startTime = e.time();
+        result.field = match.GetSurvivorCount();
+        report(MatchPhase::Kind::Start, 0, match.GetSurvivorCount());
+    });
+    listen(match.onStartGreenLight,
+           [&] { report(MatchPhase::Kind::Green, ++greens, match.GetSurvivorCount()); });
+    listen(match.onStartRedLight,
+           [&] { report(MatchPhase::Kind::Red, ++reds, match.GetSurvivorCount()); });
+    listen(match.onGameClear, [&] { ended = true; });
+    listen(match.onGameOver, [&] { ended = true; });
+
+    double resultTime = -1;
+    const uint64_t bound = frameBound();
+    for (uint64_t frame = 0; frame < bound && !ended; ++frame) {
+        e.Frame();
+        ++result.frames;
+        const bool final = match.IsState(Ingame::GameState::GameClear) ||
+                           match.IsState(Ingame::GameState::GameOver);
+        if (final && resultTime < 0) {
+            resultTime = e.time();
+            result.won = match.IsState(Ingame::GameState::GameClear);
+            result.survivors = match.GetSurvivorCount();
+            result.raceTime = startTime >= 0 ? resultTime - startTime : 0;
+            report(result.won ? MatchPhase::Kind::Won : MatchPhase::Kind::Lost, 0,
+                   result.survivors);
+        }
+    }
+    for (auto& d : detach)
+        d();
+    result.finished = resultTime >= 0;
+    result.rounds = greens;
+    return result;
+}

@@ -1,0 +1,73 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+class GameManager;
+class Ingame;
+class PlayerBot;
+namespace sf {
+class Engine;
+class Scene;
+}  // namespace sf
+
+/// One moment of a match worth a line of output.
+struct MatchPhase {
+    enum class Kind { Ready, Start, Green, Red, Won, Lost };
+    Kind kind = Kind::Ready;
+    int round = 0;      ///< green or red phase number (1 and up); 0 otherwise
+    double time = 0;    ///< game time, seconds
+    int survivors = 0;  ///< placed runners alive; at Ready, the whole field
+};
+
+/// How one match ended.
+struct MatchResult {
+    bool finished = false;  ///< a result came within the frame bound
+    bool won = false;
+    double raceTime = 0;  ///< seconds from the start signal to the result
+    int field = 0;        ///< runners in the match, the player included
+    int survivors = 0;    ///< placed runners alive at the result
+    int rounds = 0;       ///< green phases started
+    uint64_t frames = 0;
+};
+
+/// A match of one stage in a world of its own, headless, with a fixed frame time and a seeded
+/// generator, the player's runner steered by the bot through the input system. The world lives
+/// on the thread that makes it.
+class HeadlessMatch {
+public:
+    struct Settings {
+        int stage = 1;
+        uint64_t seed = 1;
+        float frameTime = 1.0f / 60.0f;
+        bool bot = true;  ///< false: nobody steers (tests that drive the input themselves)
+    };
+
+    explicit HeadlessMatch(const Settings& settings);
+    ~HeadlessMatch();
+    HeadlessMatch(const HeadlessMatch&) = delete;
+    HeadlessMatch& operator=(const HeadlessMatch&) = delete;
+
+    /// Loads the stage's course scene; false with `error` set when the stage or its course
+    /// is missing.
+    bool Load(std::string& error);
+    /// Plays until the match's result event (or the frame bound), reporting each phase.
+    MatchResult Run(const std::function<void(const MatchPhase&)>& onPhase = {});
+
+    sf::Engine& engine() { return *engine_; }
+    Ingame* ingame() const { return ingame_; }
+    PlayerBot* bot() const { return bot_; }
+    GameManager* gameManager() const { return gameManager_; }
+    /// Frames allowed before a match counts as unfinished: the stage time plus a margin.
+    uint64_t frameBound() const;
+
+private:
+    Settings settings_;
+    std::unique_ptr<sf::Engine> engine_;
+    GameManager* gameManager_ = nullptr;
+    sf::Scene* course_ = nullptr;
+    Ingame* ingame_ = nullptr;
+    PlayerBot* bot_ = nullptr;
+    float gameTime_ = 0;
+};

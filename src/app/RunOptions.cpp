@@ -1,0 +1,135 @@
+#include "app/RunOptions.h"
+
+#include <charconv>
+
+namespace {
+
+template <class T>
+bool ParseNumber(std::string_view text, T& out) {
+    if (text.empty())
+        return false;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end;
+}
+
+/// An int option that must be at least `min`.
+bool ReadInt(std::string_view name, std::string_view value, int min, int& out, std::string& error) {
+    if (!ParseNumber(value, out) || out < min) {
+        error = "bad value for " + std::string(name) + ": '" + std::string(value) + "'";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::optional<RunOptions> ParseRunOptions(std::span<const std::string_view> args,
+                                          std::string& error) {
+    RunOptions options;
+    bool stageGiven = false;
+    bool matchesGiven = false;
+    bool threadsGiven = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        std::string_view arg = args[i];
+        std::string_view value;
+        bool inlineValue = false;
+        if (arg.starts_with("--")) {
+            if (const size_t eq = arg.find('='); eq != std::string_view::npos) {
+                value = arg.substr(eq + 1);
+                arg = arg.substr(0, eq);
+                inlineValue = true;
+            }
+        }
+        auto needValue = [&]() -> bool {
+            if (inlineValue)
+                return true;
+            if (i + 1 >= args.size()) {
+                error = "missing value for " + std::string(arg);
+                return false;
+            }
+            value = args[++i];
+            return true;
+        };
+        auto setMode = [&](RunOptions::Mode mode) -> bool {
+            if (inlineValue) {
+                error = std::string(arg) + " takes no value";
+                return false;
+            }
+            if (options.mode != RunOptions::Mode::Default && options.mode != mode) {
+                error = "--headless and --simulate exclude each other";
+                return false;
+            }
+            options.mode = mode;
+            return true;
+        };
+
+        if (arg == "--help" || arg == "-h") {
+            options.showHelp = true;
+        } else if (arg == "--headless") {
+            if (!setMode(RunOptions::Mode::Headless))
+                return std::nullopt;
+        } else if (arg == "--simulate") {
+            if (!setMode(RunOptions::Mode::Simulate))
+                return std::nullopt;
+        } else if (arg == "--stage") {
+            if (!needValue() || !ReadInt(arg, value, 1, options.stage, error))
+                return std::nullopt;
+            stageGiven = true;
+        } else if (arg == "--matches") {
+            if (!needValue() || !ReadInt(arg, value, 1, options.matches, error))
+                return std::nullopt;
+            matchesGiven = true;
+        } else if (arg == "--threads") {
+            if (!needValue() || !ReadInt(arg, value, 1, options.threads, error))
+                return std::nullopt;
+            threadsGiven = true;
+        } else if (arg == "--seed") {
+            if (!needValue() || !ParseNumber(value, options.seed)) {
+                error = "bad value for --seed: '" + std::string(value) + "'";
+                return std::nullopt;
+            }
+        } else if (arg == "--data") {
+            // The data folder reads it from the command line itself.
+            if (!needValue())
+                return std::nullopt;
+        } else {
+            error = "unknown argument '" + std::string(args[i]) + "'";
+            return std::nullopt;
+        }
+    }
+
+    if (options.showHelp)
+        return options;
+    if (options.mode == RunOptions::Mode::Default && (stageGiven || matchesGiven || threadsGiven)) {
+        error = "--stage, --matches and --threads need --headless or --simulate";
+        return std::nullopt;
+    }
+    if (options.mode == RunOptions::Mode::Headless && (matchesGiven || threadsGiven)) {
+        error = "--matches and --threads belong to --simulate";
+        return std::nullopt;
+    }
+    if (options.mode != RunOptions::Mode::Default && !stageGiven) {
+        error = "missing --stage";
+        return std::nullopt;
+    }
+    if (options.mode == RunOptions::Mode::Simulate && !matchesGiven) {
+        error = "missing --matches";
+        return std::nullopt;
+    }
+    return options;
+}
+
+std::string UsageText(std::string_view program) {
+    const std::string p(program);
+    return "usage: " + p + " [--data DIR]\n" +                                               //
+           "       " + p + " --headless --stage N [--seed S] [--data DIR]\n" +               //
+           "       " + p + " --simulate --stage N --matches M [--threads T] [--seed S]\n" +  //
+           "  --headless   play one match with the bot; exit 0 when won, 1 when lost\n"
+           "  --simulate   play M matches with the bot and print balance figures\n"
+           "  --stage N    stage number (1 and up)\n"
+           "  --matches M  matches to simulate (1 and up)\n"
+           "  --threads T  worker threads, one game world each (default 1)\n"
+           "  --seed S     seed of the first match (default 1); match i uses S + i\n"
+           "  --data DIR   content folder (default: the data folder found near the program)\n";
+}

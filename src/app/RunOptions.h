@@ -1,0 +1,30 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+/// What the executable was asked to do.
+struct RunOptions {
+    enum class Mode {
+        Default,   ///< no mode given: the standard run
+        Headless,  ///< one match played by the bot, one line per phase
+        Simulate,  ///< many matches of one stage, balance figures
+    };
+
+    Mode mode = Mode::Default;
+    int stage = 1;          ///< stage number
+    int matches = 1;        ///< matches of a simulation
+    int threads = 1;        ///< worker threads of a simulation, one engine world each
+    uint64_t seed = 1;      ///< first seed; match i of a simulation uses seed + i
+    bool showHelp = false;  ///< --help: print the usage and stop
+};
+
+/// Reads the arguments after the program name. Returns none and sets `error` on a bad
+/// argument. `--data <dir>` (the content folder) is accepted and left to the data folder.
+std::optional<RunOptions> ParseRunOptions(std::span<const std::string_view> args,
+                                          std::string& error);
+
+/// The usage text, one option per line.
+std::string UsageText(std::string_view program);
