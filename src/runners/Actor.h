@@ -81,6 +81,7 @@ public:
     bool IsInState(std::string_view id) const;
     /// The current state's id, empty before the first transition.
     std::string_view GetCurrentStateId() const;
+    const Veltrix::VTXStateMachine* GetStateMachine() const { return stateMachine.get(); }
 
     // Physics.
     /// An instant impulse on the body.

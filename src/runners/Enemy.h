@@ -35,6 +35,7 @@ public:
     float maxMoveDelay = 1.5f;             ///< s, reaction delay at green light
     float minMoveDelay = 0.4f;             ///< s
     float forceFollowPlayerChance = 0.0f;  ///< per candidate examined; set by InitializeAI
+    sf::Ref<Actor> target;                 ///< the runner being chased, or none
 
     Enemy() = default;
     /// A copy carries the template's tuning; roster, target and routines are per match.
@@ -79,5 +80,4 @@ protected:
     bool IsStoppable() const;
 
     ActorManager* actorManager = nullptr;
-    sf::Ref<Actor> target;
 };
