@@ -1,42 +1,78 @@
 #pragma once
+#include <cstdint>
+#include <memory>
 #include <string>
 
 #include "platform/core/Component.h"
 
 namespace sf {
 
-/// A sound emitter on a node: which clip, at what pitch and volume, whether it loops.
+struct AudioClip;
+class AudioMixerGroup;
+
+/// A sound emitter on a node: which clip, at what pitch and volume, whether it loops, and the
+/// mixer group it plays into.
 ///
-/// Without an audio device this only keeps the playback state, so headless runs behave the same
-/// as windowed ones from the game's point of view. A clip that does not loop plays until it is
-/// stopped, since clip lengths are not known here.
+/// Playback is kept on the engine's scaled time by the AudioSystem, with or without an audio
+/// device, so headless runs behave the same as windowed ones: a clip that does not loop stops
+/// once it has played its length at its pitch (a 2 s clip at pitch 2 after 1 s). A source
+/// whose clip is not known (no name, or no such file) plays until it is stopped. Disabling the
+/// source or its node stops it; a source that plays on awake starts again each time it is
+/// enabled.
 class AudioSource : public Component {
 public:
     SF_COMPONENT(AudioSource)
 
-    std::string clip;    ///< clip name
-    float pitch = 1.0f;  ///< playback speed factor
-    float volume = 1.0f;
+    std::string clip;     ///< clip name, looked up under the audio system's clip folder
+    float pitch = 1.0f;   ///< playback speed factor (also the playback rate)
+    float volume = 1.0f;  ///< amplitude factor, 0..1
     bool loop = false;
     bool playOnAwake = false;
+    float dopplerLevel = 1.0f;  ///< kept for the game's resets; there is no 3D panning
+    std::string output;  ///< name of the mixer group in the default mixer ("BGM"); empty: none
 
-    void Awake() override {
-        if (playOnAwake)
-            Play();
-    }
-    /// Starts the clip from its beginning.
-    void Play() {
-        playing_ = true;
-        ++playCount_;
-    }
-    void Stop() { playing_ = false; }
+    AudioSource() = default;
+    /// Copies the settings and the clip; the copy is stopped.
+    AudioSource(const AudioSource& other);
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+    /// Starts the clip from its beginning (again, if it was playing).
+    void Play();
+    void Stop();
     bool isPlaying() const { return playing_; }
     /// How many times Play was called.
     int playCount() const { return playCount_; }
 
+    /// Play position in the clip, seconds at pitch 1.
+    double time() const { return time_; }
+    void SetTime(double seconds);
+
+    /// Sets the clip data and its name; null clears both.
+    void SetClip(std::shared_ptr<const AudioClip> data);
+    /// The clip data, once set or looked up by name (at Play); may be null.
+    const std::shared_ptr<const AudioClip>& clipData() const { return clipData_; }
+
+    /// The group this source plays into, or null (straight to the output).
+    AudioMixerGroup* outputAudioMixerGroup() const { return outputGroup_; }
+    /// Routes the source; also sets `output` to the group's name.
+    void SetOutputAudioMixerGroup(AudioMixerGroup* group);
+
+    /// One playing of this source: a new value on every Play (the mixer keys voices by it).
+    uint64_t voiceId() const { return voiceId_; }
+
 private:
-    bool playing_ = false;
+    friend class AudioSystem;
+
+    std::shared_ptr<const AudioClip> clipData_;
+    AudioMixerGroup* outputGroup_ = nullptr;  // owned by the engine's audio system
+    double time_ = 0;
+    double startTime_ = 0;  // where the current playing began, for the mixer
+    uint64_t voiceId_ = 0;
     int playCount_ = 0;
+    bool playing_ = false;
+    bool tracked_ = false;  // in the audio system's list of sources to advance
 };
 
 }  // namespace sf

@@ -1,0 +1,244 @@
+#include "platform/audio/AudioSystem.h"
+
+#include <algorithm>
+#include <cmath>
+#include <system_error>
+
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioDevice.h"
+#include "platform/audio/AudioMixer.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/VoiceMixer.h"
+#include "platform/audio/WavFile.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/resources/ContentFile.h"
+#include "platform/resources/Resources.h"
+
+#include <nlohmann/json.hpp>
+
+namespace sf {
+namespace {
+
+constexpr int kSilentRate = 44100;
+// A clip counts as ended this close to its end, so that a whole number of frames of a length
+// that divides evenly ends on the frame it should despite float rounding.
+constexpr double kEndTolerance = 1e-6;
+
+std::string JoinPath(std::string_view folder, std::string_view name) {
+    std::string path(folder);
+    while (!path.empty() && path.back() == '/')
+        path.pop_back();
+    if (!path.empty())
+        path += '/';
+    path += name;
+    return path;
+}
+
+}  // namespace
+
+AudioSystem::AudioSystem(Engine& engine, DataFolder folder, AudioOutput output)
+    : engine_(engine), folder_(std::move(folder)) {
+    if (output == AudioOutput::Device) {
+        std::string error;
+        device_ = AudioDevice::Open(error);
+        if (device_)
+            Log::Info("[Audio] output on " + device_->driver() + " at " +
+                      std::to_string(device_->sampleRate()) + " Hz");
+        else
+            Log::Info("[Audio] silent: " + error);
+    }
+}
+
+AudioSystem::~AudioSystem() = default;
+
+AudioSystem& AudioSystem::Of(Engine& engine) {
+    if (AudioSystem* s = engine.GetSystem<AudioSystem>())
+        return *s;
+    return engine.AddSystem<AudioSystem>(
+        engine, Resources::Of(engine).dataFolder(),
+        engine.headless() ? AudioOutput::Silent : AudioOutput::Device);
+}
+
+// ---- Clips ------------------------------------------------------------------------------------
+
+std::shared_ptr<const AudioClip> AudioSystem::LoadClip(std::string_view resourcePath) {
+    const std::string key(resourcePath);
+    if (auto it = clips_.find(key); it != clips_.end())
+        return it->second;
+    const auto base = DataFolder::IsSafeResourcePath(key) ? folder_.FolderOf(key) : std::nullopt;
+    if (!base) {
+        Log::Error("[Audio] refused clip path '" + key +
+                   "': it must be a relative path inside the data folder");
+        return nullptr;
+    }
+    WavReadResult read = ReadWavFile(base->string() + ".wav");
+    if (!read.ok()) {
+        Log::Error("[Audio] " + read.error);
+        return nullptr;
+    }
+    clips_.emplace(key, read.clip);
+    return read.clip;
+}
+
+std::vector<std::shared_ptr<const AudioClip>> AudioSystem::LoadAllClips(
+    std::string_view resourceFolder) {
+    std::vector<std::shared_ptr<const AudioClip>> out;
+    const auto dir = folder_.FolderOf(resourceFolder);
+    if (!dir) {
+        Log::Error("[Audio] refused clip folder '" + std::string(resourceFolder) +
+                   "': it must be a relative path inside the data folder");
+        return out;
+    }
+    std::error_code ec;
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(*dir, ec))
+        if (entry.is_regular_file(ec) && entry.path().extension() == ".wav")
+            names.push_back(entry.path().stem().string());
+    if (ec) {
+        Log::Warning("[Audio] no clip folder " + dir->string());
+        return out;
+    }
+    std::sort(names.begin(), names.end());
+    for (const std::string& name : names)
+        if (auto clip = LoadClip(JoinPath(resourceFolder, name)))
+            out.push_back(std::move(clip));
+    return out;
+}
+
+std::shared_ptr<const AudioClip> AudioSystem::FindClip(std::string_view name) {
+    const std::string key(name);
+    if (auto it = added_.find(key); it != added_.end())
+        return it->second;
+    const std::string path = JoinPath(kClipFolder, name);
+    if (auto it = clips_.find(path); it != clips_.end())
+        return it->second;
+    if (missing_.contains(key))
+        return nullptr;
+    std::shared_ptr<const AudioClip> clip;
+    const auto base = DataFolder::IsSafeResourcePath(path) ? folder_.FolderOf(path) : std::nullopt;
+    std::error_code ec;
+    if (base && std::filesystem::exists(base->string() + ".wav", ec))
+        clip = LoadClip(path);  // logs a broken file
+    else
+        Log::Warning("[Audio] no clip named '" + key + "' in " + std::string(kClipFolder));
+    if (!clip)
+        missing_.insert(key);
+    return clip;
+}
+
+void AudioSystem::AddClip(std::shared_ptr<const AudioClip> clip) {
+    if (clip) {
+        missing_.erase(clip->name);
+        added_.insert_or_assign(clip->name, std::move(clip));
+    }
+}
+
+// ---- Mixers -----------------------------------------------------------------------------------
+
+AudioMixer* AudioSystem::LoadMixer(std::string_view resourcePath) {
+    const std::string key(resourcePath);
+    if (auto it = mixers_.find(key); it != mixers_.end())
+        return it->second.get();
+    std::unique_ptr<AudioMixer> mixer;
+    ContentFile file = ReadContentFile(folder_, key);
+    if (!file.ok()) {
+        Log::Error("[Audio] " + file.error);
+    } else {
+        std::string error;
+        mixer = AudioMixer::FromJson(*file.document, file.label, error);
+        if (!mixer)
+            Log::Error("[Audio] " + error);
+    }
+    AudioMixer* raw = mixer.get();
+    mixers_.emplace(key, std::move(mixer));  // a failure is remembered too: logged once
+    return raw;
+}
+
+AudioMixerGroup* AudioSystem::FindGroup(std::string_view name) {
+    AudioMixer* mixer = LoadMixer(kDefaultMixer);
+    if (!mixer)
+        return nullptr;
+    const auto groups = mixer->FindMatchingGroups(name);
+    return groups.empty() ? nullptr : groups.front();
+}
+
+// ---- Playback ---------------------------------------------------------------------------------
+
+void AudioSystem::Track(AudioSource& source) {
+    if (source.tracked_)
+        return;
+    source.tracked_ = true;
+    tracked_.emplace_back(&source);
+}
+
+size_t AudioSystem::playingCount() const {
+    size_t n = 0;
+    for (const Ref<AudioSource>& r : tracked_)
+        if (const AudioSource* s = r.get(); s && s->playing_)
+            ++n;
+    return n;
+}
+
+void AudioSystem::Animate(float deltaTime) {
+    size_t kept = 0;
+    for (size_t i = 0; i < tracked_.size(); ++i) {
+        AudioSource* s = tracked_[i].get();
+        if (!s)
+            continue;
+        if (s->playing_ && s->clipData_) {
+            const double length = s->clipData_->length();
+            s->time_ += static_cast<double>(deltaTime) * std::max(s->pitch, 0.0f);
+            if (s->time_ + kEndTolerance >= length) {
+                if (s->loop && length > 0)
+                    s->time_ = std::fmod(s->time_, length);
+                else
+                    s->Stop();
+            }
+        }
+        if (!s->playing_) {
+            s->tracked_ = false;
+            continue;
+        }
+        tracked_[kept++] = tracked_[i];
+    }
+    tracked_.resize(kept);
+}
+
+void AudioSystem::BuildVoices(std::vector<Voice>& out) const {
+    for (const Ref<AudioSource>& r : tracked_) {
+        const AudioSource* s = r.get();
+        if (!s || !s->playing_ || !s->clipData_)
+            continue;
+        const AudioClip& clip = *s->clipData_;
+        const float groupGain = s->outputGroup_ ? s->outputGroup_->LinearGain() : 1.0f;
+        Voice v;
+        v.id = s->voiceId_;
+        v.clip = s->clipData_;
+        v.startFrame = s->startTime_ * clip.sampleRate;
+        v.rate = std::max(s->pitch, 0.0f) * static_cast<float>(clip.sampleRate);
+        v.gain = std::clamp(s->volume, 0.0f, 1.0f) * groupGain;
+        v.loop = s->loop;
+        out.push_back(std::move(v));
+    }
+}
+
+VoiceMixer& AudioSystem::voiceMixer() {
+    if (device_)
+        return device_->mixer();
+    if (!silentMixer_)
+        silentMixer_ = std::make_unique<VoiceMixer>(kSilentRate, 2);
+    return *silentMixer_;
+}
+
+void AudioSystem::PublishVoices() {
+    BuildVoices(voices_);
+    voiceMixer().Submit(voices_);
+}
+
+void AudioSystem::EndFrame() {
+    if (device_)
+        PublishVoices();
+}
+
+}  // namespace sf
