@@ -10,6 +10,7 @@
 #include "match/StartLine.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
+#include "platform/physics/Collider.h"
 #include "presentation/CameraManager.h"
 #include "presentation/SceneTransitionManager.h"
 #include "runners/Model.h"
@@ -40,7 +41,8 @@ void Ingame::Awake() {
     currentDifficultyData = gameManager->GetCurrentDifficultyData();
 
     StartLine* startLine = startGrid->node()->GetComponent<StartLine>();
-    startWall = startLine->startWall;
+    if (sf::Collider* wall = startLine->startWall.get())
+        startWall = wall->node();
 
     const std::string sceneName = node()->scene() ? node()->scene()->name() : std::string();
     actorManager =

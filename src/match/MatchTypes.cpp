@@ -1,5 +1,6 @@
 #include "match/MatchTypes.h"
 
+#include "match/CourseTypes.h"
 #include "match/Dragon.h"
 #include "match/DragonTypes.h"
 #include "match/EnemyManager.h"
@@ -62,11 +63,7 @@ void RegisterMatchTypes(sf::TypeRegistry& registry) {
         .Field("dragon", &Ingame::dragon)
         .Field("uiGame", &Ingame::uiGame)
         .Field("player", &Ingame::player);
-    registry.Component<StartLine>("StartLine")
-        .Field("width", &StartLine::width)
-        .Field("offset", &StartLine::offset)
-        .Field("startWall", &StartLine::startWall);
-    registry.Component<Goal>("Goal").Field("width", &Goal::width).Field("height", &Goal::height);
+    RegisterCourseTypes(registry);
     RegisterDragonTypes(registry);
 
     // The start grid's settings; its default group is scene data as well.

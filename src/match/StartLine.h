@@ -4,6 +4,10 @@
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 
+namespace sf {
+class Collider;
+}
+
 /// Where the dangerous part of the course begins, with the wall that holds the runners on the
 /// start grid until the race starts.
 class StartLine : public sf::Component {
@@ -12,8 +16,8 @@ public:
 
     float width = 10.0f;  ///< no effect on play
     float offset = 0.0f;  ///< along z from the line to where a runner counts as crossed
-    /// The wall's scene object; the match deactivates it when the race starts.
-    sf::Ref<sf::Node> startWall;
+    /// The wall; the match deactivates its scene object when the race starts.
+    sf::Ref<sf::Collider> startWall;
 
     /// True once `position` is at or beyond the line's z plus `offset`.
     bool IsCrossedStartLine(const glm::vec3& position) const;

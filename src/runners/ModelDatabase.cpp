@@ -3,6 +3,7 @@
 #include <array>
 
 #include "app/ContentFolders.h"
+#include "platform/core/Log.h"
 #include "platform/core/Node.h"
 #include "runners/Model.h"
 
@@ -47,6 +48,13 @@ void ModelDatabase::Add(const std::vector<Model*>& templates) {
             continue;
         const ModelType key = ToEnum(origin->node()->name());
         origin->modelType = key;
+        // One template per kind: a second one for a key (two names that are not kinds, say)
+        // would make lookups depend on file order, so the first one stays.
+        if (Get(key)) {
+            sf::Log::Warning("[ModelDatabase] '" + origin->node()->name() +
+                             "' keys to a kind that already has a template; ignored");
+            continue;
+        }
         typeModelPairs.emplace_back(key, origin);
     }
 }

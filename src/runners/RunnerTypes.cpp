@@ -4,41 +4,15 @@
 #include "runners/Actor.h"
 #include "runners/AttackSkillEnemy.h"
 #include "runners/Enemy.h"
-#include "runners/Model.h"
-#include "runners/ModelDatabase.h"
+#include "runners/ModelTypes.h"
 #include "runners/Player.h"
-#include "runners/SkillManager.h"
 #include "runners/SprintSkillEnemy.h"
 #include "runners/skills/Attacker.h"
 #include "runners/skills/FXController.h"
 #include "ui/UIGame.h"
 
 void RegisterRunnerTypes(sf::TypeRegistry& registry) {
-    using MT = ModelDatabase::ModelType;
-    auto modelTypes = registry.Enum<MT>("ModelType");
-    modelTypes.Flags();
-    for (MT type : {MT::None, MT::Common1, MT::Common2, MT::Common3, MT::Thrower1, MT::Thrower2,
-                    MT::Thrower3, MT::Tank1, MT::Tank2, MT::Tank3, MT::Runner1, MT::Runner2,
-                    MT::Runner3, MT::Swordman1, MT::Swordman2, MT::Swordman3, MT::Max})
-        modelTypes.Value(std::string(ModelDatabase::ToString(type)), type);
-
-    using ST = SkillManager::SkillType;
-    registry.Enum<ST>("SkillType")
-        .Value("None", ST::None)
-        .Value("Throw", ST::Throw)
-        .Value("Sprint", ST::Sprint)
-        .Value("Shield", ST::Shield)
-        .Value("Slash", ST::Slash);
-
-    registry.Component<Model>("Model")
-        .Field("index", &Model::index)
-        .Field("Title", &Model::Title)
-        .Field("Descrition", &Model::Descrition)
-        .Field("price", &Model::price)
-        .Field("speed", &Model::speed)
-        .Field("skillType", &Model::skillType)
-        .Field("attackBone", &Model::attackBone)
-        .Field("centerBone", &Model::centerBone);
+    RegisterModelTypes(registry);
 
     registry.Component<Actor>("Actor")
         .Field("onGoal", &Actor::onGoal)

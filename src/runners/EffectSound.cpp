@@ -1,0 +1,9 @@
+#include "runners/EffectSound.h"
+
+#include "app/GameManager.h"
+
+void PlayEffectSound(const std::string& name, int maxSimultaneousCount) {
+    if (GameManager* gameManager = GameManager::Instance())
+        gameManager->PlaySoundRandomPitch(AudioManager::SoundType::Effect, name, 0.9f, 1.1f,
+                                          maxSimultaneousCount);
+}
