@@ -311,6 +311,25 @@ TEST_F(EnemyTest, ChaserRunsAtOneAndAQuarterTimesItsSpeedTowardsTheTarget) {
     EXPECT_GT(moved.z, 0.0f);
 }
 
+TEST_F(EnemyTest, ChaserKnocksDownItsTargetAndHeadsOnAfterTheAttack) {
+    Enemy* chaser = RunnerAt(10.0f, nullptr, 0.0f);
+    Enemy* victim = RunnerAt(13.5f, nullptr, 0.5f);
+    victim->Freeze(true);
+    victim->TransitionToState("idle");
+    chaser->target = victim;
+    chaser->TransitionToState("chase");
+    ASSERT_TRUE(world.RunUntilState(*chaser, "attack", 2.0f));
+    EXPECT_EQ(chaser->GetCurrentTarget(), nullptr);
+    ASSERT_TRUE(world.RunUntilState(*victim, "fall", 1.0f));
+    EXPECT_FALSE(chaser->IsAttackable());  // the window opened
+    ASSERT_TRUE(world.RunUntilState(*chaser, "onward", 1.0f));
+    ASSERT_TRUE(world.RunUntilState(*victim, "standup", 2.0f));
+    // A frozen victim stands up only once thawed; then it heads on too.
+    victim->Freeze(false);
+    victim->SetAnimationSpeed(1.0f);
+    EXPECT_TRUE(world.RunUntilState(*victim, "onward", 2.0f));
+}
+
 TEST_F(EnemyTest, SprinterUsesItsSkillWhileHeadingForTheGoal) {
     CountingSkill skill;
     auto* sprinter = RunnerAt<SprintSkillEnemy>(5.0f, &skill);
