@@ -287,8 +287,9 @@ TEST_F(EnemyTest, ChaseEndsOrTurnsIntoAnAttackOrSkill) {
         if (c.seconds > 0)
             engine.RunFor(c.seconds);
         EXPECT_TRUE(chaser->IsInState(c.expected)) << chaser->GetCurrentStateId();
-        if (std::string(c.expected) != "chase")
+        if (std::string(c.expected) != "chase") {
             EXPECT_EQ(chaser->GetCurrentTarget(), nullptr);  // leaving forgets the target
+        }
         chaser->node()->root()->SetActive(false);
         if (target)
             target->node()->root()->SetActive(false);

@@ -143,10 +143,11 @@ TEST_F(StateTest, FrozenEntryHoldsThePoseOnlyInStatesThatHonourTheFlag) {
             const float expected = frozen && c.honoursFrozen ? 0.0f : 1.0f;
             EXPECT_EQ(runner->GetAnimator()->speed, expected);
             engine.RunFrames(3);
-            if (expected == 0.0f)
+            if (expected == 0.0f) {
                 EXPECT_EQ(runner->GetAnimator()->GetTime(), 0.0f);  // the first pose holds
-            else
+            } else {
                 EXPECT_GT(runner->GetAnimator()->GetTime(), 0.0f);
+            }
         }
     }
 }
