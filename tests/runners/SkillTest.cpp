@@ -24,17 +24,6 @@ using ST = SkillManager::SkillType;
 using skilltest::Runner;
 using skilltest::SkillWorld;
 
-template <class F>
-bool RunUntil(SkillWorld& world, F&& done, float limit) {
-    const double end = world.engine.time() + limit;
-    while (!done()) {
-        if (world.engine.time() > end)
-            return false;
-        world.engine.Frame();
-    }
-    return true;
-}
-
 void Face(Actor& runner, const glm::vec3& direction) {
     sf::Node* body = runner.GetModel()->node();
     body->LookAt(body->position() + direction);
@@ -81,8 +70,7 @@ TEST(Dagger, FliesAlongTheFacingAndStopsAtTheFirstRunnerItKnocksDown) {
     thrower->TransitionToState("skill");
     EXPECT_FALSE(thrower->GetCurrentSkill()->isUsable);
     glm::vec3 hand{0.0f};
-    ASSERT_TRUE(RunUntil(
-        world,
+    ASSERT_TRUE(world.RunUntil(
         [&] {
             hand = model->fakeDagger->position();
             world.engine.Frame();
@@ -96,8 +84,7 @@ TEST(Dagger, FliesAlongTheFacingAndStopsAtTheFirstRunnerItKnocksDown) {
     EXPECT_FALSE(model->fakeDagger->activeSelf());
     EXPECT_EQ(world.SoundCount("sfx_dagger_shoot"), 1);
 
-    ASSERT_TRUE(RunUntil(
-        world, [&] { return !dagger->node()->activeSelf(); }, 1.0f));
+    ASSERT_TRUE(world.RunUntil([&] { return !dagger->node()->activeSelf(); }, 1.0f));
     EXPECT_TRUE(victim->IsInState("fall"));
     EXPECT_TRUE(behind->IsInState("idle"));
     EXPECT_FALSE(thrower->IsInState("fall"));
@@ -109,8 +96,7 @@ TEST(Dagger, FliesAlongTheFacingAndStopsAtTheFirstRunnerItKnocksDown) {
     EXPECT_EQ(world.SoundCount("sfx_dagger_collide"), 1);
 
     // The throw clip's end hands the runner back; the hand stays empty.
-    ASSERT_TRUE(RunUntil(
-        world, [&] { return thrower->IsInState("idle"); }, 1.0f));
+    ASSERT_TRUE(world.RunUntil([&] { return thrower->IsInState("idle"); }, 1.0f));
     EXPECT_FALSE(model->fakeDagger->activeSelf());
 }
 
@@ -121,13 +107,11 @@ TEST(Dagger, VanishesAfterItsLifetimeWhenItMeetsNobody) {
     ASSERT_FLOAT_EQ(dagger->speed, 30.0f);
     ASSERT_FLOAT_EQ(dagger->lifeTime, 1.5f);
     thrower->TransitionToState("skill");
-    ASSERT_TRUE(RunUntil(
-        world, [&] { return dagger->node()->activeSelf(); }, 1.0f));
+    ASSERT_TRUE(world.RunUntil([&] { return dagger->node()->activeSelf(); }, 1.0f));
     const glm::vec3 start = dagger->node()->position();
     const double thrown = world.engine.time();
 
-    ASSERT_TRUE(RunUntil(
-        world, [&] { return !dagger->node()->activeSelf(); }, 3.0f));
+    ASSERT_TRUE(world.RunUntil([&] { return !dagger->node()->activeSelf(); }, 3.0f));
     EXPECT_NEAR(world.engine.time() - thrown, 1.5, 0.02);
     EXPECT_NEAR(dagger->node()->position().z - start.z, 45.0f, 0.7f);
 }
@@ -140,10 +124,8 @@ TEST(Dagger, IsSpentOnARunnerItCannotHit) {
     Runner* crossed = world.Spawn(MT::Common1, {0.0f, 0.0f, 14.0f});
     Dagger* dagger = static_cast<ThrowerModel*>(thrower->GetModel())->dagger.get();
     thrower->TransitionToState("skill");
-    ASSERT_TRUE(RunUntil(
-        world, [&] { return dagger->node()->activeSelf(); }, 1.0f));
-    ASSERT_TRUE(RunUntil(
-        world, [&] { return !dagger->node()->activeSelf(); }, 1.0f));
+    ASSERT_TRUE(world.RunUntil([&] { return dagger->node()->activeSelf(); }, 1.0f));
+    ASSERT_TRUE(world.RunUntil([&] { return !dagger->node()->activeSelf(); }, 1.0f));
 
     EXPECT_LT(dagger->node()->position().z, 7.0f);
     EXPECT_TRUE(waiting->IsInState("idle"));
@@ -197,11 +179,9 @@ TEST(Shield, BlocksTheFirstHitThenTheTankRunsFasterAndFallsAtTheSecond) {
     EXPECT_FLOAT_EQ(model->speed, base + 1.0f);
     EXPECT_EQ(world.SoundCount("sfx_block"), 1);
 
-    ASSERT_TRUE(RunUntil(
-        world, [&] { return tank->IsInState("idle"); }, 1.0f));
+    ASSERT_TRUE(world.RunUntil([&] { return tank->IsInState("idle"); }, 1.0f));
     // The shield drops, then settles where it lies.
-    ASSERT_TRUE(RunUntil(
-        world, [&] { return !shield->isFalling; }, 1.5f));
+    ASSERT_TRUE(world.RunUntil([&] { return !shield->isFalling; }, 1.5f));
     EXPECT_LT(shield->node()->position().y, carriedHeight - 0.3f);
     EXPECT_TRUE(shield->rigidbody->isKinematic());
     EXPECT_FALSE(shield->collider->enabled());
@@ -222,18 +202,15 @@ TEST(Slash, OpensItsVolumeForTheSlideAndKnocksDownWhoItSweeps) {
     swordman->TransitionToState("skill");
     EXPECT_EQ(world.SoundCount("sfx_attack_dash"), 1);
     EXPECT_FALSE(volume->activeSelf());
-    ASSERT_TRUE(RunUntil(
-        world, [&] { return volume->activeSelf(); }, 0.5f));
-    ASSERT_TRUE(RunUntil(
-        world, [&] { return !volume->activeSelf(); }, 1.0f));
+    ASSERT_TRUE(world.RunUntil([&] { return volume->activeSelf(); }, 0.5f));
+    ASSERT_TRUE(world.RunUntil([&] { return !volume->activeSelf(); }, 1.0f));
     EXPECT_TRUE(victim->IsInState("fall"));
     EXPECT_TRUE(model->hitVFX->IsPlaying());
     EXPECT_EQ(world.SoundCount("sfx_attack_collide"), 1);
     EXPECT_FALSE(swordman->IsInState("fall"));
     // The slide carries the runner forward; its end hands the runner back.
     EXPECT_GT(swordman->GetPosition().z, 4.0f);
-    ASSERT_TRUE(RunUntil(
-        world, [&] { return swordman->IsInState("idle"); }, 1.0f));
+    ASSERT_TRUE(world.RunUntil([&] { return swordman->IsInState("idle"); }, 1.0f));
     EXPECT_FALSE(swordman->IsSkillUsable());
 }
 
@@ -242,8 +219,7 @@ TEST(Slash, ClosesItsVolumeWhenTheSlideIsCutShort) {
     Runner* swordman = world.Spawn(MT::Swordman2, {0.0f, 0.0f, 2.0f});
     sf::Node* volume = static_cast<SlashModel*>(swordman->GetModel())->attacker->node();
     swordman->TransitionToState("skill");
-    ASSERT_TRUE(RunUntil(
-        world, [&] { return volume->activeSelf(); }, 0.5f));
+    ASSERT_TRUE(world.RunUntil([&] { return volume->activeSelf(); }, 0.5f));
     swordman->OnTakeAttack({0.0f, 0.0f, 1.0f});
     EXPECT_TRUE(swordman->IsInState("fall"));
     EXPECT_FALSE(volume->activeSelf());
@@ -318,8 +294,7 @@ TEST_F(AttackWindow, SparesARunnerBehindTheStartLineUntilItHasCrossed) {
     const sf::Collider& body = *waiting->GetModel()->selfCollider;
     const sf::Collider& area = *volume->node()->GetComponent<sf::Collider>();
     SkillWorld::Place(*waiting, {0.0f, 0.0f, 20.0f});
-    ASSERT_TRUE(RunUntil(
-        world, [&] { return !physics.IsTouching(body, area); }, 1.0f));
+    ASSERT_TRUE(world.RunUntil([&] { return !physics.IsTouching(body, area); }, 1.0f));
     SkillWorld::Place(*waiting, {0.0f, 0.0f, 6.8f});
     Steps();
     EXPECT_TRUE(waiting->IsInState("fall"));

@@ -98,6 +98,18 @@ public:
         runner.GetModel()->node()->SetPosition(position);
     }
 
+    /// Runs frames until `done` holds or `limit` seconds have passed; true if it held.
+    template <class F>
+    bool RunUntil(F&& done, float limit) {
+        const double end = engine.time() + limit;
+        while (!done()) {
+            if (engine.time() > end)
+                return false;
+            engine.Frame();
+        }
+        return true;
+    }
+
     int SoundCount(const std::string& name) const {
         return gameManager->GetAudioManager().CountPlayed(name);
     }
