@@ -9,6 +9,7 @@
 #include "match/StartLine.h"
 #include "platform/core/Engine.h"
 #include "runners/Actor.h"
+#include "runners/skills/Skill.h"
 
 namespace {
 /// Where registered runners wait, away from the course, until they are placed.
@@ -42,8 +43,15 @@ ActorManager::~ActorManager() {
 void ActorManager::RegisterSpawnList(Actor* actor, ModelDatabase::ModelType modelType) {
     spawnList.push_back(actor);
     Model* model = modelPooler.Get(GameManager::Instance()->GetModel(modelType));
-    // Skills are handed out once the skill prototypes exist; until then no runner has one.
+    // A fresh skill of the model's kind for this runner alone; the roster keeps it for the
+    // match. A model without a skill leaves the runner without one.
     Skill* skill = nullptr;
+    if (model && model->skillType != SkillManager::SkillType::None) {
+        if (std::unique_ptr<Skill> clone = skillManager->Find(model->skillType)) {
+            skill = clone.get();
+            skills.push_back(std::move(clone));
+        }
+    }
     actor->Init(ingame, skill, goal.get(), startLine.get(), model, kParkingPosition);
     const sf::ListenerId id = actor->ondeath.AddListener([this](Actor* a) { OnDeath(a); });
     subscriptions.push_back({sf::Ref<Actor>(actor), id});

@@ -18,6 +18,7 @@ class Engine;
 }
 class Actor;
 class Goal;
+class Skill;
 class Ingame;
 class StartLine;
 
@@ -62,6 +63,7 @@ private:
     sf::Ref<Goal> goal;
     sf::Ref<StartLine> startLine;
     std::unique_ptr<SkillManager> skillManager;
+    std::vector<std::unique_ptr<Skill>> skills;  ///< the runners' own skills, for the match
     int modelPoolCount = 10;
     Veltrix::Pooler<Model> modelPooler;
     std::vector<Actor*> actors;

@@ -67,8 +67,12 @@ protected:
     bool RunUntilState(GS state, float limit = 30.0f) {
         return RunUntil([&] { return ingame->IsState(state); }, limit);
     }
-    /// Puts the player's body past the start line and in the dragon's sight.
-    void StepOverStartLine() { player->GetModel()->node()->SetPosition({0, 0, 5}); }
+    /// Puts the player's body past the start line, in the dragon's sight, and keeps it
+    /// running (a player who holds the controls is not frozen).
+    void StepOverStartLine() {
+        player->GetModel()->node()->SetPosition({0, 0, 5});
+        world.Steer(0.0f, 1.0f);
+    }
     int AdRequests() const {
         int n = 0;
         for (const auto& r : world.gameManager->GetAdsManager().GetShowHistory())

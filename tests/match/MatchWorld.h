@@ -5,11 +5,12 @@
 
 #include "app/Account.h"
 #include "app/GameManager.h"
-#include "app/GameTypes.h"
+#include "app/GameWorld.h"
 #include "match/GameDifficultyData.h"
 #include "match/GameDifficultyDatabase.h"
 #include "match/Ingame.h"
 #include "platform/core/Engine.h"
+#include "platform/input/Input.h"
 #include "platform/resources/TypeRegistry.h"
 #include "platform/scene/SceneManager.h"
 
@@ -35,13 +36,13 @@ inline std::shared_ptr<GameDifficultyData> Stage(
     return stage;
 }
 
-/// A headless world with the main scene's application object, loaded from the real data.
-/// LoadCourse() then loads the first course on top, as a match does.
+/// A headless world with the game's systems and the main scene's application object, loaded
+/// from the real data. LoadCourse() then loads a course on top, as a match does.
 class MatchWorld {
 public:
     explicit MatchWorld(sf::EngineSettings settings = Deterministic()) : engine(settings) {
-        RegisterGameTypes(sf::TypeRegistry::Global());
-        sf::SceneManager::Of(engine);
+        RegisterGameTypesOnce();
+        AddGameSystems(engine);
         engine.SetActiveScene(engine.CreateScene("Main"));
         gameManager = engine.CreateNode("GameManager")->AddComponent<GameManager>();
     }
@@ -53,13 +54,20 @@ public:
         gameManager->SetCurrentDifficultyIndex(current);
     }
 
-    Ingame& LoadCourse() {
+    Ingame& LoadCourse(const std::string& name = "Course1") {
         sf::Scene* scene =
-            sf::SceneManager::Of(engine).LoadScene("Course1", sf::LoadSceneMode::Additive);
+            sf::SceneManager::Of(engine).LoadScene(name, sf::LoadSceneMode::Additive);
         course = scene;
         engine.SetActiveScene(*scene);
         ingame = engine.FindComponent<Ingame>();
         return *ingame;
+    }
+
+    sf::Input& input() { return *engine.GetSystem<sf::Input>(); }
+    /// Holds the raw axes as a keyboard would, from the next frame on.
+    void Steer(float horizontal, float vertical) {
+        input().SetVirtualAxis("Horizontal", horizontal);
+        input().SetVirtualAxis("Vertical", vertical);
     }
 
     /// Runs frames until the predicate holds or `limit` seconds have passed; true if it held.
