@@ -1,0 +1,202 @@
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/Commands.h"
+#include "app/GameManager.h"
+#include "app/HeadlessMatch.h"
+#include "app/MatchSimulation.h"
+#include "app/RunOptions.h"
+#include "platform/core/Log.h"
+
+namespace {
+
+using Mode = RunOptions::Mode;
+
+std::optional<RunOptions> Parse(std::vector<std::string_view> args, std::string* error = nullptr) {
+    std::string e;
+    auto options = ParseRunOptions(args, e);
+    if (error)
+        *error = e;
+    return options;
+}
+
+TEST(HeadlessRunOptions, ReadsTheModesAndTheirNumbers) {
+    auto headless = Parse({"--headless", "--stage", "3", "--seed", "42"});
+    ASSERT_TRUE(headless);
+    EXPECT_EQ(headless->mode, Mode::Headless);
+    EXPECT_EQ(headless->stage, 3);
+    EXPECT_EQ(headless->seed, 42u);
+
+    auto simulate = Parse(
+        {"--simulate", "--stage=2", "--matches", "50", "--threads=4", "--data", "/tmp/content"});
+    ASSERT_TRUE(simulate);
+    EXPECT_EQ(simulate->mode, Mode::Simulate);
+    EXPECT_EQ(simulate->stage, 2);
+    EXPECT_EQ(simulate->matches, 50);
+    EXPECT_EQ(simulate->threads, 4);
+    EXPECT_EQ(simulate->seed, 1u);
+
+    auto none = Parse({});
+    ASSERT_TRUE(none);
+    EXPECT_EQ(none->mode, Mode::Default);
+    EXPECT_TRUE(Parse({"--help"})->showHelp);
+}
+
+TEST(HeadlessRunOptions, RefusesBadArguments) {
+    const std::vector<std::vector<std::string_view>> bad = {
+        {"--headless"},                                    // no stage
+        {"--headless", "--stage"},                         // no value
+        {"--headless", "--stage", "0"},                    // stages start at 1
+        {"--headless", "--stage", "two"},                  //
+        {"--headless", "--stage", "2x"},                   // trailing junk
+        {"--headless", "--stage", "-1"},                   //
+        {"--headless", "--stage", "1", "--matches", "3"},  // belongs to --simulate
+        {"--simulate", "--stage", "1"},                    // no match count
+        {"--simulate", "--stage", "1", "--matches", "0"},  //
+        {"--simulate", "--stage", "1", "--matches", "5", "--threads", "0"},
+        {"--headless", "--simulate", "--stage", "1"},    // two modes
+        {"--stage", "1"},                                // no mode
+        {"--headless", "--stage", "1", "--seed", "-3"},  //
+        {"--headless=yes", "--stage", "1"},              //
+        {"--fast"},                                      // unknown
+        {"stage1"},
+    };
+    for (const auto& args : bad) {
+        std::string joined;
+        for (auto a : args)
+            joined += std::string(a) + " ";
+        SCOPED_TRACE(joined);
+        std::string error;
+        EXPECT_FALSE(Parse(args, &error));
+        EXPECT_FALSE(error.empty());
+    }
+    EXPECT_NE(UsageText("stillfire").find("--simulate"), std::string::npos);
+}
+
+/// The lines a headless run prints, split.
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+/// The word after the time stamp: "ready", "green", "won", ...
+std::string Word(const std::string& line) {
+    const size_t close = line.find("] ");
+    if (close == std::string::npos)
+        return {};
+    const std::string rest = line.substr(close + 2);
+    return rest.substr(0, rest.find(' '));
+}
+
+TEST(HeadlessRun, PrintsOneLinePerPhaseAndExitsWithTheResult) {
+    RunOptions options;
+    options.mode = Mode::Headless;
+    options.stage = 1;
+    options.seed = 3;
+    std::ostringstream out, err;
+    const int status = RunHeadless(options, out, err);
+    ASSERT_TRUE(status == kExitWon || status == kExitLost) << err.str();
+
+    const auto lines = Lines(out.str());
+    ASSERT_GE(lines.size(), 4u);
+    EXPECT_EQ(Word(lines[0]), "ready");
+    EXPECT_EQ(Word(lines[1]), "start");
+    EXPECT_EQ(Word(lines[2]), "green");
+    EXPECT_EQ(Word(lines.back()), status == kExitWon ? "won" : "lost");
+    // Green and red alternate from the start to the result, numbered from 1.
+    int green = 0, red = 0;
+    for (size_t i = 2; i + 1 < lines.size(); ++i) {
+        const std::string word = Word(lines[i]);
+        if (word == "green") {
+            EXPECT_EQ(green, red) << lines[i];
+            EXPECT_NE(lines[i].find("green " + std::to_string(++green) + " "), std::string::npos);
+        } else {
+            EXPECT_EQ(word, "red");
+            EXPECT_EQ(red + 1, green) << lines[i];
+            EXPECT_NE(lines[i].find("red " + std::to_string(++red) + " "), std::string::npos);
+        }
+    }
+    EXPECT_NE(lines[0].find("stage 1 "), std::string::npos);
+}
+
+TEST(HeadlessRun, AStageThatDoesNotExistIsAnError) {
+    RunOptions options;
+    options.mode = Mode::Headless;
+    options.stage = 999;
+    std::ostringstream out, err;
+    EXPECT_EQ(RunHeadless(options, out, err), kExitError);
+    EXPECT_NE(err.str().find("no stage 999"), std::string::npos);
+}
+
+TEST(HeadlessRun, TheSameSeedPlaysTheSameMatch) {
+    auto play = [](uint64_t seed) {
+        HeadlessMatch match({.stage = 1, .seed = seed});
+        std::string error;
+        EXPECT_TRUE(match.Load(error)) << error;
+        std::ostringstream phases;
+        const MatchResult r = match.Run([&](const MatchPhase& p) {
+            phases << static_cast<int>(p.kind) << " " << p.round << " " << p.time << " "
+                   << p.survivors << "\n";
+        });
+        phases << r.won << " " << r.raceTime << " " << r.frames;
+        return phases.str();
+    };
+    EXPECT_EQ(play(11), play(11));
+}
+
+/// Stages spread over the shipped list: the first, one from the middle and the last. The
+/// release build plays every stage in CI (see .ci/run); under the sanitizers a few suffice.
+std::vector<int> SampledStages() {
+    HeadlessMatch probe({.stage = 1, .seed = 1});
+    const int count = probe.gameManager()->GetGameDifficultyDataCount();
+    std::vector<int> stages{1};
+    if (count >= 3)
+        stages.push_back((count + 1) / 2);
+    if (count >= 2)
+        stages.push_back(count);
+    return stages;
+}
+
+TEST(HeadlessRun, ShippedStagesPlayToAResultWithoutErrors) {
+    for (int stage : SampledStages()) {
+        SCOPED_TRACE("stage " + std::to_string(stage));
+        sf::LogCapture log;
+        HeadlessMatch match({.stage = stage, .seed = 7});
+        std::string error;
+        ASSERT_TRUE(match.Load(error)) << error;
+        const MatchResult r = match.Run();
+        EXPECT_TRUE(r.finished);
+        EXPECT_LE(r.frames, match.frameBound());
+        EXPECT_GT(r.field, 0);
+        EXPECT_LE(r.survivors, r.field);
+        EXPECT_GE(r.rounds, 1);
+        for (const auto& entry : log.entries())
+            EXPECT_NE(entry.level, sf::LogLevel::Error) << entry.message;
+    }
+}
+
+TEST(Simulation, FiguresDoNotDependOnTheThreadCount) {
+    SimulationSummary one, two;
+    std::string error;
+    ASSERT_TRUE(SimulateStage(1, 3, 1, 20, one, error)) << error;
+    ASSERT_TRUE(SimulateStage(1, 3, 2, 20, two, error)) << error;
+    ASSERT_EQ(one.results.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(one.results[i].won, two.results[i].won);
+        EXPECT_EQ(one.results[i].frames, two.results[i].frames);
+        EXPECT_EQ(one.results[i].survivors, two.results[i].survivors);
+    }
+    EXPECT_EQ(one.wins, two.wins);
+    EXPECT_DOUBLE_EQ(one.medianGoalTime, two.medianGoalTime);
+    EXPECT_DOUBLE_EQ(one.meanSurvivors, two.meanSurvivors);
+    EXPECT_EQ(one.unfinished, 0);
+}
+
+}  // namespace
