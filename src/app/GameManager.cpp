@@ -129,25 +129,26 @@ int GameManager::GetCurrentMaxDifficultyDataIndex() const {
 
 // ---- Sounds and advertising -------------------------------------------------------------------
 
-void GameManager::PlaySound(AudioManager::SoundType type, const std::string& name,
-                            int maxSimultaneousCount) {
-    audioManager->Play(type, name, maxSimultaneousCount);
+sf::AudioSource* GameManager::PlaySound(AudioManager::SoundType type, const std::string& name,
+                                        int maxSimultaneousCount) {
+    return audioManager->Play(type, name, maxSimultaneousCount);
 }
 
-void GameManager::PlaySound(AudioManager::SoundType type, const std::string& name, float pitch,
-                            float volume, int maxSimultaneousCount) {
-    audioManager->Play(type, name, pitch, volume, maxSimultaneousCount);
+sf::AudioSource* GameManager::PlaySound(AudioManager::SoundType type, const std::string& name,
+                                        float pitch, float volume, int maxSimultaneousCount) {
+    return audioManager->Play(type, name, pitch, volume, maxSimultaneousCount);
 }
 
-void GameManager::PlaySoundRandomPitch(AudioManager::SoundType type, const std::string& name,
-                                       float min, float max, int maxSimultaneousCount) {
-    audioManager->PlayRandomPitch(type, name, min, max, maxSimultaneousCount);
+sf::AudioSource* GameManager::PlaySoundRandomPitch(AudioManager::SoundType type,
+                                                   const std::string& name, float min, float max,
+                                                   int maxSimultaneousCount) {
+    return audioManager->PlayRandomPitch(type, name, min, max, maxSimultaneousCount);
 }
 
-void GameManager::PlaySoundRandomPitch(AudioManager::SoundType type, const std::string& name,
-                                       float min, float max, float volume,
-                                       int maxSimultaneousCount) {
-    audioManager->PlayRandomPitch(type, name, min, max, volume, maxSimultaneousCount);
+sf::AudioSource* GameManager::PlaySoundRandomPitch(AudioManager::SoundType type,
+                                                   const std::string& name, float min, float max,
+                                                   float volume, int maxSimultaneousCount) {
+    return audioManager->PlayRandomPitch(type, name, min, max, volume, maxSimultaneousCount);
 }
 
 void GameManager::SetVolume(const std::string& key, float value) {

@@ -65,13 +65,16 @@ public:
     int GetCurrentMaxDifficultyDataIndex() const;
 
     // Sounds.
-    void PlaySound(AudioManager::SoundType type, const std::string& name, int maxSimultaneousCount);
-    void PlaySound(AudioManager::SoundType type, const std::string& name, float pitch, float volume,
-                   int maxSimultaneousCount);
-    void PlaySoundRandomPitch(AudioManager::SoundType type, const std::string& name, float min,
-                              float max, int maxSimultaneousCount);
-    void PlaySoundRandomPitch(AudioManager::SoundType type, const std::string& name, float min,
-                              float max, float volume, int maxSimultaneousCount);
+    // Each returns the source that plays, or null (see AudioManager::Play).
+    sf::AudioSource* PlaySound(AudioManager::SoundType type, const std::string& name,
+                               int maxSimultaneousCount);
+    sf::AudioSource* PlaySound(AudioManager::SoundType type, const std::string& name, float pitch,
+                               float volume, int maxSimultaneousCount);
+    sf::AudioSource* PlaySoundRandomPitch(AudioManager::SoundType type, const std::string& name,
+                                          float min, float max, int maxSimultaneousCount);
+    sf::AudioSource* PlaySoundRandomPitch(AudioManager::SoundType type, const std::string& name,
+                                          float min, float max, float volume,
+                                          int maxSimultaneousCount);
     void SetVolume(const std::string& key, float value);
 
     // Advertising.

@@ -3,7 +3,7 @@
 #include "app/GameManager.h"
 #include "match/Ingame.h"
 #include "match/MatchTypes.h"
-#include "platform/audio/AudioSource.h"
+#include "platform/audio/AudioTypes.h"
 #include "platform/resources/TypeRegistry.h"
 #include "presentation/CameraManager.h"
 #include "presentation/SceneTransitionManager.h"
@@ -30,12 +30,7 @@ void RegisterPresentationTypes(sf::TypeRegistry& registry) {
 }  // namespace
 
 void RegisterGameTypes(sf::TypeRegistry& registry) {
-    registry.Component<sf::AudioSource>("AudioSource")
-        .Field("clip", &sf::AudioSource::clip)
-        .Field("pitch", &sf::AudioSource::pitch)
-        .Field("volume", &sf::AudioSource::volume)
-        .Field("loop", &sf::AudioSource::loop)
-        .Field("playOnAwake", &sf::AudioSource::playOnAwake);
+    sf::RegisterAudioTypes(registry);
     registry.Component<GameManager>("GameManager");
     RegisterMatchTypes(registry);
     RegisterRunnerTypes(registry);

@@ -8,6 +8,7 @@
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/audio/ClipCache.h"
 #include "platform/audio/VoiceMixer.h"
 #include "platform/audio/WavFile.h"
 #include "platform/core/Engine.h"
@@ -72,7 +73,7 @@ std::shared_ptr<const AudioClip> AudioSystem::LoadClip(std::string_view resource
                    "': it must be a relative path inside the data folder");
         return nullptr;
     }
-    WavReadResult read = ReadWavFile(base->string() + ".wav");
+    WavReadResult read = ReadWavFileShared(base->string() + ".wav");
     if (!read.ok()) {
         Log::Error("[Audio] " + read.error);
         return nullptr;

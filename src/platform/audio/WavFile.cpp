@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 
 namespace sf {
 namespace {
@@ -120,17 +119,25 @@ WavReadResult DecodeWav(std::span<const uint8_t> bytes, const std::string& label
     clip->channels = format.channels;
     const size_t frames = dataSize / static_cast<size_t>(format.blockAlign);
     clip->samples.resize(frames * static_cast<size_t>(format.channels));
-    for (size_t i = 0; i < clip->samples.size(); ++i)
-        clip->samples[i] = DecodeSample(data + i * bytesPerSample, format);
+    if (format.tag == kFormatPcm && format.bits == 16) {  // the common case, kept tight
+        for (size_t i = 0; i < clip->samples.size(); ++i)
+            clip->samples[i] = static_cast<int16_t>(U16(data + 2 * i)) * (1.0f / 32768.0f);
+    } else {
+        for (size_t i = 0; i < clip->samples.size(); ++i)
+            clip->samples[i] = DecodeSample(data + i * bytesPerSample, format);
+    }
     return {std::move(clip), {}};
 }
 
 WavReadResult ReadWavFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
     if (!in)
         return {nullptr, file.string() + ": cannot be read"};
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                               std::istreambuf_iterator<char>());
+    const std::streamoff size = in.tellg();
+    std::vector<uint8_t> bytes(size > 0 ? static_cast<size_t>(size) : 0);
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size())))
+        return {nullptr, file.string() + ": cannot be read"};
     return DecodeWav(bytes, file.string(), file.stem().string());
 }
 

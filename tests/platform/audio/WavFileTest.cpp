@@ -117,6 +117,24 @@ TEST_F(ClipFolder, PathsOutsideTheDataFolderAndMissingNamesGiveNone) {
     EXPECT_EQ(log.Count(sf::LogLevel::Warning), 2u);  // each missing name once
 }
 
+TEST_F(ClipFolder, EnginesShareDecodedClipsUntilTheFileChanges) {
+    Write("tone.wav", StereoWav());
+    sf::AudioSystem first(engine, sf::DataFolder(root), sf::AudioOutput::Silent);
+    sf::AudioSystem second(engine, sf::DataFolder(root), sf::AudioOutput::Silent);
+    const auto a = first.FindClip("tone");
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(second.FindClip("tone"), a);
+
+    sf::AudioClip longer = *a;
+    longer.samples.resize(40, 0.1f);
+    Write("tone.wav", sf::EncodeWav16(longer));
+    sf::AudioSystem third(engine, sf::DataFolder(root), sf::AudioOutput::Silent);
+    const auto b = third.FindClip("tone");
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->frameCount(), 20u);
+    EXPECT_EQ(first.FindClip("tone"), a);  // an engine keeps what it loaded
+}
+
 TEST(GameClips, EveryShippedClipLoadsAsSmallMono) {
     sf::Engine engine(audiotest::Deterministic());
     sf::AudioSystem& audio = sf::AudioSystem::Of(engine);
