@@ -6,14 +6,16 @@
 #include "platform/anim/AnimationLoader.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/PhysicsTypes.h"
+#include "platform/render/RenderTypes.h"
 #include "platform/resources/TypeRegistry.h"
 
 void RegisterDragonTypes(sf::TypeRegistry& registry) {
-    // The dragon's templates carry an animator, clip-end events, a body and a trigger;
-    // registering those types again is harmless.
+    // The dragon's templates carry an animator, clip-end events, a body, a trigger, meshes and
+    // particles; registering those types again is harmless.
     sf::RegisterAnimationTypes(registry);
     Brindle::RegisterAnimationEventControllerType(registry);
     sf::RegisterPhysicsTypes(registry);
+    sf::RegisterRenderTypes(registry);
     registry.Component<Dragon>("Dragon")
         .Field("firePosition", &Dragon::firePosition)
         .Field("roar", &Dragon::roar);

@@ -4,5 +4,5 @@ namespace sf {
 class TypeRegistry;
 }
 
-/// Registers the dragon, its fireball and the physics components their templates use.
+/// Registers the dragon, its fireball and the engine components their templates use.
 void RegisterDragonTypes(sf::TypeRegistry& registry);
