@@ -28,6 +28,11 @@ AudioSourceContainer::AudioSourceContainer(sf::Engine& engine, int preloadCount)
         audioSources.emplace_back(carrier->AddComponent<sf::AudioSource>());
 }
 
+AudioSourceContainer::~AudioSourceContainer() {
+    if (sf::Node* carrier = audioSourceGameObject.get())
+        engine->Destroy(carrier);
+}
+
 void AudioSourceContainer::Reset(sf::AudioSource& source) {
     source.dopplerLevel = 0.0f;
     source.volume = 1.0f;

@@ -18,6 +18,8 @@ public:
     /// On the calling thread's current engine.
     explicit AudioSourceContainer(int preloadCount);
     AudioSourceContainer(sf::Engine& engine, int preloadCount);
+    /// Destroys the carrier (at the end of the frame) with every source on it.
+    ~AudioSourceContainer();
     AudioSourceContainer(const AudioSourceContainer&) = delete;
     AudioSourceContainer& operator=(const AudioSourceContainer&) = delete;
 

@@ -86,6 +86,12 @@ TEST_F(SoundPlayer, LoadsTheMixerAndEveryClipAndCarriesTwentySourcesAcrossScenes
     EXPECT_EQ(carrier->scene(), &engine.persistentScene());
     for (const auto& s : pool)
         EXPECT_EQ(s->outputAudioMixerGroup(), nullptr);
+
+    // The carrier goes with the player.
+    const sf::Ref<sf::Node> ref(carrier);
+    audio.reset();
+    engine.Frame();
+    EXPECT_FALSE(ref);
 }
 
 TEST_F(SoundPlayer, EachKindPlaysOnItsChannelFromAFreeResetSource) {

@@ -143,34 +143,35 @@ WavReadResult ReadWavFile(const std::filesystem::path& file) {
 
 std::vector<uint8_t> EncodeWav16(const AudioClip& clip) {
     const uint32_t dataSize = static_cast<uint32_t>(clip.samples.size() * 2);
-    std::vector<uint8_t> out;
-    out.reserve(44 + dataSize);
-    auto put32 = [&](uint32_t v) {
-        for (int i = 0; i < 4; ++i)
-            out.push_back(static_cast<uint8_t>(v >> (8 * i)));
-    };
-    auto put16 = [&](uint16_t v) {
-        out.push_back(static_cast<uint8_t>(v));
-        out.push_back(static_cast<uint8_t>(v >> 8));
-    };
-    auto tag = [&](const char* t) { out.insert(out.end(), t, t + 4); };
     const uint16_t channels = static_cast<uint16_t>(clip.channels);
+    const uint32_t rate = static_cast<uint32_t>(clip.sampleRate);
+    std::vector<uint8_t> out(44 + static_cast<size_t>(dataSize));
+    size_t at = 0;
+    auto put = [&](uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            out[at++] = static_cast<uint8_t>(v >> (8 * i));
+    };
+    auto tag = [&](const char(&t)[5]) {
+        std::memcpy(out.data() + at, t, 4);
+        at += 4;
+    };
     tag("RIFF");
-    put32(36 + dataSize);
+    put(36 + dataSize, 4);
     tag("WAVE");
     tag("fmt ");
-    put32(16);
-    put16(kFormatPcm);
-    put16(channels);
-    put32(static_cast<uint32_t>(clip.sampleRate));
-    put32(static_cast<uint32_t>(clip.sampleRate) * channels * 2);
-    put16(static_cast<uint16_t>(channels * 2));
-    put16(16);
+    put(16, 4);
+    put(kFormatPcm, 2);
+    put(channels, 2);
+    put(rate, 4);
+    put(rate * channels * 2, 4);
+    put(channels * 2u, 2);
+    put(16, 2);
     tag("data");
-    put32(dataSize);
+    put(dataSize, 4);
     for (float s : clip.samples)
-        put16(static_cast<uint16_t>(
-            static_cast<int16_t>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f))));
+        put(static_cast<uint16_t>(
+                static_cast<int16_t>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f))),
+            2);
     return out;
 }
 
