@@ -251,6 +251,9 @@ TEST_F(AttackWindow, KnocksDownEveryTargetableRunnerOnceAndNeverItsOwn) {
 
     ASSERT_EQ(hits.size(), 3u);
     EXPECT_EQ(volume->attacked.size(), 3u);
+    // The physics may pair the volume with its own body too; that touch counts for nothing.
+    volume->OnTriggerEnter(*attacker->GetModel()->selfCollider);
+    EXPECT_EQ(hits.size(), 3u);
     EXPECT_TRUE(attacker->IsInState("idle"));
     for (size_t i = 0; i < victims.size(); ++i) {
         Runner* v = victims[i];
