@@ -1,5 +1,8 @@
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -45,20 +48,62 @@ TEST(GameDifficultyDatabase, LooksStagesUpByNumberAndFirstRecordWins) {
 TEST(GameDifficultyDatabase, LoadsTheAuthoredStagesWithTheirFields) {
     MatchWorld world;
     const GameDifficultyDatabase db;
-    ASSERT_GE(db.GetCount(), 2);
+    ASSERT_GE(db.GetCount(), 20);
     for (int i = 1; i <= db.GetCount(); ++i)
         ASSERT_NE(db.Get(i), nullptr) << "stage " << i;
     EXPECT_EQ(db.Get(0), nullptr);
     EXPECT_EQ(db.Get(db.GetCount() + 1), nullptr);
 
-    EXPECT_TRUE(db.Get(1)->GetSpawnDatas().empty());
-    const GameDifficultyData& second = *db.Get(2);
-    EXPECT_EQ(second.sceneName, "Course1");
-    EXPECT_GT(second.reward, 0);
-    ASSERT_EQ(second.GetSpawnDatas().size(), 2u);
-    EXPECT_EQ(second.GetSpawnDatas()[0].type, ET::Common1);
-    EXPECT_EQ(second.GetSpawnDatas()[0].count, 4);
-    EXPECT_EQ(second.GetSpawnDatas()[1].type, ET::Common2);
+    const GameDifficultyData& first = *db.Get(1);
+    EXPECT_EQ(first.sceneName, "Course1");
+    EXPECT_GT(first.reward, 0);
+    ASSERT_FALSE(first.GetSpawnDatas().empty());
+    EXPECT_EQ(first.GetSpawnDatas()[0].type, ET::Common1);
+}
+
+/// The whole field of a stage, the player included.
+int FieldOf(const GameDifficultyData& stage) {
+    int n = 1;
+    for (const auto& entry : stage.GetSpawnDatas())
+        n += std::max(entry.count, 0);
+    return n;
+}
+
+TEST(GameDifficultyDatabase, AuthoredStagesGetSteadilyHarder) {
+    MatchWorld world;
+    const GameDifficultyDatabase db;
+    ASSERT_GE(db.GetCount(), 2);
+    for (int i = 2; i <= db.GetCount(); ++i) {
+        SCOPED_TRACE("stage " + std::to_string(i));
+        const GameDifficultyData& a = *db.Get(i - 1);
+        const GameDifficultyData& b = *db.Get(i);
+        EXPECT_GE(FieldOf(b), FieldOf(a));
+        EXPECT_GE(b.aggresion, a.aggresion);
+        EXPECT_LE(b.reactionDelayMult, a.reactionDelayMult);  // faster AI reactions
+        EXPECT_GE(b.persistence, a.persistence);
+        EXPECT_GE(b.forceFollowPlayerChance, a.forceFollowPlayerChance);
+        EXPECT_GT(b.reward, a.reward);
+    }
+    EXPECT_GE(FieldOf(*db.Get(db.GetCount())), 30);
+}
+
+TEST(GameDifficultyDatabase, EveryStageFitsTheStartGridOfItsCourse) {
+    std::map<std::string, int> largestField;  // per course
+    {
+        MatchWorld world;
+        const GameDifficultyDatabase db;
+        for (int i = 1; i <= db.GetCount(); ++i) {
+            int& field = largestField[db.Get(i)->sceneName];
+            field = std::max(field, FieldOf(*db.Get(i)));
+        }
+    }
+    for (const auto& [course, field] : largestField) {
+        SCOPED_TRACE(course);
+        MatchWorld world;
+        world.UseStages({Stage(1, 90, 0)}, 1);
+        Ingame& match = world.LoadCourse(course);
+        EXPECT_GE(match.startGrid->GetCellCount(), field);
+    }
 }
 
 class StageFolder : public ::testing::Test {
@@ -84,7 +129,7 @@ TEST_F(StageFolder, BrokenStageFileIsReportedByFileAndFieldAndSkipped) {
           R"({"type": "GameDifficultyData", "index": 3,
               "enemySpawnDatas": [{"type": "Common9", "count": 1}]})");
     sf::Engine engine(matchtest::Deterministic());
-    RegisterGameTypes(sf::TypeRegistry::Global());
+    RegisterGameTypesOnce();
     engine.AddSystem<sf::Resources>(engine, sf::DataFolder(root), sf::TypeRegistry::Global());
 
     sf::LogCapture log;
