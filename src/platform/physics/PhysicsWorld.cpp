@@ -301,6 +301,13 @@ void PhysicsWorld::GatherTouches() {
         if (!((a->getCollisionFlags() | b->getCollisionFlags()) &
               btCollisionObject::CF_NO_CONTACT_RESPONSE))
             continue;  // solid contacts raise nothing
+        // The broadphase drops pairs that moved apart only a few per step, and until then the
+        // manifold keeps its last points: a body teleported away would still "touch".
+        const btBroadphaseProxy* pa = a->getBroadphaseHandle();
+        const btBroadphaseProxy* pb = b->getBroadphaseHandle();
+        if (pa && pb && !TestAabbAgainstAabb2(pa->m_aabbMin, pa->m_aabbMax, pb->m_aabbMin,
+                                              pb->m_aabbMax))
+            continue;
         for (int j = 0; j < points; ++j) {
             const btManifoldPoint& p = m->getContactPoint(j);
             if (p.getDistance() > 0)

@@ -48,6 +48,15 @@ TEST_F(TriggerTest, EnterOncePerContactOnBothSidesAndAgainAfterItEnded) {
     EXPECT_EQ(ballLog->names.size(), 2u);
 }
 
+TEST_F(TriggerTest, ATeleportFarAwayEndsTheContactAtTheNextStep) {
+    MoveBall(kInside, 150);  // long enough for the body to fall asleep
+    ball->SetPosition({14, 0, 0});
+    Step(1);
+    EXPECT_EQ(world.touchingPairCount(), 0u);
+    MoveBall(kInside, 1);
+    EXPECT_EQ(gateLog->names.size(), 2u);
+}
+
 TEST_F(TriggerTest, ABodyMovedThroughByPhysicsIsReportedOnce) {
     auto* body = ball->GetComponent<sf::Rigidbody>();
     body->SetVelocity({-5, 0, 0});  // 0.1 per step: many steps inside the gate
