@@ -122,7 +122,7 @@ bool Dragon::CheckObstacle(const Actor* actor) const {
 }
 
 bool Dragon::IsTarget(const Actor* actor) const {
-    // The ray last: it is the dear one.
+    // The ray last: it costs the most.
     return actor && !actor->IsFrozen() && !actor->IsInState("death") &&
            actor->IsCrossedStartLine() && !actor->IsGoal() && !CheckObstacle(actor);
 }
