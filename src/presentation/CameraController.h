@@ -8,7 +8,9 @@
 /// Chooses which virtual camera is live for each moment of the game. Every mode has a group;
 /// the group's camera node is active only while its mode is current.
 ///
-/// Until the camera rig exists a group's follow and look-at targets are kept in the group.
+/// The real camera (`output`) is driven each frame, after everything has moved, towards the pose
+/// of the current group's VirtualCamera, with that camera's damping: a mode change blends from
+/// the old view to the new one. The first drive after `Cut` jumps straight to the pose.
 class CameraController : public sf::Component {
 public:
     SF_COMPONENT(CameraController)
@@ -29,6 +31,8 @@ public:
     };
 
     std::vector<CameraGroup> cameraGroup;
+    /// The real camera's node.
+    sf::Ref<sf::Node> output;
 
     /// Deactivates every group's camera, then activates those of `mode`; the last of them
     /// becomes current. A mode without a group leaves the current group as it was.
@@ -40,8 +44,15 @@ public:
     void SetFollowTarget(CameraMode mode, sf::Node* target);
     void SetLookAtTarget(CameraMode mode, sf::Node* target);
 
+    /// The next drive jumps to the live camera's pose instead of blending.
+    void Cut() { cut = true; }
+    /// Moves the real camera a frame of `deltaTime` towards the live camera's pose.
+    void Drive(float deltaTime);
+    void LateUpdate() override;
+
 private:
     CameraGroup* Find(CameraMode mode);
 
     CameraGroup current;
+    bool cut = true;
 };

@@ -2,24 +2,70 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Node.h"
+#include "presentation/VirtualCamera.h"
 
 using CameraMode = CameraController::CameraMode;
+
+namespace {
+
+struct RigPlacement {
+    CameraMode mode;
+    const char* name;
+    glm::vec3 followOffset;
+    glm::vec3 lookAtOffset;
+    float positionDamping;
+    float rotationDamping;
+};
+
+// Metres and seconds. The course runs along +z, so behind a runner is -z.
+constexpr RigPlacement kDefaultRig[] = {
+    {CameraMode::Lobby, "CM Lobby", {0.0f, 2.5f, -6.0f}, {0.0f, 1.0f, 0.0f}, 0.0f, 0.0f},
+    // Over the start grid, seeing the runners drop in.
+    {CameraMode::GameReady, "CM GameReady", {0.0f, 14.0f, -19.0f}, {0.0f, 0.0f, 5.0f}, 0.6f, 0.4f},
+    // Behind and above the player's runner, looking far enough up the course to keep the
+    // dragon in the upper part of a portrait screen and the runner in the lower part.
+    {CameraMode::GamePlayer,
+     "CM GamePlayer",
+     {0.0f, 5.0f, -7.5f},
+     {0.0f, 1.0f, 8.0f},
+     0.25f,
+     0.15f},
+    // High over the fallen runner.
+    {CameraMode::GameOver, "CM GameOver", {0.0f, 7.5f, -3.5f}, {0.0f, 0.3f, 0.5f}, 1.2f, 0.8f},
+    // In front of the runner at the goal, looking back at its dance.
+    {CameraMode::GameClear, "CM GameClear", {1.8f, 2.4f, 5.0f}, {0.0f, 1.1f, 0.0f}, 0.9f, 0.6f},
+};
+
+}  // namespace
 
 void CameraManager::Awake() {
     CameraController* controller = node()->GetComponentInChildren<CameraController>(true);
     if (!controller) {
-        // A rig made on first use, without authored cameras: one empty group per mode.
+        // A rig made on first use, without authored cameras: one virtual camera per mode.
         sf::Node* child = engine().CreateNode("CameraController", node());
         controller = child->AddComponent<CameraController>();
-        for (CameraMode mode : {CameraMode::Lobby, CameraMode::GameReady, CameraMode::GamePlayer,
-                                CameraMode::GameOver, CameraMode::GameClear})
-            controller->cameraGroup.push_back({mode, {}, {}, {}});
+        for (const RigPlacement& p : kDefaultRig) {
+            sf::Node* cam = engine().CreateNode(p.name, child);
+            VirtualCamera* rig = cam->AddComponent<VirtualCamera>();
+            rig->followOffset = p.followOffset;
+            rig->lookAtOffset = p.lookAtOffset;
+            rig->positionDamping = p.positionDamping;
+            rig->rotationDamping = p.rotationDamping;
+            rig->fieldOfView = 62.0f;
+            // Without a target a camera keeps its own place: the offsets from the origin.
+            cam->SetPosition(p.followOffset);
+            cam->LookAt(p.lookAtOffset);
+            cam->SetActive(false);
+            controller->cameraGroup.push_back({p.mode, cam, {}, {}});
+        }
     }
     cameraController = controller;
     sf::Node* main = controller->node()->FindDeep("Main Camera");
     if (!main)
         main = engine().CreateNode("Main Camera", controller->node());
     camera = main;
+    if (!controller->output)
+        controller->output = main;
 }
 
 void CameraManager::SetMode(CameraMode mode) {

@@ -8,6 +8,8 @@
 #include "match/Ingame.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Node.h"
+#include "platform/input/Input.h"
+#include "runners/Player.h"
 
 namespace {
 constexpr glm::vec4 kRed{1, 0, 0, 1};
@@ -20,7 +22,8 @@ UIGame::UIGame(const UIGame& other)
     : sf::Component(other),
       ingame(other.ingame),
       redLight(other.redLight),
-      greenLight(other.greenLight) {}
+      greenLight(other.greenLight),
+      joystick(other.joystick.settings()) {}
 
 UIGame::~UIGame() = default;
 
@@ -48,6 +51,7 @@ void UIGame::Awake() {
             elasedTime = 0.0f;
             textGameTimeColor = kWhite;
             timeHandle = StartRoutine(UpdateGameTime());
+            buttonsShown = true;
         });
         Listen(&Ingame::onStartGreenLight, [this] {
             SetLights(false, true);
@@ -62,13 +66,61 @@ void UIGame::Awake() {
         });
         Listen(&Ingame::onChangedActors,
                [this](int count) { textSurvivor = std::to_string(count); });
-        Listen(&Ingame::onGameOver, [this] { StopClock(); });
-        Listen(&Ingame::onGameClear, [this] { StopClock(); });
+        Listen(&Ingame::onGameOver, [this] {
+            StopClock();
+            result = Result::GameOver;
+            joystick.Release();
+        });
+        Listen(&Ingame::onGameClear, [this] {
+            StopClock();
+            result = Result::GameClear;
+            joystick.Release();
+        });
     }
+    ListenToPointers();
     textGameTime = "Ready";
     SetLights(false, false);
     gaugeShown = false;
     greenLightGauge = 1.0f;
+    buttonsShown = false;
+}
+
+void UIGame::ListenToPointers() {
+    sf::Input* input = engine().GetSystem<sf::Input>();
+    if (!input)
+        return;
+    // The engine outlives this component's scene with its systems, so the input system is still
+    // there when the listener is removed.
+    const sf::ListenerId id = input->onPointer.AddListener(
+        [this](const sf::PointerEvent& e) { joystick.HandlePointer(e); });
+    unsubscribers.push_back([input, id] { input->onPointer.RemoveListener(id); });
+}
+
+Player* UIGame::GetPlayer() const {
+    Ingame* match = ingame.get();
+    return match ? match->GetPlayer() : nullptr;
+}
+
+void UIGame::Update() {
+    if (buttonsShown) {
+        if (const sf::Input* input = engine().GetSystem<sf::Input>()) {
+            if (input->GetButtonDown("Attack"))
+                OnAttackButton();
+            if (input->GetButtonDown("Skill"))
+                OnSkillButton();
+        }
+    }
+    const Player* player = GetPlayer();
+    if (!player)
+        return;
+    const float fill = 1.0f - player->GetCurrentAttackCooldown() / player->GetMaxAttackCooldown();
+    attackCoolTimeFill = std::clamp(fill, 0.0f, 1.0f);
+}
+
+void UIGame::OnAttackButton() {}
+
+void UIGame::OnSkillButton() {
+    skillLocked = true;
 }
 
 void UIGame::OnDestroy() {
@@ -78,6 +130,8 @@ void UIGame::OnDestroy() {
 }
 
 void UIGame::SetLights(bool red, bool green) {
+    redLightOn = red;
+    greenLightOn = green;
     if (sf::Node* n = redLight.get())
         n->SetActive(red);
     if (sf::Node* n = greenLight.get())

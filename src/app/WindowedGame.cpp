@@ -1,0 +1,174 @@
+#include "app/WindowedGame.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <thread>
+
+#include "app/GameManager.h"
+#include "app/GameWorld.h"
+#include "match/GameDifficultyData.h"
+#include "match/Ingame.h"
+#include "match/bot/PlayerBot.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/input/Input.h"
+#include "platform/input/SdlInputSource.h"
+#include "platform/render/Camera.h"
+#include "platform/render/DirectionalLight.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Window.h"
+#include "platform/scene/SceneManager.h"
+#include "presentation/CameraManager.h"
+#include "presentation/MatchView.h"
+#include "presentation/RunnerPoser.h"
+#include "runners/Model.h"
+
+namespace {
+
+using Status = WindowedGameStatus;
+
+int Exit(Status status) {
+    return static_cast<int>(status);
+}
+
+/// Every character model is posed from its animator; the templates get the poser before any
+/// runner is copied from them.
+void AddPosers(const GameManager& manager) {
+    for (const auto& [type, model] : manager.GetAllModels())
+        if (model && !model->node()->GetComponent<RunnerPoser>())
+            model->node()->AddComponent<RunnerPoser>();
+}
+
+/// The real camera of the rig sees the match, ahead of any fixed camera a course may bring.
+void SetUpCamera() {
+    CameraManager* rig = CameraManager::Instance();
+    sf::Node* main = rig ? rig->GetMainCamera() : nullptr;
+    if (!main || main->GetComponent<sf::Camera>())
+        return;
+    sf::Camera* camera = main->AddComponent<sf::Camera>();
+    camera->fieldOfView = 60.0f;
+    camera->farClip = 400.0f;
+    camera->depth = 10.0f;
+}
+
+/// A sun for courses that bring none.
+void EnsureLight(sf::Engine& engine, sf::Scene& scene) {
+    if (engine.FindComponent<sf::DirectionalLight>())
+        return;
+    sf::Node* sun = engine.CreateNodeIn(scene, "Sun");
+    sun->SetEulerAngles({50.0f, -30.0f, 0.0f});
+    sun->AddComponent<sf::DirectionalLight>();
+}
+
+/// The same start-up as a headless match: the application object, the stage, its course
+/// scene on top of the main scene, the match in it.
+Ingame* LoadStage(sf::Engine& engine, GameManager& manager, int stageNumber, sf::Scene*& course) {
+    const GameDifficultyData* stage = manager.GetGameDifficultyData(stageNumber);
+    if (!stage)
+        return nullptr;
+    manager.SetCurrentDifficultyIndex(stageNumber);
+    course = sf::SceneManager::Of(engine).LoadScene(stage->sceneName, sf::LoadSceneMode::Additive);
+    if (!course) {
+        sf::Log::Error("course scene '" + stage->sceneName + "' did not load");
+        return nullptr;
+    }
+    engine.SetActiveScene(*course);
+    Ingame* match = engine.FindComponent<Ingame>();
+    if (!match)
+        sf::Log::Error("course scene '" + stage->sceneName + "' has no match");
+    return match;
+}
+
+}  // namespace
+
+std::string ScreenshotPath(const std::string& prefix, float seconds) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "_%06ld.png", std::lround(seconds * 1000.0f));
+    return prefix + buffer;
+}
+
+int RunWindowedGame(const WindowedGameOptions& options) {
+    RegisterGameTypesOnce();
+
+    // Declared before the engine: the renderer lets go of its GPU resources while the
+    // window's context still lives.
+    std::unique_ptr<sf::Window> window;
+    sf::EngineSettings settings;
+    settings.headless = false;
+    settings.deterministic = options.deterministic;
+    settings.seed = options.seed;
+    sf::Engine engine(settings);
+
+    // Systems in frame order: input first, the renderer (added once there is a window) last.
+    sf::Input& input = engine.AddSystem<sf::Input>();
+    input.AddSource<sf::SdlInputSource>();
+    AddGameSystems(engine);
+
+    engine.SetActiveScene(engine.CreateScene("Main"));
+    GameManager* manager = engine.CreateNode("GameManager")->AddComponent<GameManager>();
+    if (!manager->GetGameDifficultyData(options.stage)) {
+        sf::Log::Error("no stage " + std::to_string(options.stage));
+        return Exit(Status::LoadFailed);
+    }
+
+    sf::WindowSettings windowSettings;
+    windowSettings.width = options.width;
+    windowSettings.height = options.height;
+    windowSettings.hidden = options.hidden;
+    windowSettings.vsync = !options.deterministic;
+    window = sf::Window::Create(windowSettings);
+    if (!window)
+        return Exit(Status::NoWindow);
+    sf::Renderer& renderer = engine.AddSystem<sf::Renderer>(engine, *window);
+    if (!renderer.ok())
+        return Exit(Status::NoWindow);
+
+    SetUpCamera();
+    AddPosers(*manager);
+    sf::Scene* course = nullptr;
+    Ingame* match = LoadStage(engine, *manager, options.stage, course);
+    if (!match)
+        return Exit(Status::LoadFailed);
+    EnsureLight(engine, *course);
+    MatchView* view = engine.CreateNodeIn(*course, "MatchView")->AddComponent<MatchView>();
+    view->ingame = match;
+    if (options.bot) {
+        PlayerBot* bot = engine.CreateNodeIn(*course, "PlayerBot")->AddComponent<PlayerBot>();
+        // The bot's own generator, as in a headless match of the same seed.
+        bot->Setup(match, options.seed * 7919u + 17u);
+    }
+
+    std::vector<float> shots = options.screenshotTimes;
+    std::sort(shots.begin(), shots.end());
+    size_t nextShot = 0;
+    bool shotFailed = false;
+    using Clock = std::chrono::steady_clock;
+    while (!engine.quitRequested()) {
+        const Clock::time_point frameStart = Clock::now();
+        engine.Frame();
+        if (input.GetKeyDown(sf::Key::Escape))
+            break;
+        const double now = engine.time();
+        if (options.onFrame)
+            options.onFrame(now);
+        while (nextShot < shots.size() && now >= shots[nextShot]) {
+            const std::string path = ScreenshotPath(options.screenshotPrefix, shots[nextShot]);
+            if (renderer.SaveScreenshot(path))
+                sf::Log::Info("screenshot " + path);
+            else
+                shotFailed = true;
+            ++nextShot;
+        }
+        if (options.seconds > 0.0f && now >= options.seconds)
+            break;
+        if (!options.deterministic && engine.targetFrameRate() > 0) {
+            const auto frame = std::chrono::duration<double>(1.0 / engine.targetFrameRate());
+            std::this_thread::sleep_until(frameStart +
+                                          std::chrono::duration_cast<Clock::duration>(frame));
+        }
+    }
+    return Exit(shotFailed ? Status::ScreenshotFailed : Status::Quit);
+}

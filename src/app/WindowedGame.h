@@ -1,0 +1,44 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+/// How a match is played in a window.
+struct WindowedGameOptions {
+    int stage = 1;
+    uint64_t seed = 1;
+    /// The bot steers the player's runner (the keyboard, mouse and touches still work).
+    bool bot = false;
+    /// Seconds of game time after which the run ends by itself; 0 plays until the window is
+    /// closed (or Escape).
+    float seconds = 0.0f;
+    /// Game times, seconds, at which the frame is saved as a picture.
+    std::vector<float> screenshotTimes;
+    /// Pictures are "<prefix>_<milliseconds>.png", e.g. /tmp/stillfire_shot_012500.png.
+    std::string screenshotPrefix = "/tmp/stillfire_shot";
+    /// Fixed frame steps of 1/60 s instead of real time, so the pictures of a seed repeat.
+    bool deterministic = false;
+    int width = 540;  ///< window size in screen units (portrait by default)
+    int height = 960;
+    bool hidden = false;  ///< no window on screen (pictures are still rendered)
+    /// Called after every frame with the frame's game time (tools and tests look in here).
+    std::function<void(double)> onFrame;
+};
+
+/// What a windowed run ended with.
+enum class WindowedGameStatus : int {
+    Quit = 0,        ///< closed by the player, or the time given ran out
+    NoWindow = 1,    ///< no display or no GL context
+    LoadFailed = 2,  ///< the stage or its course could not be loaded
+    ScreenshotFailed = 3,
+};
+
+/// Opens a window and plays one match of the stage in it: the course scene as the headless
+/// run loads it, seen through the match camera, with the HUD, the touch controls and (with
+/// `bot`) the bot at the controls. Returns a WindowedGameStatus as an int, the process exit
+/// status.
+int RunWindowedGame(const WindowedGameOptions& options);
+
+/// The picture file for a moment of a run.
+std::string ScreenshotPath(const std::string& prefix, float seconds);
