@@ -12,6 +12,7 @@
 #include "match/GameDifficultyData.h"
 #include "match/Ingame.h"
 #include "match/bot/PlayerBot.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
@@ -102,10 +103,13 @@ int RunWindowedGame(const WindowedGameOptions& options) {
     settings.seed = options.seed;
     sf::Engine engine(settings);
 
-    // Systems in frame order: input first, the renderer (added once there is a window) last.
+    // Systems in frame order: input first, then physics, animation and scene loading, sound
+    // (on the output device, the engine not being headless), and the renderer, added once
+    // there is a window, last.
     sf::Input& input = engine.AddSystem<sf::Input>();
     input.AddSource<sf::SdlInputSource>();
     AddGameSystems(engine);
+    sf::AudioSystem::Of(engine);
 
     engine.SetActiveScene(engine.CreateScene("Main"));
     GameManager* manager = engine.CreateNode("GameManager")->AddComponent<GameManager>();

@@ -22,6 +22,8 @@ void CameraController::SetMode(CameraMode mode) {
         if (sf::Node* cam = g.virtualCamera.get())
             cam->SetActive(true);
         current = g;
+        if (const VirtualCamera* rig = RigOf(g); rig && rig->cutIn)
+            cut = true;
     }
 }
 

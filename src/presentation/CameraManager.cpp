@@ -13,27 +13,51 @@ struct RigPlacement {
     const char* name;
     glm::vec3 followOffset;
     glm::vec3 lookAtOffset;
-    float positionDamping;
-    float rotationDamping;
+    float positionDamping = 0.0f;
+    float rotationDamping = 0.0f;
+    bool cutIn = false;
+    bool fixedAim = false;
 };
 
 // Metres and seconds. The course runs along +z, so behind a runner is -z.
 constexpr RigPlacement kDefaultRig[] = {
-    {CameraMode::Lobby, "CM Lobby", {0.0f, 2.5f, -6.0f}, {0.0f, 1.0f, 0.0f}, 0.0f, 0.0f},
+    {.mode = CameraMode::Lobby,
+     .name = "CM Lobby",
+     .followOffset = {0.0f, 2.5f, -6.0f},
+     .lookAtOffset = {0.0f, 1.0f, 0.0f}},
     // Over the start grid, seeing the runners drop in.
-    {CameraMode::GameReady, "CM GameReady", {0.0f, 14.0f, -19.0f}, {0.0f, 0.0f, 5.0f}, 0.6f, 0.4f},
+    {.mode = CameraMode::GameReady,
+     .name = "CM GameReady",
+     .followOffset = {0.0f, 14.0f, -19.0f},
+     .lookAtOffset = {0.0f, 0.0f, 5.0f},
+     .positionDamping = 0.6f,
+     .rotationDamping = 0.4f},
     // Behind and above the player's runner, looking far enough up the course to keep the
-    // dragon in the upper part of a portrait screen and the runner in the lower part.
-    {CameraMode::GamePlayer,
-     "CM GamePlayer",
-     {0.0f, 5.0f, -7.5f},
-     {0.0f, 1.0f, 8.0f},
-     0.25f,
-     0.15f},
+    // dragon in the upper part of a portrait screen and the runner in the lower part. Its aim
+    // is fixed, so "up" on the joystick is always up the course.
+    {.mode = CameraMode::GamePlayer,
+     .name = "CM GamePlayer",
+     .followOffset = {0.0f, 5.0f, -7.5f},
+     .lookAtOffset = {0.0f, 1.0f, 8.0f},
+     .positionDamping = 0.25f,
+     .rotationDamping = 0.15f,
+     .fixedAim = true},
     // High over the fallen runner.
-    {CameraMode::GameOver, "CM GameOver", {0.0f, 7.5f, -3.5f}, {0.0f, 0.3f, 0.5f}, 1.2f, 0.8f},
-    // In front of the runner at the goal, looking back at its dance.
-    {CameraMode::GameClear, "CM GameClear", {1.8f, 2.4f, 5.0f}, {0.0f, 1.1f, 0.0f}, 0.9f, 0.6f},
+    {.mode = CameraMode::GameOver,
+     .name = "CM GameOver",
+     .followOffset = {0.0f, 7.5f, -3.5f},
+     .lookAtOffset = {0.0f, 0.3f, 0.5f},
+     .positionDamping = 1.2f,
+     .rotationDamping = 0.8f},
+    // In front of the runner at the goal, looking back at its dance; a cut, since the way
+    // round from behind would pass through the goal arch.
+    {.mode = CameraMode::GameClear,
+     .name = "CM GameClear",
+     .followOffset = {1.4f, 1.9f, 4.6f},
+     .lookAtOffset = {0.0f, 1.5f, 0.0f},
+     .positionDamping = 0.9f,
+     .rotationDamping = 0.6f,
+     .cutIn = true},
 };
 
 }  // namespace
@@ -51,6 +75,8 @@ void CameraManager::Awake() {
             rig->lookAtOffset = p.lookAtOffset;
             rig->positionDamping = p.positionDamping;
             rig->rotationDamping = p.rotationDamping;
+            rig->cutIn = p.cutIn;
+            rig->fixedAim = p.fixedAim;
             rig->fieldOfView = 62.0f;
             // Without a target a camera keeps its own place: the offsets from the origin.
             cam->SetPosition(p.followOffset);

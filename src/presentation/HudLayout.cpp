@@ -32,7 +32,7 @@ HudLayout::HudLayout(glm::vec2 screenSize) : screen(glm::max(screenSize, glm::ve
     gauge = Place({240, 205, 600, 38}, kTop);
     warning = Place({140, 270, 800, 110}, kTop);
     countdown = Place({140, 560, 800, 420}, kCentre);
-    banner = Place({40, 700, 1000, 380}, kCentre);
+    banner = Place({40, 380, 1000, 360}, kCentre);
     attack = Place({740, 1560, 290, 290}, kBottomRight);
     skill = Place({790, 1300, 210, 210}, kBottomRight);
     joystickArea = Place({0, 420, 700, 1500}, kBottomLeft);

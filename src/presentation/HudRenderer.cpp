@@ -113,7 +113,7 @@ void DrawGauge(sf::Canvas2D& c, const HudLayout& l, const HudView& v) {
 }
 
 void DrawRedWarning(sf::Canvas2D& c, const HudLayout& l, const HudView& v) {
-    if (!v.redLight || v.sinceRedLight < 0.0f || v.result != HudView::Result::None)
+    if (!v.redLight || v.sinceRedLight < 0.0f || v.finished)
         return;
     // The screen's edges glow red; the warning pulses.
     const glm::vec2 s = l.screenSize();
@@ -173,7 +173,7 @@ void Padlock(sf::Canvas2D& c, glm::vec2 at, float size) {
 }
 
 void DrawButtons(sf::Canvas2D& c, const HudLayout& l, const HudView& v) {
-    if (!v.buttonsShown || v.result != HudView::Result::None)
+    if (!v.buttonsShown || v.finished)
         return;
     RoundButton(c, l, l.attack, kAttack, v.attackPressed, kAttackIcon, "ATTACK");
     const float fill = std::clamp(v.attackFill, 0.0f, 1.0f);
@@ -205,7 +205,7 @@ void DrawButtons(sf::Canvas2D& c, const HudLayout& l, const HudView& v) {
 }
 
 void DrawJoystick(sf::Canvas2D& c, const HudLayout& l, const HudView& v) {
-    if (v.result != HudView::Result::None)
+    if (v.finished)
         return;
     const float ring = l.joystickRadius + l.knobRadius * 0.35f;
     if (!v.joystickHeld) {
@@ -239,10 +239,10 @@ void DrawBanner(sf::Canvas2D& c, const HudLayout& l, const HudView& v) {
     const Rect sub{r.x, r.y + r.height * 0.6f, r.width, r.height * 0.28f};
     if (won) {
         c.DrawText(std::string(kStar) + " STAGE CLEAR! " + kStar, title,
-                   Text(l.Scaled(104), kGold, true, l.Scaled(8)));
+                   Text(l.Scaled(84), kGold, true, l.Scaled(7)));
         c.DrawText(v.stageText + " complete", sub, Text(l.Scaled(56), Rgba8(90, 60, 20)));
     } else {
-        c.DrawText("GAME OVER", title, Text(l.Scaled(130), kRed, true, l.Scaled(8)));
+        c.DrawText("GAME OVER", title, Text(l.Scaled(120), kRed, true, l.Scaled(8)));
         c.DrawText(v.stageText, sub, Text(l.Scaled(56), Rgba8(240, 200, 200)));
     }
     c.PopOpacity();

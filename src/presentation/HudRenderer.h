@@ -14,6 +14,7 @@ struct HudView {
     enum class Result { None, GameOver, GameClear };
 
     bool raceStarted = false;        ///< the countdown is over
+    bool finished = false;           ///< the match is won or lost (the result may still come)
     std::string countdownText;       ///< before the start: "Ready", "5" .. "1"
     glm::vec4 countdownColor{1.0f};  ///< the label's colour (red for the last three)
     std::string clockText;           ///< the time left, "mm:ss"

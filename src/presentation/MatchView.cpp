@@ -162,7 +162,10 @@ void MatchView::Press(HudLayout::Button button, bool down) {
 
 bool MatchView::HandlePointer(const sf::PointerEvent& event) {
     const UIGame* hud = Hud();
-    const bool usable = hud && hud->AreButtonsShown() && hud->GetResult() == UIGame::Result::None;
+    const Ingame* match = ingame.get();
+    const bool usable = hud && hud->AreButtonsShown() &&
+                        !match->IsState(Ingame::GameState::GameOver) &&
+                        !match->IsState(Ingame::GameState::GameClear);
     switch (event.phase) {
         case sf::PointerPhase::Down: {
             if (!usable || pressed != HudLayout::Button::None)
@@ -194,6 +197,8 @@ HudView MatchView::CurrentView() const {
         return v;
     const double now = engine().time();
     v.raceStarted = hud->AreButtonsShown();
+    v.finished =
+        match->IsState(Ingame::GameState::GameOver) || match->IsState(Ingame::GameState::GameClear);
     if (!v.raceStarted) {
         v.countdownText = hud->GetGameTimeText();
         v.countdownColor = hud->GetGameTimeColor();

@@ -37,7 +37,9 @@ CameraPose VirtualCamera::DesiredPose() const {
     const sf::Node* self = node();
     const sf::Node* followNode = follow.get();
     pose.position = followNode ? followNode->position() + followOffset : self->position();
-    if (const sf::Node* lookNode = lookAt.get())
+    if (fixedAim && followNode)
+        pose.rotation = LookRotation(lookAtOffset - followOffset);
+    else if (const sf::Node* lookNode = lookAt.get())
         pose.rotation = LookRotation(lookNode->position() + lookAtOffset - pose.position);
     else if (followNode)
         pose.rotation = LookRotation(followNode->position() + lookAtOffset - pose.position);

@@ -30,6 +30,13 @@ public:
     /// 0 jumps at once.
     float positionDamping = 0.25f;
     float rotationDamping = 0.15f;
+    /// Becoming live jumps straight to this camera instead of blending (a cut, for views whose
+    /// way from the last one would pass through the scenery).
+    bool cutIn = false;
+    /// Looks along the way from the follow offset to the look-at offset whatever the target
+    /// does, instead of at the target: the view never turns, so controls that are relative to
+    /// it keep their meaning while the camera catches up with a runner running sideways.
+    bool fixedAim = false;
 
     /// The pose this camera wants now.
     CameraPose DesiredPose() const;

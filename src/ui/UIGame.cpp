@@ -10,6 +10,7 @@
 #include "platform/core/Node.h"
 #include "platform/input/Input.h"
 #include "runners/Player.h"
+#include "runners/skills/Skill.h"
 
 namespace {
 constexpr glm::vec4 kRed{1, 0, 0, 1};
@@ -46,6 +47,10 @@ void UIGame::Awake() {
             SetLights(false, false);
             gaugeShown = false;
             greenLightGauge = 1.0f;
+            // Only a skill the player uses on demand opens the button.
+            const Player* player = GetPlayer();
+            const Skill* skill = player ? player->GetCurrentSkill() : nullptr;
+            skillLocked = !(skill && skill->actionType() == Skill::ActionType::Active);
         });
         Listen(&Ingame::onGameStart, [this] {
             elasedTime = 0.0f;

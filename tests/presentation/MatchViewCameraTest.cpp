@@ -78,6 +78,20 @@ TEST_F(CameraRig, PlayerViewSettlesBehindAndAboveTheRunnerLookingUpTheCourse) {
     EXPECT_LT(camera().forward().y, 0.0f);  // and down at it
 }
 
+TEST_F(CameraRig, ThePlayerViewNeverTurnsWhileItCatchesUpSideways) {
+    Follow(CameraMode::GamePlayer);
+    engine.RunFor(1.0f);
+    const glm::vec3 aim = camera().forward();
+    for (int i = 0; i < 60; ++i) {
+        runner->Translate({6.0f / 60.0f, 0.0f, 0.0f});
+        engine.Frame();
+        // The controls take their forward from this camera's heading: it stays along +z.
+        EXPECT_NEAR(camera().forward().x, 0.0f, 1e-5f);
+    }
+    EXPECT_GT(glm::dot(camera().forward(), aim), 0.99999f);
+    EXPECT_LT(camera().position().x, runner->position().x - 0.1f);  // lagging behind
+}
+
 TEST_F(CameraRig, DampedApproachIsTheSameInEveryFrameRate) {
     CameraPose from;
     CameraPose to;
@@ -97,15 +111,25 @@ TEST_F(CameraRig, TheFirstDriveCutsAndAModeChangeBlends) {
     const glm::vec3 player = runner->position() + Live(CameraMode::GamePlayer).followOffset;
     EXPECT_NEAR(glm::distance(camera().position(), player), 0.0f, 1e-4f);
 
+    Follow(CameraMode::GameOver);
+    engine.Frame();
+    const glm::vec3 over = runner->position() + Live(CameraMode::GameOver).followOffset;
+    const glm::vec3 p = camera().position();
+    EXPECT_GT(glm::distance(p, player), 0.01f);
+    EXPECT_GT(glm::distance(p, over), 0.5f);
+    engine.RunFor(12.0f);
+    EXPECT_NEAR(glm::distance(camera().position(), over), 0.0f, 1e-3f);
+    EXPECT_LT(camera().forward().y, -0.7f);  // looking down on the fallen runner
+}
+
+TEST_F(CameraRig, TheClearViewCutsToTheFrontOfTheRunner) {
+    Follow(CameraMode::GamePlayer);
+    engine.RunFor(1.0f);
     Follow(CameraMode::GameClear);
     engine.Frame();
     const glm::vec3 clear = runner->position() + Live(CameraMode::GameClear).followOffset;
-    const glm::vec3 p = camera().position();
-    EXPECT_GT(glm::distance(p, player), 0.01f);
-    EXPECT_GT(glm::distance(p, clear), 0.5f);
-    engine.RunFor(12.0f);
-    EXPECT_NEAR(glm::distance(camera().position(), clear), 0.0f, 1e-3f);
-    // The clear view stands in front of the runner, facing back at it.
+    EXPECT_NEAR(glm::distance(camera().position(), clear), 0.0f, 1e-4f);
+    EXPECT_GT(clear.z, runner->position().z);  // in front, facing back at it
     EXPECT_LT(camera().forward().z, 0.0f);
 }
 

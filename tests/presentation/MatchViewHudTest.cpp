@@ -87,6 +87,7 @@ TEST(HudDrawing, ButtonsShowFromTheStartAndTheBannerHidesThem) {
     sf::Canvas2D racing;
     DrawHud(racing, l, view);
     EXPECT_GT(racing.vertices().size(), before.vertices().size());
+    view.finished = true;
     view.result = HudView::Result::GameClear;
     view.sinceResult = 1.0f;
     sf::Canvas2D after;
@@ -168,6 +169,27 @@ TEST_F(MatchViewHud, TheViewShowsTheRaceAsTheHudKeepsIt) {
     EXPECT_EQ(v.result, HudView::Result::None);
     // Ready right at the start: no cooldown left to show.
     EXPECT_FLOAT_EQ(v.attackFill, 0.0f);
+}
+
+TEST(MatchViewHudSkill, OnlyAnActiveSkillOpensTheButtonAndATapLocksIt) {
+    using Type = ModelDatabase::ModelType;
+    const struct {
+        Type model;
+        bool open;
+    } cases[] = {{Type::Thrower1, true}, {Type::Swordman1, true}, {Type::Tank1, false},
+                 {Type::Common1, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(ModelDatabase::ToString(c.model)));
+        matchtest::MatchWorld world;
+        world.UseStages({matchtest::Stage(1, 90.0f, 10)}, 1);
+        world.gameManager->SetCurrentModel(c.model);
+        UIGame* hud = world.LoadCourse().GetUIGame();
+        ASSERT_TRUE(world.RunUntil([&] { return hud->AreButtonsShown(); }, 30.0f));
+        EXPECT_EQ(hud->IsSkillLocked(), !c.open);
+        world.input().SetVirtualButton("Skill", true);
+        world.engine.RunFrames(2);
+        EXPECT_TRUE(hud->IsSkillLocked());
+    }
 }
 
 }  // namespace
