@@ -11,6 +11,7 @@
 #include "match/Ingame.h"
 #include "platform/core/Engine.h"
 #include "runners/Player.h"
+#include "runners/skills/Skill.h"
 #include "runners/states/ChaseState.h"
 #include "runners/states/IdleState.h"
 #include "runners/states/OnwardState.h"
@@ -178,4 +179,11 @@ bool Enemy::IsTargetAttackable() const {
     if (glm::cross(forward, d).y < 0.0f)
         angle = -angle;
     return angle <= kMaxAttackAngle;
+}
+
+bool Enemy::RollSkillChance(float chance) {
+    const Skill* skill = GetCurrentSkill();
+    if (!skill || !skill->isUsable)
+        return false;
+    return engine().random().Value() <= chance;
 }

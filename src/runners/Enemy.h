@@ -74,6 +74,8 @@ public:
     bool IsTargetAttackable() const;
 
 protected:
+    /// False without a usable skill; otherwise true with probability `chance`.
+    bool RollSkillChance(float chance);
     sf::Routine WaitAndMove();
     sf::Routine WaitAndStop();
     /// Not in "death", "fall" or "attack".

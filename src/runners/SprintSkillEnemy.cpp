@@ -1,7 +1,5 @@
 #include "runners/SprintSkillEnemy.h"
 
-#include "platform/core/Engine.h"
-#include "runners/skills/Skill.h"
 #include "runners/states/AttackState.h"
 #include "runners/states/ChaseState.h"
 #include "runners/states/DeathState.h"
@@ -35,8 +33,5 @@ void SprintSkillEnemy::InitializeAI(ActorManager* actorManager, float aggresionM
 }
 
 bool SprintSkillEnemy::CheckSkillChance() {
-    const Skill* skill = GetCurrentSkill();
-    if (!skill || !skill->isUsable)
-        return false;
-    return engine().random().Value() <= skillChance;
+    return RollSkillChance(skillChance);
 }
