@@ -49,12 +49,13 @@ constexpr RigPlacement kDefaultRig[] = {
      .lookAtOffset = {0.0f, 0.3f, 0.5f},
      .positionDamping = 1.2f,
      .rotationDamping = 0.8f},
-    // In front of the runner at the goal, looking back at its dance; a cut, since the way
-    // round from behind would pass through the goal arch.
+    // Straight in front of the runner at the goal, looking back at its dance (straight, so a
+    // runner near the side keeps the goal arch's leg out of the way); a cut, since the way
+    // round from behind would pass through the arch.
     {.mode = CameraMode::GameClear,
      .name = "CM GameClear",
-     .followOffset = {1.4f, 1.9f, 4.6f},
-     .lookAtOffset = {0.0f, 1.5f, 0.0f},
+     .followOffset = {0.0f, 2.8f, 5.2f},
+     .lookAtOffset = {0.0f, 1.2f, 0.0f},
      .positionDamping = 0.9f,
      .rotationDamping = 0.6f,
      .cutIn = true},

@@ -176,7 +176,9 @@ TEST(MatchViewHudSkill, OnlyAnActiveSkillOpensTheButtonAndATapLocksIt) {
     const struct {
         Type model;
         bool open;
-    } cases[] = {{Type::Thrower1, true}, {Type::Swordman1, true}, {Type::Tank1, false},
+    } cases[] = {{Type::Thrower1, true},
+                 {Type::Swordman1, true},
+                 {Type::Tank1, false},
                  {Type::Common1, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(ModelDatabase::ToString(c.model)));

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/WindowedGame.h"
+#include "platform/core/Log.h"
 
 // The GL driver and the desktop libraries behind SDL keep some allocations for the life of the
 // process, referenced from their own globals; libdbus keeps one for good.
@@ -82,8 +83,10 @@ TEST(MatchViewScreenshot, AMissingStageEndsTheRunBeforeAWindowOpens) {
     options.deterministic = true;
     bool framed = false;
     options.onFrame = [&](double) { framed = true; };
+    sf::LogCapture log;
     EXPECT_EQ(RunWindowedGame(options), static_cast<int>(WindowedGameStatus::LoadFailed));
     EXPECT_FALSE(framed);
+    EXPECT_TRUE(log.Contains("no stage 999", sf::LogLevel::Error));
 }
 
 }  // namespace
