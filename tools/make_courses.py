@@ -53,6 +53,12 @@ COURSES = [
 ]
 
 
+# Not raced in any stage: the field bench/MatchBench.cpp plays with up to 100 runners.
+BENCH_ARENA = dict(name="BenchArena", length=135, width=26, row=10, column=10, band=2.0,
+                   layout=lambda w: [((-1 if i % 2 else 1) * (w / 2 - 4.0 - (i % 3) * 2.5),
+                                      14 + i * 7.5) for i in range(14)])
+
+
 def mesh(primitive, size, color, **extra):
     m = {"type": "MeshRenderer", "primitive": primitive, "size": size, "color": color}
     m.update(extra)
@@ -187,10 +193,10 @@ def course_scene(c):
 
 def main():
     SCENES.mkdir(parents=True, exist_ok=True)
-    for c in COURSES:
+    for c in COURSES + [BENCH_ARENA]:
         scene = course_scene(c)
         (SCENES / f"{c['name']}.json").write_text(json.dumps(scene, indent=1) + "\n")
-    print(f"wrote {len(COURSES)} courses to {SCENES.relative_to(ROOT)}")
+    print(f"wrote {len(COURSES)} courses and the benchmark's arena to {SCENES.relative_to(ROOT)}")
 
 
 if __name__ == "__main__":

@@ -48,7 +48,7 @@ std::string StageTitle(const GameDifficultyData& stage) {
 }  // namespace
 
 int RunHeadless(const RunOptions& options, std::ostream& out, std::ostream& err) {
-    HeadlessMatch match({.stage = options.stage, .seed = options.seed});
+    HeadlessMatch match(options.stage, options.seed);
     std::string error;
     if (!match.Load(error)) {
         err << "stillfire: " << error << "\n";
@@ -76,8 +76,10 @@ int RunHeadless(const RunOptions& options, std::ostream& out, std::ostream& err)
                 break;
             case MatchPhase::Kind::Won:
             case MatchPhase::Kind::Lost:
-                out << (phase.kind == MatchPhase::Kind::Won ? "won     " : "lost    ") << "after "
-                    << Fixed(phase.time - startTime, 2) << " s of racing, survivors "
+                out << (phase.kind == MatchPhase::Kind::Won
+                            ? "won     at the goal"
+                            : (phase.burnt ? "lost    burnt" : "lost    out of time"))
+                    << " after " << Fixed(phase.time - startTime, 2) << " s of racing, survivors "
                     << phase.survivors;
                 break;
         }
@@ -103,11 +105,23 @@ int RunSimulation(const RunOptions& options, std::ostream& out, std::ostream& er
     out << "stage " << summary.stage << ": " << summary.matches << " matches, " << summary.field
         << " runners, seeds " << options.seed << ".." << options.seed + summary.matches - 1 << "\n";
     out << "win rate " << Fixed(100.0 * summary.winRate, 1) << " % (" << summary.wins << "/"
-        << summary.matches << ")\n";
+        << summary.matches << "; lost burnt " << summary.burnt << ", out of time "
+        << summary.outOfTime << ")\n";
     out << "median time to goal "
         << (summary.wins > 0 ? Fixed(summary.medianGoalTime, 2) + " s" : std::string("-")) << "\n";
     out << "mean survivors " << Fixed(summary.meanSurvivors, 2) << "\n";
     if (summary.unfinished > 0)
         out << "unfinished " << summary.unfinished << "\n";
+    if (options.listMatches) {
+        for (size_t i = 0; i < summary.results.size(); ++i) {
+            const MatchResult& r = summary.results[i];
+            const char* how = !r.finished ? "unfinished"
+                              : r.won     ? "won"
+                              : r.burnt   ? "burnt"
+                                          : "out-of-time";
+            out << "match " << i + 1 << " seed " << options.seed + i << " " << how << " "
+                << Fixed(r.raceTime, 2) << " s, survivors " << r.survivors << "\n";
+        }
+    }
     return 0;
 }

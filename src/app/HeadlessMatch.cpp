@@ -6,10 +6,12 @@
 #include "app/GameManager.h"
 #include "app/GameWorld.h"
 #include "match/GameDifficultyData.h"
+#include "match/GameDifficultyDatabase.h"
 #include "match/Ingame.h"
 #include "match/bot/PlayerBot.h"
 #include "platform/core/Engine.h"
 #include "platform/scene/SceneManager.h"
+#include "runners/Player.h"
 
 namespace {
 /// Time allowed beyond the stage time: the ready phase, the countdown and the result delay.
@@ -29,9 +31,23 @@ HeadlessMatch::HeadlessMatch(const Settings& settings) : settings_(settings) {
     gameManager_ = engine_->CreateNode("GameManager")->AddComponent<GameManager>();
 }
 
+HeadlessMatch::HeadlessMatch(int stage, uint64_t seed)
+    : HeadlessMatch([&] {
+          Settings s;
+          s.stage = stage;
+          s.seed = seed;
+          return s;
+      }()) {}
+
 HeadlessMatch::~HeadlessMatch() = default;
 
 bool HeadlessMatch::Load(std::string& error) {
+    if (settings_.stageRecord) {
+        auto record = std::make_shared<GameDifficultyData>(*settings_.stageRecord);
+        record->index = settings_.stage;
+        gameManager_->SetGameDifficultyDatabase(std::make_unique<GameDifficultyDatabase>(
+            std::vector<GameDifficultyDatabase::DataRef>{record}));
+    }
     const GameDifficultyData* stage = gameManager_->GetGameDifficultyData(settings_.stage);
     if (!stage) {
         error = "no stage " + std::to_string(settings_.stage) + " (there are " +
@@ -40,8 +56,11 @@ bool HeadlessMatch::Load(std::string& error) {
     }
     gameManager_->SetCurrentDifficultyIndex(settings_.stage);
     gameTime_ = stage->gameTime;
-    course_ =
-        sf::SceneManager::Of(*engine_).LoadScene(stage->sceneName, sf::LoadSceneMode::Additive);
+    sf::SceneManager& scenes = sf::SceneManager::Of(*engine_);
+    course_ = settings_.courseText.empty()
+                  ? scenes.LoadScene(stage->sceneName, sf::LoadSceneMode::Additive)
+                  : scenes.LoadSceneFromString(settings_.courseText, stage->sceneName,
+                                               sf::LoadSceneMode::Additive);
     if (!course_) {
         error = "course scene '" + stage->sceneName + "' did not load";
         return false;
@@ -108,10 +127,13 @@ MatchResult HeadlessMatch::Run(const std::function<void(const MatchPhase&)>& onP
         if (final && resultTime < 0) {
             resultTime = e.time();
             result.won = match.IsState(Ingame::GameState::GameClear);
+            const Player* player = match.GetPlayer();
+            result.burnt = !result.won && player && player->IsInState("death");
             result.survivors = match.GetSurvivorCount();
             result.raceTime = startTime >= 0 ? resultTime - startTime : 0;
-            report(result.won ? MatchPhase::Kind::Won : MatchPhase::Kind::Lost, 0,
-                   result.survivors);
+            if (onPhase)
+                onPhase(MatchPhase{result.won ? MatchPhase::Kind::Won : MatchPhase::Kind::Lost, 0,
+                                   e.time(), result.survivors, result.burnt});
         }
     }
     for (auto& d : detach)

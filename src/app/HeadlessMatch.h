@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+class GameDifficultyData;
 class GameManager;
 class Ingame;
 class PlayerBot;
@@ -16,15 +17,17 @@ class Scene;
 struct MatchPhase {
     enum class Kind { Ready, Start, Green, Red, Won, Lost };
     Kind kind = Kind::Ready;
-    int round = 0;      ///< green or red phase number (1 and up); 0 otherwise
-    double time = 0;    ///< game time, seconds
-    int survivors = 0;  ///< placed runners alive; at Ready, the whole field
+    int round = 0;       ///< green or red phase number (1 and up); 0 otherwise
+    double time = 0;     ///< game time, seconds
+    int survivors = 0;   ///< placed runners alive; at Ready, the whole field
+    bool burnt = false;  ///< Lost: the player's runner was burnt (else the time ran out)
 };
 
 /// How one match ended.
 struct MatchResult {
     bool finished = false;  ///< a result came within the frame bound
     bool won = false;
+    bool burnt = false;   ///< lost to a fireball (else, when lost, to the clock)
     double raceTime = 0;  ///< seconds from the start signal to the result
     int field = 0;        ///< runners in the match, the player included
     int survivors = 0;    ///< placed runners alive at the result
@@ -42,9 +45,15 @@ public:
         uint64_t seed = 1;
         float frameTime = 1.0f / 60.0f;
         bool bot = true;  ///< false: nobody steers (tests that drive the input themselves)
+        /// Plays this record (numbered `stage`) instead of the shipped one (benchmarks).
+        std::shared_ptr<const GameDifficultyData> stageRecord;
+        /// The course scene as JSON text instead of the record's scene file.
+        std::string courseText;
     };
 
     explicit HeadlessMatch(const Settings& settings);
+    /// Stage `stage` as shipped, seeded with `seed`, steered by the bot.
+    HeadlessMatch(int stage, uint64_t seed);
     ~HeadlessMatch();
     HeadlessMatch(const HeadlessMatch&) = delete;
     HeadlessMatch& operator=(const HeadlessMatch&) = delete;

@@ -29,7 +29,7 @@ bool SimulateStage(int stage, int matches, int threads, uint64_t seed, Simulatio
     std::string firstError;
     auto work = [&] {
         for (int i = next++; i < matches; i = next++) {
-            HeadlessMatch match({.stage = stage, .seed = seed + static_cast<uint64_t>(i)});
+            HeadlessMatch match(stage, seed + static_cast<uint64_t>(i));
             std::string e;
             if (!match.Load(e)) {
                 const std::lock_guard lock(errorMutex);
@@ -64,6 +64,8 @@ bool SimulateStage(int stage, int matches, int threads, uint64_t seed, Simulatio
         if (r.won) {
             ++out.wins;
             goalTimes.push_back(r.raceTime);
+        } else if (r.finished) {
+            ++(r.burnt ? out.burnt : out.outOfTime);
         }
         survivors += r.survivors;
     }

@@ -11,6 +11,8 @@ struct SimulationSummary {
     int matches = 0;
     int wins = 0;
     int unfinished = 0;                ///< matches that reached no result within the frame bound
+    int burnt = 0;                     ///< lost to a fireball
+    int outOfTime = 0;                 ///< lost to the clock
     int field = 0;                     ///< runners per match, the player included
     double winRate = 0;                ///< wins / matches
     double medianGoalTime = 0;         ///< median race time of the won matches, seconds (0: none)

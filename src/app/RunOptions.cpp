@@ -89,6 +89,12 @@ std::optional<RunOptions> ParseRunOptions(std::span<const std::string_view> args
                 error = "bad value for --seed: '" + std::string(value) + "'";
                 return std::nullopt;
             }
+        } else if (arg == "--list") {
+            if (inlineValue) {
+                error = "--list takes no value";
+                return std::nullopt;
+            }
+            options.listMatches = true;
         } else if (arg == "--data") {
             // The data folder reads it from the command line itself.
             if (!needValue())
@@ -101,12 +107,13 @@ std::optional<RunOptions> ParseRunOptions(std::span<const std::string_view> args
 
     if (options.showHelp)
         return options;
-    if (options.mode == RunOptions::Mode::Default && (stageGiven || matchesGiven || threadsGiven)) {
-        error = "--stage, --matches and --threads need --headless or --simulate";
+    if (options.mode == RunOptions::Mode::Default && stageGiven) {
+        error = "--stage needs --headless or --simulate";
         return std::nullopt;
     }
-    if (options.mode == RunOptions::Mode::Headless && (matchesGiven || threadsGiven)) {
-        error = "--matches and --threads belong to --simulate";
+    if (options.mode != RunOptions::Mode::Simulate &&
+        (matchesGiven || threadsGiven || options.listMatches)) {
+        error = "--matches, --threads and --list belong to --simulate";
         return std::nullopt;
     }
     if (options.mode != RunOptions::Mode::Default && !stageGiven) {
@@ -122,14 +129,15 @@ std::optional<RunOptions> ParseRunOptions(std::span<const std::string_view> args
 
 std::string UsageText(std::string_view program) {
     const std::string p(program);
-    return "usage: " + p + " [--data DIR]\n" +                                               //
-           "       " + p + " --headless --stage N [--seed S] [--data DIR]\n" +               //
-           "       " + p + " --simulate --stage N --matches M [--threads T] [--seed S]\n" +  //
+    return "usage: " + p + " [--data DIR]\n" +                                  //
+           "       " + p + " --headless --stage N [--seed S] [--data DIR]\n" +  //
+           "       " + p + " --simulate --stage N --matches M [--threads T] [--seed S] [--list]\n" +
            "  --headless   play one match with the bot; exit 0 when won, 1 when lost\n"
            "  --simulate   play M matches with the bot and print balance figures\n"
            "  --stage N    stage number (1 and up)\n"
            "  --matches M  matches to simulate (1 and up)\n"
            "  --threads T  worker threads, one game world each (default 1)\n"
            "  --seed S     seed of the first match (default 1); match i uses S + i\n"
+           "  --list       with --simulate: one line per match (seed, result, time, survivors)\n"
            "  --data DIR   content folder (default: the data folder found near the program)\n";
 }

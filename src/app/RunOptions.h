@@ -14,11 +14,12 @@ struct RunOptions {
     };
 
     Mode mode = Mode::Default;
-    int stage = 1;          ///< stage number
-    int matches = 1;        ///< matches of a simulation
-    int threads = 1;        ///< worker threads of a simulation, one engine world each
-    uint64_t seed = 1;      ///< first seed; match i of a simulation uses seed + i
-    bool showHelp = false;  ///< --help: print the usage and stop
+    int stage = 1;             ///< stage number
+    int matches = 1;           ///< matches of a simulation
+    int threads = 1;           ///< worker threads of a simulation, one engine world each
+    uint64_t seed = 1;         ///< first seed; match i of a simulation uses seed + i
+    bool listMatches = false;  ///< --list: a simulation also prints one line per match
+    bool showHelp = false;     ///< --help: print the usage and stop
 };
 
 /// Reads the arguments after the program name. Returns none and sets `error` on a bad

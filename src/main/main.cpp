@@ -1,3 +1,4 @@
+#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <string_view>
@@ -5,7 +6,23 @@
 
 #include "app/Commands.h"
 #include "app/RunOptions.h"
+#include "app/WindowedGame.h"
 #include "platform/resources/DataFolder.h"
+
+namespace {
+
+/// Whether a window could be seen. On a Linux desktop without a display server SDL would fall
+/// back to an off-screen window that nobody sees and that never closes.
+bool HasDisplay() {
+#if defined(__linux__) && !defined(__ANDROID__)
+    return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY") ||
+           std::getenv("SDL_VIDEODRIVER");
+#else
+    return true;
+#endif
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     sf::DataFolder::SetDefault(sf::DataFolder::FromCommandLine(argc, argv));
@@ -30,10 +47,21 @@ int main(int argc, char** argv) {
         case RunOptions::Mode::Default:
             break;
     }
-    // No windowed play yet: the default run is the headless first stage.
+    // The standard run: stage 1 in a window, played with the keyboard (arrows or WASD,
+    // J/Space to attack, K/E for the skill), the mouse or touches. Without a display the
+    // headless run of stage 1 stands in.
     std::cout << "usage: " << program
               << " [--headless --stage N [--seed S] | --simulate --stage N --matches M "
-                 "[--threads T] [--seed S]] (--help for more); playing stage 1 headless\n";
+                 "[--threads T] [--seed S] [--list]] (--help for more); playing stage 1\n";
+    if (HasDisplay()) {
+        WindowedGameOptions windowed;
+        windowed.stage = 1;
+        windowed.seed = options->seed;
+        const int status = RunWindowedGame(windowed);
+        if (status != static_cast<int>(WindowedGameStatus::NoWindow))
+            return status;
+    }
+    std::cout << "no window could be opened: playing stage 1 headless\n";
     RunOptions first = *options;
     first.stage = 1;
     return RunHeadless(first, std::cout, std::cerr);

@@ -137,7 +137,7 @@ TEST(HeadlessRun, AStageThatDoesNotExistIsAnError) {
 
 TEST(HeadlessRun, TheSameSeedPlaysTheSameMatch) {
     auto play = [](uint64_t seed) {
-        HeadlessMatch match({.stage = 1, .seed = seed});
+        HeadlessMatch match(1, seed);
         std::string error;
         EXPECT_TRUE(match.Load(error)) << error;
         std::ostringstream phases;
@@ -154,7 +154,7 @@ TEST(HeadlessRun, TheSameSeedPlaysTheSameMatch) {
 /// Stages spread over the shipped list: the first, one from the middle and the last. The
 /// release build plays every stage in CI (see .ci/run); under the sanitizers a few suffice.
 std::vector<int> SampledStages() {
-    HeadlessMatch probe({.stage = 1, .seed = 1});
+    HeadlessMatch probe(1, 1);
     const int count = probe.gameManager()->GetGameDifficultyDataCount();
     std::vector<int> stages{1};
     if (count >= 3)
@@ -168,7 +168,7 @@ TEST(HeadlessRun, ShippedStagesPlayToAResultWithoutErrors) {
     for (int stage : SampledStages()) {
         SCOPED_TRACE("stage " + std::to_string(stage));
         sf::LogCapture log;
-        HeadlessMatch match({.stage = stage, .seed = 7});
+        HeadlessMatch match(stage, 7);
         std::string error;
         ASSERT_TRUE(match.Load(error)) << error;
         const MatchResult r = match.Run();

@@ -9,6 +9,7 @@
 
 #include "match/ActorManager.h"
 #include "match/Dragon.h"
+#include "match/EnemyManager.h"
 #include "match/Goal.h"
 #include "match/Ingame.h"
 #include "platform/core/Engine.h"
@@ -19,6 +20,7 @@
 #include "platform/physics/LayerMask.h"
 #include "presentation/CameraManager.h"
 #include "runners/Actor.h"
+#include "runners/Enemy.h"
 #include "runners/Model.h"
 #include "runners/Player.h"
 #include "runners/player/Heading.h"
@@ -31,7 +33,12 @@ constexpr float kCoverGap = 1.1f;        ///< room left between the runner and i
 constexpr float kAvoidLookAhead = 4.5f;  ///< obstacles this far ahead are steered around
 constexpr float kAvoidClearance = 0.9f;  ///< sideways room kept from an obstacle's edge
 constexpr float kAttackLookInterval = 0.4f;
-constexpr float kAttackCone = 35.0f;  ///< degrees either side of straight ahead
+constexpr float kAttackCone = 35.0f;    ///< degrees either side of straight ahead
+constexpr float kWallMargin = 2.5f;     ///< keeps this far from the side walls
+constexpr float kOffCourse = -50.0f;    ///< runners behind this z are parked, not on the course
+constexpr float kStuckDistance = 0.3f;  ///< less progress than this ...
+constexpr float kStuckTime = 0.8f;      ///< ... in this long while steering: held up
+constexpr float kUnstickTime = 0.7f;    ///< then it steps aside this long
 
 glm::vec3 Flat(glm::vec3 v) {
     v.y = 0.0f;
@@ -98,13 +105,15 @@ void PlayerBot::OnGreen() {
     goAt = engine().time() + random.Range(profile_.minStartDelay, profile_.maxStartDelay);
     wantsCover = random.Value() < profile_.coverChance;
     inCover = false;
+    releasedEarly = false;
     hasSpot = false;
 }
 
 void PlayerBot::OnRed() {
     const float reaction = random.Range(profile_.minReaction, profile_.maxReaction);
     reactions_.push_back(reaction);
-    letGoAt = engine().time() + reaction;
+    // Hands already off the controls stay off.
+    letGoAt = releasedEarly || inCover ? engine().time() : engine().time() + reaction;
     if (inCover)
         ++coverCount_;
 }
@@ -131,12 +140,21 @@ void PlayerBot::Update() {
     const double now = engine().time();
     const bool steering =
         !over && ((light == Light::Green && now >= goAt) || (light == Light::Red && now < letGoAt));
+    const glm::vec3 position = model->node()->position();
     if (!steering) {
         SendAxes(glm::vec3(0.0f));
+        progressFrom = position;  // standing still on purpose is not being held up
+        progressAt = now;
         return;
     }
 
-    const glm::vec3 position = model->node()->position();
+    if (light == Light::Green && (releasedEarly || LetsGoEarly(position))) {
+        releasedEarly = true;
+        SendAxes(glm::vec3(0.0f));
+        progressFrom = position;
+        progressAt = now;
+        return;
+    }
     const glm::vec3 dir = Steer(position);
     SendAxes(dir);
     if (light == Light::Green && dir != glm::vec3(0.0f)) {
@@ -163,14 +181,76 @@ glm::vec3 PlayerBot::Steer(const glm::vec3& position) {
     glm::vec3 dir(0.0f, 0.0f, 1.0f);
     if (const Goal* goal = ingame->goal.get()) {
         const glm::vec3 g = goal->node()->position();
-        const float halfWidth = goal->width * 0.5f - 1.0f;
+        const float halfWidth = goal->width * 0.5f - kWallMargin;
         const glm::vec3 target(std::clamp(position.x, g.x - halfWidth, g.x + halfWidth), 0.0f,
                                g.z + goal->height * 0.5f);
         const glm::vec3 to = Flat(target - position);
         if (glm::length(to) > 1e-3f)
             dir = glm::normalize(to);
     }
-    return AvoidObstacles(position, dir);
+    return Unstick(position, AvoidObstacles(position, AvoidRunners(position, dir)));
+}
+
+template <class F>
+void PlayerBot::ForEachOtherRunner(F&& visit) const {
+    // Every runner on the course, standing or lying: a body in the way is in the way. Runners
+    // still waiting off the course are not there to see. (The list holds the AI runners.)
+    for (const Enemy* other : ingame->GetEnemyManager()->GetEnemies()) {
+        const glm::vec3 p = other->GetPosition();
+        if (p.z > kOffCourse)
+            visit(p);
+    }
+}
+
+float PlayerBot::NearestRunner(const glm::vec3& position) const {
+    float nearest = std::numeric_limits<float>::max();
+    ForEachOtherRunner(
+        [&](const glm::vec3& p) { nearest = std::min(nearest, glm::length(Flat(p - position))); });
+    return nearest;
+}
+
+bool PlayerBot::LetsGoEarly(const glm::vec3& position) const {
+    const float gauge = Gauge();
+    if (!ingame->GetUIGame() || !ingame->GetUIGame()->IsGaugeShown())
+        return false;
+    if (gauge < profile_.anticipateGauge)
+        return true;
+    return gauge < profile_.crowdGauge && NearestRunner(position) < profile_.crowdDistance;
+}
+
+glm::vec3 PlayerBot::AvoidRunners(const glm::vec3& position, glm::vec3 dir) const {
+    ForEachOtherRunner([&](const glm::vec3& p) {
+        const glm::vec3 d = Flat(p - position);
+        const float distance = glm::length(d);
+        if (distance >= profile_.avoidDistance || distance < 1e-3f || d.z < -1.0f)
+            return;
+        // Sidestep away from it, harder the closer it is.
+        const float side = d.x > 0.0f ? -1.0f : 1.0f;
+        dir.x += side * 0.8f * (1.0f - distance / profile_.avoidDistance);
+    });
+    return dir;
+}
+
+glm::vec3 PlayerBot::Unstick(const glm::vec3& position, const glm::vec3& dir) {
+    const double now = engine().time();
+    if (now < unstickUntil)
+        return glm::normalize(glm::vec3(unstickSide, 0.0f, 0.35f));
+    if (glm::length(Flat(position - progressFrom)) > kStuckDistance) {
+        progressFrom = position;
+        progressAt = now;
+        return dir;
+    }
+    if (now - progressAt < kStuckTime)
+        return dir;
+    // Held up by something it cannot see past: step aside for a moment, towards the middle
+    // of the course when near a side.
+    unstickSide = position.x > 0.0f ? -1.0f : 1.0f;
+    if (std::abs(position.x) < 3.0f)
+        unstickSide = random.Value() < 0.5f ? -1.0f : 1.0f;
+    unstickUntil = now + kUnstickTime;
+    progressFrom = position;
+    progressAt = now;
+    return glm::normalize(glm::vec3(unstickSide, 0.0f, 0.35f));
 }
 
 bool PlayerBot::IsStanding(const Cover& cover) const {

@@ -21,8 +21,8 @@ public:
 
     /// How the bot plays. Times in seconds, distances in units.
     struct Profile {
-        float minReaction = 0.22f;  ///< red light seen → controls let go
-        float maxReaction = 0.5f;
+        float minReaction = 0.25f;  ///< red light seen → controls let go
+        float maxReaction = 0.6f;
         float minStartDelay = 0.15f;  ///< green light seen → steering again
         float maxStartDelay = 0.4f;
         float coverChance = 0.35f;  ///< per green phase: look for cover before the light turns
@@ -30,8 +30,12 @@ public:
         float coverSearchDistance = 9.0f;  ///< how far ahead cover may lie
         float attackChance = 0.5f;         ///< per chance: shove a runner in reach
         float attackReach = 2.0f;
-        float attackGauge = 0.35f;  ///< no shoving with less green than this left
-        float skillGauge = 0.5f;    ///< the skill only with this much green left
+        float attackGauge = 0.35f;      ///< no shoving with less green than this left
+        float skillGauge = 0.5f;        ///< the skill only with this much green left
+        float anticipateGauge = 0.04f;  ///< lets go this close to the end of the green bar
+        float crowdGauge = 0.12f;       ///< ... or this close with a runner at hand
+        float crowdDistance = 2.6f;
+        float avoidDistance = 3.2f;  ///< keeps this clear of other runners ahead and beside
     };
 
     /// Binds the bot to a match; `seed` feeds the bot's own generator.
@@ -64,6 +68,14 @@ private:
     /// The world direction to steer this frame; zero to let go.
     glm::vec3 Steer(const glm::vec3& position);
     glm::vec3 AvoidObstacles(const glm::vec3& position, glm::vec3 dir) const;
+    glm::vec3 AvoidRunners(const glm::vec3& position, glm::vec3 dir) const;
+    /// Near the end of the green bar: better frozen too early than knocked down moving.
+    bool LetsGoEarly(const glm::vec3& position) const;
+    float NearestRunner(const glm::vec3& position) const;
+    template <class F>
+    void ForEachOtherRunner(F&& visit) const;
+    /// Steps aside when steering has not moved it for a while.
+    glm::vec3 Unstick(const glm::vec3& position, const glm::vec3& dir);
     bool FindCoverSpot(const glm::vec3& position, glm::vec3& spot) const;
     bool IsStanding(const Cover& cover) const;
     void TryAttack(const glm::vec3& position, const glm::vec3& forward);
@@ -77,13 +89,18 @@ private:
     sf::Random random;
     std::vector<Cover> covers;
     Light light = Light::Off;
-    double goAt = 0;     ///< steering resumes at this time after a green light
-    double letGoAt = 0;  ///< controls are released at this time after a red light
+    double goAt = 0;             ///< steering resumes at this time after a green light
+    double letGoAt = 0;          ///< controls are released at this time after a red light
+    bool releasedEarly = false;  ///< let go before the light turned; stays so until green
     bool wantsCover = false;
     bool inCover = false;
     bool hasSpot = false;
     glm::vec3 spot{0.0f};
     double nextAttackLook = 0;
+    glm::vec3 progressFrom{0.0f};
+    double progressAt = 0;
+    double unstickUntil = 0;
+    float unstickSide = 1.0f;
     bool attackHeld = false;
     bool skillHeld = false;
     std::vector<float> reactions_;
