@@ -122,9 +122,14 @@ void UIGame::Update() {
     attackCoolTimeFill = std::clamp(fill, 0.0f, 1.0f);
 }
 
-void UIGame::OnAttackButton() {}
+void UIGame::OnAttackButton() {
+    if (Player* player = GetPlayer())
+        player->TryUseAttack();
+}
 
 void UIGame::OnSkillButton() {
+    if (Player* player = GetPlayer())
+        player->TryUseSkill();
     skillLocked = true;
 }
 
