@@ -31,8 +31,12 @@ def course_of(stage):
 # Tuning at the first and the last stage; the stages between are spaced evenly.
 FIRST = dict(runners=5, gameTime=90.0, aggresion=1.0, reactionDelayMult=1.0, persistence=1.0,
              forceFollowPlayerChance=0.0, reward=100)
-LAST = dict(runners=30, gameTime=78.0, aggresion=2.6, reactionDelayMult=0.5, persistence=2.2,
-            forceFollowPlayerChance=0.3, reward=1500)
+LAST = dict(runners=30, gameTime=78.0, aggresion=2.2, reactionDelayMult=0.55, persistence=1.8,
+            forceFollowPlayerChance=0.12, reward=1500)
+
+# Time limits set by tools/balance.py --calibrate, by stage number; the formula below stands in
+# for a stage without one.
+TIMES_FILE = Path(__file__).resolve().parent / "stage_times.json"
 
 # Course lengths (from tools/make_courses.py): the time limit also follows the course.
 COURSE_TIME_BONUS = {"Course1": 0.0, "Course2": 6.0, "Course3": 12.0, "Course4": 16.0,
@@ -65,7 +69,7 @@ def spawn_list(stage, ai_count):
     return [{"type": k, "count": c} for k, c in zip(kinds, counts) if c > 0]
 
 
-def stage_record(stage):
+def stage_record(stage, times):
     t = (stage - 1) / (STAGE_COUNT - 1)
     runners = round(lerp(FIRST["runners"], LAST["runners"], t))
     course = course_of(stage)
@@ -75,7 +79,8 @@ def stage_record(stage):
         "displayName": NAMES[stage - 1],
         "sceneName": course,
         "reward": int(round(lerp(FIRST["reward"], LAST["reward"], t) / 10.0) * 10),
-        "gameTime": round(lerp(FIRST["gameTime"], LAST["gameTime"], t) + COURSE_TIME_BONUS[course], 1),
+        "gameTime": times.get(str(stage), round(
+            lerp(FIRST["gameTime"], LAST["gameTime"], t) + COURSE_TIME_BONUS[course], 1)),
         "aggresion": round(lerp(FIRST["aggresion"], LAST["aggresion"], t), 3),
         "reactionDelayMult": round(lerp(FIRST["reactionDelayMult"], LAST["reactionDelayMult"], t), 3),
         "persistence": round(lerp(FIRST["persistence"], LAST["persistence"], t), 3),
@@ -90,9 +95,10 @@ def main():
     OUT.mkdir(parents=True, exist_ok=True)
     for old in OUT.glob("Stage*.json"):
         old.unlink()
+    times = json.loads(TIMES_FILE.read_text()) if TIMES_FILE.exists() else {}
     for stage in range(1, STAGE_COUNT + 1):
         path = OUT / f"Stage{stage}.json"
-        path.write_text(json.dumps(stage_record(stage), indent=2) + "\n")
+        path.write_text(json.dumps(stage_record(stage, times), indent=2) + "\n")
     print(f"wrote {STAGE_COUNT} stages to {OUT.relative_to(ROOT)}")
 
 

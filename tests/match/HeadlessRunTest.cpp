@@ -10,7 +10,16 @@
 #include "app/HeadlessMatch.h"
 #include "app/MatchSimulation.h"
 #include "app/RunOptions.h"
+#include "match/Dragon.h"
+#include "match/Ingame.h"
+#include "match/bot/PlayerBot.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/physics/LayerMask.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "runners/Model.h"
+#include "runners/Player.h"
+#include "ui/UIGame.h"
 
 namespace {
 
@@ -197,6 +206,96 @@ TEST(Simulation, FiguresDoNotDependOnTheThreadCount) {
     EXPECT_DOUBLE_EQ(one.medianGoalTime, two.medianGoalTime);
     EXPECT_DOUBLE_EQ(one.meanSurvivors, two.meanSurvivors);
     EXPECT_EQ(one.unfinished, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(HeadlessRunBot, RunsOnGreenAndLetsGoAtRedWithinAHumanReaction) {
+    HeadlessMatch match(1, 5);
+    std::string error;
+    ASSERT_TRUE(match.Load(error)) << error;
+    Ingame& ingame = *match.ingame();
+    const UIGame& hud = *ingame.GetUIGame();
+    const Player& player = *ingame.GetPlayer();
+    const PlayerBot::Profile& profile = match.bot()->profile();
+    sf::Engine& e = match.engine();
+
+    bool red = false, green = false;
+    double redAt = -1, greenAt = -1, greenZ = 0;
+    int reds = 0, greens = 0;
+    const double bound = e.time() + 200.0;
+    while (!ingame.IsState(Ingame::GameState::GameClear) &&
+           !ingame.IsState(Ingame::GameState::GameOver) && e.time() < bound) {
+        e.Frame();
+        if (hud.IsRedLightOn() && !red) {
+            redAt = e.time();
+            ++reds;
+            // A green phase moves the runner on.
+            if (greenAt >= 0) {
+                EXPECT_GT(player.GetPosition().z, greenZ + 1.0f) << "green phase " << greens;
+            }
+        }
+        if (hud.IsGreenLightOn() && !green) {
+            greenAt = e.time();
+            greenZ = player.GetPosition().z;
+            ++greens;
+        }
+        red = hud.IsRedLightOn();
+        green = hud.IsGreenLightOn();
+        // Frozen by the time the reaction has passed, a physics step and a frame of input
+        // lag included, and still when the dragon first looks.
+        if (red && e.time() - redAt > profile.maxReaction + 0.06) {
+            EXPECT_TRUE(player.IsFrozen() || !player.IsTargetable())
+                << "red phase " << reds << " at " << e.time() - redAt << " s";
+        }
+    }
+    EXPECT_GE(reds, 3);
+    EXPECT_TRUE(ingame.IsState(Ingame::GameState::GameClear));
+    ASSERT_FALSE(match.bot()->reactions().empty());
+    for (float r : match.bot()->reactions()) {
+        EXPECT_GE(r, profile.minReaction);
+        EXPECT_LE(r, profile.maxReaction);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(HeadlessRunBot, HidesBehindCoverOutOfTheDragonsSightAndShovesRunnersInReach) {
+    int hidden = 0;
+    int shoves = 0;
+    for (uint64_t seed = 1; seed <= 6 && (hidden == 0 || shoves == 0); ++seed) {
+        HeadlessMatch match(2, seed);
+        std::string error;
+        ASSERT_TRUE(match.Load(error)) << error;
+        Ingame& ingame = *match.ingame();
+        PlayerBot& bot = *match.bot();
+        sf::Engine& e = match.engine();
+        sf::PhysicsWorld& physics = *e.GetSystem<sf::PhysicsWorld>();
+        const uint32_t obstacles = sf::LayerMask::GetMask({"Obstacle"});
+        const double bound = e.time() + 120.0;
+        int covers = 0;
+        while (!ingame.IsState(Ingame::GameState::GameClear) &&
+               !ingame.IsState(Ingame::GameState::GameOver) && e.time() < bound) {
+            e.Frame();
+            if (bot.coverCount() > covers) {
+                covers = bot.coverCount();
+                // Where the dragon looks from, to the runner's middle: an obstacle is between.
+                const glm::vec3 eye = ingame.dragon->firePosition->position();
+                const glm::vec3 aim = ingame.GetPlayer()->GetModel()->GetCenterPosition();
+                EXPECT_TRUE(physics.Raycast(eye, aim - eye, sf::PhysicsWorld::kLongestRay,
+                                            obstacles, nullptr))
+                    << "seed " << seed << " at " << e.time();
+                ++hidden;
+            }
+        }
+        shoves += bot.attackCount();
+    }
+    EXPECT_GT(hidden, 0);
+    EXPECT_GT(shoves, 0);
 }
 
 }  // namespace

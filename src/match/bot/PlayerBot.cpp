@@ -62,6 +62,8 @@ void PlayerBot::Setup(Ingame* match, uint64_t seed, const Profile& profile) {
     ingame = match;
     profile_ = profile;
     random.Seed(seed);
+    reactions_.clear();
+    reactions_.reserve(64);  // one per red phase; no growth in a match of ordinary length
     covers.clear();
     // Cover is whatever stands on the course on the obstacle layer, as the player sees it.
     const int layer = sf::LayerMask::NameToLayer("Obstacle");
@@ -89,9 +91,9 @@ PlayerBot::Light PlayerBot::SeeLight() const {
     const UIGame* hud = ingame ? ingame->GetUIGame() : nullptr;
     if (!hud)
         return Light::Off;
-    if (const sf::Node* red = hud->redLight.get(); red && red->activeSelf())
+    if (hud->IsRedLightOn())
         return Light::Red;
-    if (const sf::Node* green = hud->greenLight.get(); green && green->activeSelf())
+    if (hud->IsGreenLightOn())
         return Light::Green;
     return Light::Off;
 }
@@ -159,6 +161,11 @@ void PlayerBot::Update() {
     SendAxes(dir);
     if (light == Light::Green && dir != glm::vec3(0.0f)) {
         TryAttack(position, model->node()->forward());
+        // The skill button opens when the skill can be used: sprint (or throw, slash) while
+        // plenty of green is left.
+        const UIGame* hud = match->GetUIGame();
+        if (hud->AreButtonsShown() && !hud->IsSkillLocked() && Gauge() > profile_.skillGauge)
+            Press("Skill");
     }
 }
 
@@ -316,8 +323,10 @@ void PlayerBot::TryAttack(const glm::vec3& position, const glm::vec3& forward) {
     Ingame* match = ingame.get();
     Player* player = match->GetPlayer();
     const double now = engine().time();
-    // The attack button's fill shows when the attack is ready.
-    if (now < nextAttackLook || !player->IsAttackable() || Gauge() < profile_.attackGauge)
+    // The attack button's cooldown overlay shows when the attack is ready.
+    const UIGame* hud = match->GetUIGame();
+    if (now < nextAttackLook || !hud->AreButtonsShown() || hud->GetAttackCoolTimeFill() > 0.0f ||
+        Gauge() < profile_.attackGauge)
         return;
     nextAttackLook = now + kAttackLookInterval;
     const glm::vec3 f = glm::normalize(Flat(forward));
