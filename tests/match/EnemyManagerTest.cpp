@@ -8,6 +8,7 @@
 #include "match/EnemyManager.h"
 #include "match/MatchWorld.h"
 #include "match/ModelVariantsData.h"
+#include "platform/core/Log.h"
 #include "platform/resources/Resources.h"
 #include "runners/AttackSkillEnemy.h"
 #include "runners/Enemy.h"
@@ -127,6 +128,29 @@ TEST_F(EnemyManagerTest, EveryKindHasATemplateWhoseClassCanUseItsModelsSkill) {
                 break;
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(EnemyDatabase, KeysTemplatesByTheirOwnKindAndRefusesASecondOfOneKind) {
+    sf::Engine engine(matchtest::Deterministic());
+    auto make = [&](const char* name, ET kind) {
+        Enemy* e = engine.CreateNode(name)->AddComponent<Enemy>();
+        e->type = kind;
+        return e;
+    };
+    Enemy* tank = make("EnemyTank2", ET::Tank2);
+    Enemy* first = make("EnemyRunner1", ET::Runner1);
+    Enemy* second = make("EnemyRunner1b", ET::Runner1);
+    sf::LogCapture log;
+    const EnemyDatabase database({tank, first, second});
+    EXPECT_EQ(database.Get(ET::Tank2), tank);
+    EXPECT_EQ(database.Get(ET::Runner1), first);
+    EXPECT_EQ(database.Get(ET::Common1), nullptr);
+    EXPECT_EQ(database.GetAll().size(), 2u);
+    EXPECT_TRUE(log.Contains("EnemyRunner1b", sf::LogLevel::Error));
 }
 
 }  // namespace
