@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include "RunUntil.h"
 
 #include "app/Account.h"
 #include "app/GameManager.h"
@@ -70,16 +71,10 @@ public:
         input().SetVirtualAxis("Vertical", vertical);
     }
 
-    /// Runs frames until the predicate holds or `limit` seconds have passed; true if it held.
+    /// Runs frames until the predicate holds; false after `limit` seconds.
     template <class F>
     bool RunUntil(F&& done, float limit) {
-        const double end = engine.time() + limit;
-        while (!done()) {
-            if (engine.time() > end)
-                return false;
-            engine.Frame();
-        }
-        return true;
+        return sftest::RunUntil(engine, std::forward<F>(done), limit);
     }
 
     sf::Engine engine;

@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include "RunUntil.h"
 
 #include <glm/vec3.hpp>
 
@@ -135,13 +136,7 @@ public:
     /// Runs frames until the predicate holds; false after `limit` seconds.
     template <class F>
     bool RunUntil(F&& done, float limit) {
-        const double end = engine.time() + limit;
-        while (!done()) {
-            if (engine.time() > end)
-                return false;
-            engine.Frame();
-        }
-        return true;
+        return sftest::RunUntil(engine, std::forward<F>(done), limit);
     }
     bool RunUntilState(Actor& runner, const std::string& id, float limit) {
         return RunUntil([&] { return runner.IsInState(id); }, limit);

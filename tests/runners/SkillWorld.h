@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include "RunUntil.h"
 
 #include <glm/vec3.hpp>
 
@@ -98,16 +99,10 @@ public:
         runner.GetModel()->node()->SetPosition(position);
     }
 
-    /// Runs frames until `done` holds or `limit` seconds have passed; true if it held.
+    /// Runs frames until the predicate holds; false after `limit` seconds.
     template <class F>
     bool RunUntil(F&& done, float limit) {
-        const double end = engine.time() + limit;
-        while (!done()) {
-            if (engine.time() > end)
-                return false;
-            engine.Frame();
-        }
-        return true;
+        return sftest::RunUntil(engine, std::forward<F>(done), limit);
     }
 
     int SoundCount(const std::string& name) const {
