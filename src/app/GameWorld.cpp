@@ -2,7 +2,10 @@
 
 #include <mutex>
 
+#include "app/GameManager.h"
 #include "app/GameTypes.h"
+#include "match/GameDifficultyData.h"
+#include "match/Ingame.h"
 #include "platform/anim/AnimationSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
@@ -22,4 +25,32 @@ void AddGameSystems(sf::Engine& engine) {
     if (!engine.GetSystem<sf::Input>())
         engine.AddSystem<sf::Input>();
     sf::SceneManager::Of(engine);
+}
+
+bool LoadMatchStage(sf::Engine& engine, GameManager& manager, int stage,
+                    const std::string& courseText, LoadedStage& loaded, std::string& error) {
+    loaded = {};
+    loaded.record = manager.GetGameDifficultyData(stage);
+    if (!loaded.record) {
+        error = "no stage " + std::to_string(stage) + " (there are " +
+                std::to_string(manager.GetGameDifficultyDataCount()) + ")";
+        return false;
+    }
+    manager.SetCurrentDifficultyIndex(stage);
+    const std::string& name = loaded.record->sceneName;
+    sf::SceneManager& scenes = sf::SceneManager::Of(engine);
+    loaded.course = courseText.empty()
+                        ? scenes.LoadScene(name, sf::LoadSceneMode::Additive)
+                        : scenes.LoadSceneFromString(courseText, name, sf::LoadSceneMode::Additive);
+    if (!loaded.course) {
+        error = "course scene '" + name + "' did not load";
+        return false;
+    }
+    engine.SetActiveScene(*loaded.course);
+    loaded.match = engine.FindComponent<Ingame>();
+    if (!loaded.match) {
+        error = "course scene '" + name + "' has no match";
+        return false;
+    }
+    return true;
 }

@@ -10,7 +10,6 @@
 #include "match/Ingame.h"
 #include "match/bot/PlayerBot.h"
 #include "platform/core/Engine.h"
-#include "platform/scene/SceneManager.h"
 #include "runners/Player.h"
 
 namespace {
@@ -48,29 +47,14 @@ bool HeadlessMatch::Load(std::string& error) {
         gameManager_->SetGameDifficultyDatabase(std::make_unique<GameDifficultyDatabase>(
             std::vector<GameDifficultyDatabase::DataRef>{record}));
     }
-    const GameDifficultyData* stage = gameManager_->GetGameDifficultyData(settings_.stage);
-    if (!stage) {
-        error = "no stage " + std::to_string(settings_.stage) + " (there are " +
-                std::to_string(gameManager_->GetGameDifficultyDataCount()) + ")";
+    LoadedStage loaded;
+    const bool ok = LoadMatchStage(*engine_, *gameManager_, settings_.stage, settings_.courseText,
+                                   loaded, error);
+    course_ = loaded.course;
+    ingame_ = loaded.match;
+    if (!ok)
         return false;
-    }
-    gameManager_->SetCurrentDifficultyIndex(settings_.stage);
-    gameTime_ = stage->gameTime;
-    sf::SceneManager& scenes = sf::SceneManager::Of(*engine_);
-    course_ = settings_.courseText.empty()
-                  ? scenes.LoadScene(stage->sceneName, sf::LoadSceneMode::Additive)
-                  : scenes.LoadSceneFromString(settings_.courseText, stage->sceneName,
-                                               sf::LoadSceneMode::Additive);
-    if (!course_) {
-        error = "course scene '" + stage->sceneName + "' did not load";
-        return false;
-    }
-    engine_->SetActiveScene(*course_);
-    ingame_ = engine_->FindComponent<Ingame>();
-    if (!ingame_) {
-        error = "course scene '" + stage->sceneName + "' has no match";
-        return false;
-    }
+    gameTime_ = loaded.record->gameTime;
     if (settings_.bot) {
         bot_ = engine_->CreateNode("PlayerBot")->AddComponent<PlayerBot>();
         // The bot's own generator: its choices never shift the game's shared sequence.

@@ -21,7 +21,6 @@
 #include "platform/render/DirectionalLight.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
-#include "platform/scene/SceneManager.h"
 #include "presentation/CameraManager.h"
 #include "presentation/MatchView.h"
 #include "presentation/RunnerPoser.h"
@@ -62,25 +61,6 @@ void EnsureLight(sf::Engine& engine, sf::Scene& scene) {
     sf::Node* sun = engine.CreateNodeIn(scene, "Sun");
     sun->SetEulerAngles({50.0f, -30.0f, 0.0f});
     sun->AddComponent<sf::DirectionalLight>();
-}
-
-/// The same start-up as a headless match: the application object, the stage, its course
-/// scene on top of the main scene, the match in it.
-Ingame* LoadStage(sf::Engine& engine, GameManager& manager, int stageNumber, sf::Scene*& course) {
-    const GameDifficultyData* stage = manager.GetGameDifficultyData(stageNumber);
-    if (!stage)
-        return nullptr;
-    manager.SetCurrentDifficultyIndex(stageNumber);
-    course = sf::SceneManager::Of(engine).LoadScene(stage->sceneName, sf::LoadSceneMode::Additive);
-    if (!course) {
-        sf::Log::Error("course scene '" + stage->sceneName + "' did not load");
-        return nullptr;
-    }
-    engine.SetActiveScene(*course);
-    Ingame* match = engine.FindComponent<Ingame>();
-    if (!match)
-        sf::Log::Error("course scene '" + stage->sceneName + "' has no match");
-    return match;
 }
 
 }  // namespace
@@ -132,10 +112,14 @@ int RunWindowedGame(const WindowedGameOptions& options) {
 
     SetUpCamera();
     AddPosers(*manager);
-    sf::Scene* course = nullptr;
-    Ingame* match = LoadStage(engine, *manager, options.stage, course);
-    if (!match)
+    LoadedStage loaded;
+    std::string error;
+    if (!LoadMatchStage(engine, *manager, options.stage, {}, loaded, error)) {
+        sf::Log::Error(error);
         return Exit(Status::LoadFailed);
+    }
+    sf::Scene* course = loaded.course;
+    Ingame* match = loaded.match;
     EnsureLight(engine, *course);
     MatchView* view = engine.CreateNodeIn(*course, "MatchView")->AddComponent<MatchView>();
     view->ingame = match;
