@@ -1,11 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
+#include "KeepLibrariesMapped.h"
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <set>
 #include <string>
 
 #include "app/WindowedGame.h"
@@ -18,21 +16,6 @@ extern "C" const char* __lsan_default_suppressions() {
 }
 
 namespace {
-
-/// Keeps every shared library loaded now mapped until exit, so the leak check at exit still
-/// sees what the GL driver holds in its globals after SDL unloads it.
-void KeepLibrariesMapped() {
-    std::ifstream maps("/proc/self/maps");
-    std::set<std::string> seen;
-    for (std::string line; std::getline(maps, line);) {
-        const size_t slash = line.find('/');
-        if (slash == std::string::npos || line.find(".so", slash) == std::string::npos)
-            continue;
-        const std::string path = line.substr(slash);
-        if (seen.insert(path).second)
-            dlopen(path.c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
-    }
-}
 
 TEST(MatchViewScreenshot, ABotPlayedMatchInAWindowSavesItsPictures) {
     const char* display = std::getenv("DISPLAY");
@@ -61,7 +44,7 @@ TEST(MatchViewScreenshot, ABotPlayedMatchInAWindowSavesItsPictures) {
     int frames = 0;
     options.onFrame = [&](double) {
         if (frames++ == 0)
-            KeepLibrariesMapped();
+            sftest::KeepLibrariesMapped();
     };
     const int status = RunWindowedGame(options);
     if (status == static_cast<int>(WindowedGameStatus::NoWindow))

@@ -1,13 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "KeepLibrariesMapped.h"
+
 #include <SDL.h>
-#include <dlfcn.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <set>
 #include <string>
 
 #include "platform/core/Engine.h"
@@ -35,21 +34,6 @@ extern "C" const char* __lsan_default_suppressions() {
 namespace sf {
 namespace {
 
-/// Keeps every shared library loaded now mapped until exit, so the leak check at exit still
-/// sees what the GL driver holds in its globals after SDL unloads it.
-void PinLoadedLibraries() {
-    std::ifstream maps("/proc/self/maps");
-    std::set<std::string> seen;
-    for (std::string line; std::getline(maps, line);) {
-        const size_t slash = line.find('/');
-        if (slash == std::string::npos || line.find(".so", slash) == std::string::npos)
-            continue;
-        const std::string path = line.substr(slash);
-        if (seen.insert(path).second)
-            dlopen(path.c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
-    }
-}
-
 /// A hidden window with a GL context, or a skipped test where there is no display.
 class RenderSmokeTest : public ::testing::Test {
 protected:
@@ -75,7 +59,7 @@ protected:
         ASSERT_TRUE(renderer->ok());
     }
     void TearDown() override {
-        PinLoadedLibraries();
+        sftest::KeepLibrariesMapped();
         engine.reset();  // the renderer releases its GPU resources while the context lives
         window.reset();
     }
