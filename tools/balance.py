@@ -30,10 +30,21 @@ TIMES = Path(__file__).resolve().parent / "stage_times.json"
 TABLE = ROOT / "docs" / "balance.md"
 
 FIRST_TARGET = 0.95   # bot win rate aimed at on the first stage
-LAST_TARGET = 0.35    # ... and on the last
+LAST_TARGET = 0.28    # ... and on the last
 CALIBRATION_SEED = 1
 TABLE_SEED = 100001   # the table is measured on seeds the calibration never saw
 UNLIMITED = 400.0     # seconds: a time limit no match reaches
+
+# Shown under the table: how the shipped limits came about.
+NOTES = [
+    "Time limits: `--calibrate` on 1500 matches a stage (seeds 1 to 1500), aiming at a win "
+    "rate falling evenly from 95 % to 28 %; stage 19 then trimmed by hand from 160.5 s to "
+    "159 s so that the rate falls at every step.",
+    "The clock is the bot's main enemy: it lets go before the light turns when the green bar "
+    "is nearly empty or a runner is close, so the dragon rarely gets it; crowded fields knock "
+    "it down and slow it, and the limits leave less room over its uncapped pace stage by "
+    "stage. Most AI runners are burnt on the early stages (slow stop reactions), fewer later.",
+]
 
 
 def stage_files(folder):
@@ -142,8 +153,10 @@ def table(args, exe):
         median = "-" if s.get("median") is None else f"{s['median']:.1f} s"
         lines.append(
             f"| {record['index']} | {record['sceneName']} | {s['field']} | "
-            f"{record['gameTime']:.0f} s | {s['winRate']:.1%} | {median} | "
+            f"{record['gameTime']:g} s | {s['winRate']:.1%} | {median} | "
             f"{s['survivors']:.1f} | {s['burnt']} | {s['outOfTime']} |")
+    for note in NOTES:
+        lines += ["", note]
     TABLE.parent.mkdir(parents=True, exist_ok=True)
     TABLE.write_text("\n".join(lines) + "\n")
     print(f"wrote {TABLE.relative_to(ROOT)}")
