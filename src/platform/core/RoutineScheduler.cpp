@@ -108,6 +108,9 @@ void RoutineScheduler::Free(uint32_t index, bool completed) {
         joiners.swap(self.joiners);
         for (RoutineHandle j : joiners)
             if (IsRunning(j) && !rec(j.index).running) Resume(j.index);
+        // Nobody can join a freed record, so its list is still empty: hand the capacity back.
+        joiners.clear();
+        rec(index).joiners.swap(joiners);
     }
     if (parent) {
         Record& p = rec(parent);
