@@ -5,6 +5,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include "platform/core/FreshOnCopy.h"
 #include "platform/core/Random.h"
 #include "platform/render/Gradient.h"
 #include "platform/render/RenderComponent.h"
@@ -99,11 +100,6 @@ public:
 private:
     // Run-time state; a copy of the component starts fresh.
     struct State {
-        State() = default;
-        State(const State&) : State() {}
-        State& operator=(const State&) { return *this = State(); }
-        State& operator=(State&&) = default;
-
         std::vector<Particle> particles;
         Random random{1};
         bool seeded = false;
@@ -117,7 +113,7 @@ private:
 
     void Spawn();
     void EmitBursts(float from, float to);
-    State state_;
+    FreshOnCopy<State> state_;
 };
 
 }  // namespace sf

@@ -3,6 +3,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "platform/core/FreshOnCopy.h"
 #include "platform/render/Color.h"
 #include "platform/render/RenderComponent.h"
 
@@ -45,14 +46,10 @@ public:
 
 private:
     struct State {
-        State() = default;
-        State(const State&) : State() {}
-        State& operator=(const State&) { return *this = State(); }
-        State& operator=(State&&) = default;
         std::vector<Point> points;
         bool headIsLive = false;  // the last point tracks the node until it is far enough
     };
-    State state_;
+    FreshOnCopy<State> state_;
 };
 
 }  // namespace sf
