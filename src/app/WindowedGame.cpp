@@ -93,6 +93,10 @@ int RunWindowedGame(const WindowedGameOptions& options) {
 
     engine.SetActiveScene(engine.CreateScene("Main"));
     GameManager* manager = engine.CreateNode("GameManager")->AddComponent<GameManager>();
+    if (std::string error; FindContentError(engine, error)) {
+        sf::Log::Error(error);
+        return Exit(Status::LoadFailed);
+    }
     if (!manager->GetGameDifficultyData(options.stage)) {
         sf::Log::Error("no stage " + std::to_string(options.stage));
         return Exit(Status::LoadFailed);

@@ -30,8 +30,8 @@ struct WindowedGameOptions {
 enum class WindowedGameStatus : int {
     Quit = 0,        ///< closed by the player, or the time given ran out
     NoWindow = 1,    ///< no display or no GL context
-    LoadFailed = 2,  ///< the stage or its course could not be loaded
-    ScreenshotFailed = 3,
+    LoadFailed = 3,  ///< broken content, or the stage or its course could not be loaded
+    ScreenshotFailed = 4,
 };
 
 /// Opens a window and plays one match of the stage in it: the course scene as the headless

@@ -182,6 +182,17 @@ bool Dragon::RegisterLastEvent(const std::string& animationName, std::function<v
     return controller && controller->RegisterLastEvent(animationName, std::move(callback));
 }
 
+std::string Dragon::MissingClipEvents() const {
+    const auto* controller = node()->GetComponent<Brindle::AnimationEventController>();
+    if (!controller)
+        return "the dragon's node has no AnimationEventController for its clip ends";
+    for (std::string_view clip : {BREATH_START_CLIP, BREATH_END_CLIP})
+        if (!controller->FindLastEvent(clip))
+            return "the AnimationEventController has no event on the last frame of the clip '" +
+                   std::string(clip) + "', which the dragon waits for";
+    return {};
+}
+
 float Dragon::GetRandomFireDelay() {
     return engine().random().Range(MIN_FIRE_DELAY, MAX_FIRE_DELAY);
 }
