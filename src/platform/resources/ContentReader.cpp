@@ -43,7 +43,10 @@ std::string Expected(std::string_view what, const Json& got) {
 
 std::string NumberText(double v) {
     char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.9g", v);
+    if (std::trunc(v) == v && std::abs(v) < 1e15)
+        std::snprintf(buffer, sizeof buffer, "%.0f", v);  // whole numbers in full
+    else
+        std::snprintf(buffer, sizeof buffer, "%.9g", v);
     return buffer;
 }
 
