@@ -249,6 +249,8 @@ const std::vector<BadContent>& Cases() {
              fs::create_directory(c.root() / "Model");
          },
          "Model", "no character model templates", "--simulate --stage 1 --matches 2"},
+        {"NoTemplateForAModelKind", [](const ContentCopy& c) { c.Remove("Model/Common1.json"); },
+         "Model", "no character model template of the kind Common1 for 'Player'"},
         {"NoTemplateForAKind", [](const ContentCopy& c) { c.Remove("Enemy/Common1.json"); }, kStage,
          "enemySpawnDatas[0].type: no AI runner template of the kind Common1"},
         {"DragonClipWithoutItsEvent",
