@@ -37,8 +37,6 @@ float UISwiper::ScreenWidth() const {
 }
 
 void UISwiper::OnDrag(sf::ui::PointerEventData& data) {
-    // The finger takes the content back from a settling that is still under way.
-    StopRoutine(motion_.settling);
     SetPosition({location.x - (data.pressPosition.x - data.position.x), location.y, location.z});
 }
 
@@ -47,7 +45,7 @@ void UISwiper::OnEndDrag(sf::ui::PointerEventData& data) {
     const float d = width > 0 ? (data.pressPosition.x - data.position.x) / width : 0.0f;
     const glm::vec3 from = Position();
     if (std::abs(d) < threshold) {
-        motion_.settling = StartRoutine(Settle(from, location, duration));
+        StartRoutine(Settle(from, location, duration));
         return;
     }
     glm::vec3 target = location;
@@ -58,7 +56,7 @@ void UISwiper::OnEndDrag(sf::ui::PointerEventData& data) {
         --currentPage;
         target.x += width;
     }
-    motion_.settling = StartRoutine(Settle(from, target, duration));
+    StartRoutine(Settle(from, target, duration));
     location = target;
 }
 

@@ -3,7 +3,6 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
-#include "platform/core/FreshOnCopy.h"
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
 #include "platform/ui/EventHandlers.h"
@@ -18,6 +17,7 @@ namespace Brindle::UI {
 /// a page when the drag was at least `threshold` screen widths, then settles on the page with
 /// an ease over `duration` seconds and raises onFlip. It works in screen pixels: pages are
 /// one screen width apart. Give the node a graphic to catch the drag (a transparent image).
+/// A settling runs to its end even when a new drag starts meanwhile.
 class UISwiper : public sf::Component, public sf::ui::IDragHandler, public sf::ui::IEndDragHandler {
 public:
     SF_COMPONENT(UISwiper)
@@ -51,10 +51,6 @@ private:
     sf::Ref<sf::ui::RectTransform> transform;
     /// The resting position of the content, screen pixels (z unused).
     glm::vec3 location{0.0f};
-    struct Motion {
-        sf::RoutineHandle settling;
-    };
-    sf::FreshOnCopy<Motion> motion_;
 };
 
 }  // namespace Brindle::UI

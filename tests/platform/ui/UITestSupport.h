@@ -65,19 +65,20 @@ struct Place {
     glm::vec2 size{100.0f};
 };
 
-/// A deterministic engine (1/60 s frames) with the input system, a portrait canvas (the
-/// default 1080 x 1920 reference) on a 540 x 960 screen, and a pointer dispatcher.
+/// A deterministic engine (1/60 s frames unless told otherwise) with the input system, a portrait
+/// canvas (the default 1080 x 1920 reference) on a 540 x 960 screen, and a pointer dispatcher.
 class UIWorld : public ::testing::Test {
 protected:
 public:
-    static sf::EngineSettings Settings() {
+    static sf::EngineSettings Settings(float frame = 1.0f / 60.0f) {
         sf::EngineSettings s;
         s.deterministic = true;
+        s.deterministicDeltaTime = frame;
         return s;
     }
 
 protected:
-    UIWorld() {
+    explicit UIWorld(sf::EngineSettings settings = Settings()) : engine(settings) {
         input.SetScreenSize(540, 960);
         canvasNode = engine.CreateNode("Canvas");
         canvas = canvasNode->AddComponent<sf::ui::Canvas>();
@@ -125,7 +126,7 @@ protected:
         return painter.calls;
     }
 
-    sf::Engine engine{Settings()};
+    sf::Engine engine;
     sf::Input& input = engine.AddSystem<sf::Input>();
     sf::Node* canvasNode = nullptr;
     sf::ui::Canvas* canvas = nullptr;
