@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "UITestSupport.h"
@@ -19,14 +16,6 @@
 namespace sftest {
 namespace {
 
-std::string ReadFixture(const char* name) {
-    const auto path = std::filesystem::path(__FILE__).parent_path() / "fixtures" / name;
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 class Content : public ::testing::Test {
 protected:
     Content() {
@@ -41,7 +30,7 @@ protected:
 
 TEST_F(Content, TheSampleScreenLoadsLaysOutAndTakesATap) {
     sf::Node* stored =
-        resources->LoadTemplateFromString(ReadFixture("SampleScreen.json"), "SampleScreen.json");
+        resources->LoadTemplateFromString(ReadUIFixture("SampleScreen.json"), "SampleScreen.json");
     ASSERT_NE(stored, nullptr);
     sf::Node* screen = engine.Clone(*stored);
     auto* slider = screen->Find("Volume")->GetComponent<sf::ui::Slider>();

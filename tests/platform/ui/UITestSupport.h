@@ -1,6 +1,9 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -14,6 +17,16 @@
 #include "platform/ui/UISystem.h"
 
 namespace sftest {
+
+/// A file of tests/platform/ui/fixtures, read whole.
+inline std::string ReadUIFixture(const std::string& name) {
+    const std::filesystem::path file = std::filesystem::path(STILLFIRE_DATA_DIR).parent_path() /
+                                       "tests" / "platform" / "ui" / "fixtures" / name;
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
 
 /// One painter call, copied.
 struct PaintCall {
