@@ -6,7 +6,6 @@
 #include "platform/core/Component.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Event.h"
-#include "platform/core/FreshOnCopy.h"
 #include "platform/core/Node.h"
 #include "platform/core/Object.h"
 #include "platform/ui/Button.h"
@@ -83,10 +82,11 @@ public:
     sf::Ref<sf::ui::EventSystem> eventSystem;
 
     UIButtonBaseOf() = default;
-    UIButtonBaseOf(const UIButtonBaseOf& other) : sf::Component(other), t(other.t) {}
+    UIButtonBaseOf(const UIButtonBaseOf& other)
+        : sf::Component(other), t(other.t), clickListener(other.clickListener) {}
     ~UIButtonBaseOf() override {
         if (sf::ui::Button* b = btn.get())
-            b->onClick.RemoveListener(wiring_.clickListener);
+            b->onClick.RemoveListener(clickListener);
     }
 
     /// The creation step: `t` becomes the component of kind T on the node (none when there is
@@ -130,8 +130,15 @@ protected:
     /// Finds the dispatcher and makes a click on the widget run Click().
     virtual void Initialize() {
         eventSystem = sf::ui::EventSystem::current(engine());
-        if (sf::ui::Button* b = button())
-            wiring_.clickListener = b->onClick.AddListener([this] { Click(); });
+        if (sf::ui::Button* b = button()) {
+            // A button copied from a live one carries the original's listener: replace it.
+            b->onClick.RemoveListener(clickListener);
+            const sf::Ref<UIButtonBaseOf> self(this);
+            clickListener = b->onClick.AddListener([self] {
+                if (self)
+                    self->Click();
+            });
+        }
     }
     virtual void OnClicked() {}
     virtual void OnClicked(T /*value*/) { OnClicked(); }
@@ -191,10 +198,7 @@ private:
     }
 
     sf::Ref<sf::ui::Button> btn;
-    struct Wiring {
-        sf::ListenerId clickListener = 0;
-    };
-    sf::FreshOnCopy<Wiring> wiring_;
+    sf::ListenerId clickListener = 0;
 };
 
 /// The button wrapper whose data value is its own node: every click listener receives the

@@ -67,6 +67,14 @@ TEST_F(ButtonWrappers, AClickHandsTheButtonsOwnNodeOrTheGivenValue) {
     EXPECT_EQ(lonely->clicked, 1);
     button->Click();
     EXPECT_EQ(presses, 0);
+
+    // A copy of the live button clicks itself only.
+    sf::Node* copy = engine.Clone(*button->node());
+    auto* twin = copy->GetComponent<HookedButton>();
+    const int before = button->clicked, twinBefore = twin->clicked;  // counts copied too
+    copy->GetComponent<sf::ui::Button>()->onClick.Invoke();
+    EXPECT_EQ(twin->clicked, twinBefore + 1);
+    EXPECT_EQ(button->clicked, before);
 }
 
 TEST_F(ButtonWrappers, PointerNotificationsByButtonAndInteractableFlag) {

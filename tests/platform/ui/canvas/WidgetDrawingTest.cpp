@@ -104,9 +104,8 @@ protected:
 
 /// The picture is kept in the build folder (tests/ui_sample_screen.png) to be looked at.
 TEST_F(WidgetDrawing, TheSampleScreenDrawsWhereItIsLaidOut) {
-    sf::Node* stored =
-        resources->LoadTemplateFromString(sftest::ReadUIFixture("SampleScreen.json"),
-                                          "SampleScreen.json");
+    sf::Node* stored = resources->LoadTemplateFromString(sftest::ReadUIFixture("SampleScreen.json"),
+                                                         "SampleScreen.json");
     ASSERT_NE(stored, nullptr);
     engine->Clone(*stored);
     engine->Frame();
