@@ -37,7 +37,10 @@ public:
     void SetFillAmount(float amount);
     /// A picture shown instead of `sprite` (button looks); empty: none.
     const std::string& overrideSprite() const { return state_.overrideSprite; }
-    void SetOverrideSprite(std::string sprite) { state_.overrideSprite = std::move(sprite); }
+    void SetOverrideSprite(const std::string& sprite) {
+        if (state_.overrideSprite != sprite)  // set every frame by button looks: no copies
+            state_.overrideSprite = sprite;
+    }
     /// The picture drawn: the override, else `sprite`.
     const std::string& activeSprite() const;
 

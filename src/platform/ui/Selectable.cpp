@@ -8,6 +8,9 @@
 #include "platform/ui/Image.h"
 
 namespace sf::ui {
+namespace {
+const std::string kNoSprite;
+}  // namespace
 
 bool Selectable::IsInteractable() const {
     return interactable && node() && InheritedGroupState(*node()).interactable;

@@ -26,20 +26,27 @@ ScreenRect ShapeBox(const ScreenRect& rect, const UIPaint& paint) {
 
 CanvasPainter::CanvasPainter(DataFolder folder) : folder_(std::move(folder)) {}
 
+void CanvasPainter::SetCanvas(Canvas2D* canvas) {
+    canvas_ = canvas;
+    // Pictures belong to the canvas that loaded them.
+    if (canvas && canvas != picturesOf_) {
+        pictures_.clear();
+        picturesOf_ = canvas;
+    }
+}
+
 const Image* CanvasPainter::Picture(std::string_view sprite) {
     if (sprite.empty() || !canvas_)
         return nullptr;
-    auto it = files_.find(std::string(sprite));
-    if (it == files_.end()) {
-        std::string file;
-        if (auto json = folder_.FileOf(sprite)) {
-            file = json->replace_extension(".png").string();
-        } else {
-            Log::Warning("[UI] picture path refused: '" + std::string(sprite) + "'");
-        }
-        it = files_.emplace(std::string(sprite), std::move(file)).first;
-    }
-    return it->second.empty() ? nullptr : canvas_->GetImage(it->second);
+    if (auto it = pictures_.find(sprite); it != pictures_.end())
+        return it->second;
+    const Image* picture = nullptr;
+    if (auto json = folder_.FileOf(sprite))
+        picture = canvas_->GetImage(json->replace_extension(".png").string());
+    else
+        Log::Warning("[UI] picture path refused: '" + std::string(sprite) + "'");
+    pictures_.emplace(std::string(sprite), picture);
+    return picture;
 }
 
 void CanvasPainter::Fill(const ScreenRect& rect, const UIPaint& paint) {

@@ -22,7 +22,7 @@ public:
     explicit CanvasPainter(DataFolder folder);
 
     /// Where the painting of the next calls goes (the canvas of the frame being drawn).
-    void SetCanvas(Canvas2D* canvas) { canvas_ = canvas; }
+    void SetCanvas(Canvas2D* canvas);
 
     void Fill(const ScreenRect& rect, const UIPaint& paint) override;
     void FillPolygon(const ScreenRect& rect, std::span<const glm::vec2> polygon,
@@ -33,9 +33,17 @@ private:
     /// The picture of a sprite path, or null (a missing one warns once and paints the shape).
     const Image* Picture(std::string_view sprite);
 
+    /// Looks strings up by view, so that a lookup copies nothing.
+    struct TextHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+
     Canvas2D* canvas_ = nullptr;
     DataFolder folder_;
-    std::unordered_map<std::string, std::string> files_;  // sprite path -> PNG file ("" unsafe)
+    /// Sprite path -> the canvas's picture (null: unsafe or missing), for `picturesOf_`.
+    std::unordered_map<std::string, const Image*, TextHash, std::equal_to<>> pictures_;
+    const Canvas2D* picturesOf_ = nullptr;
 };
 
 }  // namespace sf::ui
