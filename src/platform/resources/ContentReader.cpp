@@ -123,7 +123,11 @@ ContentReader::Scope::Scope(ContentReader& reader, std::string_view key) : reade
 }
 
 ContentReader::Scope::Scope(ContentReader& reader, size_t index) : reader_(reader) {
-    reader_.path_.push_back("[" + std::to_string(index) + "]");
+    // Built in place: GCC 12 warns falsely about `"[" + std::to_string(index)` (-Wrestrict).
+    std::string segment = std::to_string(index);
+    segment.insert(segment.begin(), '[');
+    segment.push_back(']');
+    reader_.path_.push_back(std::move(segment));
 }
 
 ContentReader::Scope::~Scope() {
