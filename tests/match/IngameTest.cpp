@@ -9,6 +9,7 @@
 #include "match/Dragon.h"
 #include "match/MatchWorld.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/rig/VirtualCamera.h"
 #include "presentation/CameraManager.h"
 #include "runners/Model.h"
 #include "runners/Player.h"
@@ -101,7 +102,7 @@ TEST_F(MatchTest, StageWithoutAiRunnersRunsTheWholeCycleUntilTheClockEndsIt) {
     EXPECT_EQ(CameraManager::Instance()
                   ->GetController()
                   ->Get(CameraController::CameraMode::GamePlayer)
-                  .followTarget.get(),
+                  .virtualCamera->follow.get(),
               player->GetModel()->node());
     EXPECT_TRUE(player->IsInState("emerge"));
 
