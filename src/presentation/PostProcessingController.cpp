@@ -31,6 +31,9 @@ void PostProcessingController::Awake() {
 void PostProcessingController::SetPostProcessingVolume(const std::string& sceneName) {
     StopRoutine(fade.handle);
     fade.handle = {};
+    // A fade cut short leaves its outgoing look part-way; the new fade starts from exactly its
+    // own two looks, so that one is let go at once rather than left blended under them.
+    const PostProcessingGroup outgoing = fade.prevPostProcessing;
     for (const PostProcessingGroup& group : postProcessingGroups) {
         if (group.SceneName() != sceneName)
             continue;
@@ -39,6 +42,9 @@ void PostProcessingController::SetPostProcessingVolume(const std::string& sceneN
         if (sf::PostProcessVolume* volume = group.volume.get())
             volume->node()->SetActive(true);
     }
+    if (outgoing.volume != fade.prevPostProcessing.volume &&
+        outgoing.volume != fade.currentPostProcessing.volume)
+        SetWeight(outgoing, 0.0f);
     fade.handle = StartRoutine(CrossFade(fade.prevPostProcessing, fade.currentPostProcessing));
 }
 

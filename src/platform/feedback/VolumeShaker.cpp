@@ -38,14 +38,4 @@ void ColorAdjustmentShaker::Shake(PostProcessSettings& look, const PostProcessSe
     look.tint = from.tint * glm::mix(glm::vec3(1.0f), tint, strength);
 }
 
-void ChromaticAberrationShaker::Shake(PostProcessSettings& look, const PostProcessSettings& from,
-                                      float strength) const {
-    look.chromaticAberration = from.chromaticAberration + intensity * strength;
-}
-
-void LensDistortionShaker::Shake(PostProcessSettings& look, const PostProcessSettings& from,
-                                 float strength) const {
-    look.lensDistortion = from.lensDistortion + intensity * strength;
-}
-
 }  // namespace sf

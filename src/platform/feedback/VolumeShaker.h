@@ -47,30 +47,30 @@ protected:
                float strength) const override;
 };
 
-/// Splits the colours towards the screen edges.
-class ChromaticAberrationShaker : public VolumeShaker {
+/// Moves one value of a look by `intensity` at full strength.
+template <float PostProcessSettings::*Value>
+class ValueShaker : public VolumeShaker {
 public:
-    SF_COMPONENT(ChromaticAberrationShaker)
-
-    /// Added to the look's chromatic aberration at full strength.
     float intensity = 1.0f;
 
 protected:
     void Shake(PostProcessSettings& look, const PostProcessSettings& start,
-               float strength) const override;
+               float strength) const override {
+        look.*Value = start.*Value + intensity * strength;
+    }
 };
 
-/// Bulges (or pinches) the image.
-class LensDistortionShaker : public VolumeShaker {
+/// Splits the colours towards the screen edges.
+class ChromaticAberrationShaker : public ValueShaker<&PostProcessSettings::chromaticAberration> {
+public:
+    SF_COMPONENT(ChromaticAberrationShaker)
+};
+
+/// Bulges (intensity > 0) or pinches the image.
+class LensDistortionShaker : public ValueShaker<&PostProcessSettings::lensDistortion> {
 public:
     SF_COMPONENT(LensDistortionShaker)
-
-    /// Added to the look's lens distortion at full strength; > 0 bulges.
-    float intensity = 0.5f;
-
-protected:
-    void Shake(PostProcessSettings& look, const PostProcessSettings& start,
-               float strength) const override;
+    LensDistortionShaker() { intensity = 0.5f; }
 };
 
 }  // namespace sf

@@ -4,6 +4,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Node.h"
+#include "platform/core/TestEngine.h"
 #include "platform/feedback/FieldOfViewShaker.h"
 #include "platform/feedback/VolumeShaker.h"
 #include "platform/render/PostProcessVolume.h"
@@ -12,11 +13,7 @@
 namespace sf {
 namespace {
 
-EngineSettings Deterministic() {
-    EngineSettings s;
-    s.deterministic = true;
-    return s;
-}
+using sftest::Deterministic;
 
 TEST(ShakeCurve, EveryCurveEndsAtRestAndStaysWithinFullStrength) {
     EXPECT_FLOAT_EQ(EvaluateShakeCurve(ShakeCurve::Bell, 0.5f), 1.0f);

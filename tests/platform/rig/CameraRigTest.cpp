@@ -6,6 +6,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Node.h"
+#include "platform/core/TestEngine.h"
 #include "platform/render/Camera.h"
 #include "platform/rig/CameraBrain.h"
 #include "platform/rig/CameraNoise.h"
@@ -15,11 +16,7 @@
 namespace sf {
 namespace {
 
-EngineSettings Deterministic() {
-    EngineSettings s;
-    s.deterministic = true;
-    return s;
-}
+using sftest::Deterministic;
 
 /// A real camera with a brain and virtual cameras placed by hand.
 class RigTest : public ::testing::Test {
