@@ -166,7 +166,7 @@ std::string UsageText(std::string_view program) {
            "  --seed S     seed of the first match (0 to 18446744073709551615, default 1);\n"
            "               match i uses S + i, which must not pass the largest seed\n"
            "  --list       with --simulate: one line per match (seed, result, time, survivors)\n"
-           "  --data DIR   content folder (default: the data folder found near the program)\n"
+           "  --data DIR   content folder (default: found near the program); exit 4 if not there\n"
            "Each option may be given once. Exit status: 0 won, 1 lost, 2 bad command line,\n"
-           "3 broken content or no result.\n";
+           "3 broken content or no result, 4 no content folder.\n";
 }
