@@ -1,0 +1,49 @@
+#include "platform/services/PlayerFile.h"
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/Log.h"
+#include "platform/services/DurableFile.h"
+
+namespace sf::player_file {
+namespace {
+constexpr size_t kMaxBytes = 1u << 20;
+}
+
+void Reject(const std::filesystem::path& file, std::string_view tag, std::string_view what) {
+    std::string error;
+    const auto aside = durable::MoveAside(file, error);
+    Log::Error("[" + std::string(tag) + "] " + file.string() + ": " + std::string(what) + "; " +
+               (aside ? "kept as " + aside->filename().string() + ", started afresh" : error));
+}
+
+std::optional<nlohmann::json> Read(const std::filesystem::path& file, std::string_view tag) {
+    const durable::ReadResult read = durable::Read(file, kMaxBytes);
+    if (read.status == durable::ReadResult::Status::Missing)
+        return std::nullopt;
+    if (read.status == durable::ReadResult::Status::Failed) {
+        Log::Error("[" + std::string(tag) + "] " + read.error);
+        return std::nullopt;
+    }
+    if (read.status == durable::ReadResult::Status::TooLarge) {
+        Reject(file, tag, "too large");
+        return std::nullopt;
+    }
+    nlohmann::json document = nlohmann::json::parse(read.bytes, nullptr, false);
+    if (!document.is_object()) {
+        Reject(file, tag, "not a JSON object");
+        return std::nullopt;
+    }
+    return document;
+}
+
+bool Write(const std::filesystem::path& file, const nlohmann::json& document,
+           std::string_view tag) {
+    std::string error;
+    if (durable::Replace(file, document.dump(2) + "\n", error))
+        return true;
+    Log::Error("[" + std::string(tag) + "] not saved: " + error);
+    return false;
+}
+
+}  // namespace sf::player_file
