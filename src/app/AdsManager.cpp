@@ -1,21 +1,59 @@
 #include "app/AdsManager.h"
 
+#include "platform/core/Log.h"
+
 AdsManager::AdsEvent AdsManager::onReady;
 AdsManager::AdsEvent AdsManager::onStart;
 AdsManager::AdsEvent AdsManager::onFinished;
 AdsManager::AdsEvent AdsManager::onSkipped;
 AdsManager::AdsEvent AdsManager::onFailed;
 
-AdsManager::AdsManager(bool testMode) : testMode(testMode) {}
+AdsManager::AdsManager(bool testMode, sf::AdvertisingService& service, std::string gameID)
+    : gameID(std::move(gameID)), service(service) {
+    service.Initialize(this->gameID, testMode);
+    service.AddListener(this);
+}
 
-bool AdsManager::IsReady(const char* /*placementID*/) const {
-    return true;
+AdsManager::~AdsManager() {
+    service.RemoveListener(this);
 }
 
 void AdsManager::ShowRewardAD(AdsType adsType, const std::string& adsID) {
     // Readiness is asked of the rewarded placement for both kinds.
-    if (!IsReady(myRewardPlacementID))
+    if (!service.IsReady(myRewardPlacementID))
         return;
     currentAdsID = adsID;
     showHistory.push_back({adsType, adsID});
+    service.Show(adsType == AdsType::Interstitial ? myInterstitialPlacementID
+                                                  : myRewardPlacementID);
+}
+
+void AdsManager::OnAdsReady(const std::string& placementId) {
+    if (placementId == myRewardPlacementID)
+        onReady.Invoke(currentAdsID);
+}
+
+void AdsManager::OnAdsError(const std::string& message) {
+    sf::Log::Error("[Ads] " + message);
+}
+
+void AdsManager::OnAdsStart(const std::string& placementId) {
+    if (placementId == myRewardPlacementID)
+        onStart.Invoke(currentAdsID);
+}
+
+void AdsManager::OnAdsFinish(const std::string& placementId, sf::ShowResult result) {
+    if (placementId != myRewardPlacementID)
+        return;
+    switch (result) {
+        case sf::ShowResult::Finished:
+            onFinished.Invoke(currentAdsID);
+            break;
+        case sf::ShowResult::Skipped:
+            onSkipped.Invoke(currentAdsID);
+            break;
+        case sf::ShowResult::Failed:
+            onFailed.Invoke(currentAdsID);
+            break;
+    }
 }
