@@ -11,7 +11,9 @@
 #include "platform/input/Input.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/resources/TypeRegistry.h"
+#include "platform/resources/DataFolder.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/services/Services.h"
 
 void RegisterGameTypesOnce() {
     static std::once_flag once;
@@ -25,6 +27,30 @@ void AddGameSystems(sf::Engine& engine) {
     if (!engine.GetSystem<sf::Input>())
         engine.AddSystem<sf::Input>();
     sf::SceneManager::Of(engine);
+}
+
+bool InstallServices(sf::Engine& engine, const std::optional<std::filesystem::path>& profile,
+                     std::string& error) {
+    sf::ServiceSettings settings;
+    if (!sf::ServiceSettings::Load(sf::DataFolder::Default(), settings, error) ||
+        !settings.ApplyEnvironment(error))
+        return false;
+    if (sf::Services::Install(engine, settings, profile, error))
+        return true;
+    if (profile)
+        error = "profile folder " + profile->string() + ": " + error;
+    return false;
+}
+
+void UnlockNextStageOnClear(Ingame& match, GameManager& manager) {
+    GameManager* gm = &manager;
+    match.onGameClear.AddListener([gm] {
+        const GameDifficultyData* stage = gm->GetCurrentDifficultyData();
+        if (!stage)
+            return;
+        gm->SetCurrentMaxDifficultyDataIndex(stage->index + 1);
+        gm->AddScoreToLeaderboard(stage->index, [](bool) {});
+    });
 }
 
 bool LoadMatchStage(sf::Engine& engine, GameManager& manager, int stage,

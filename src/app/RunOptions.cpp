@@ -95,6 +95,14 @@ std::optional<RunOptions> ParseRunOptions(std::span<const std::string_view> args
                 return std::nullopt;
             }
             options.listMatches = true;
+        } else if (arg == "--profile") {
+            if (!needValue())
+                return std::nullopt;
+            if (value.empty()) {
+                error = "bad value for --profile: ''";
+                return std::nullopt;
+            }
+            options.profile = std::string(value);
         } else if (arg == "--data") {
             // The data folder reads it from the command line itself.
             if (!needValue())
@@ -120,6 +128,10 @@ std::optional<RunOptions> ParseRunOptions(std::span<const std::string_view> args
         error = "missing --stage";
         return std::nullopt;
     }
+    if (options.mode == RunOptions::Mode::Simulate && options.profile) {
+        error = "--profile belongs to the windowed and headless runs";
+        return std::nullopt;
+    }
     if (options.mode == RunOptions::Mode::Simulate && !matchesGiven) {
         error = "missing --matches";
         return std::nullopt;
@@ -129,8 +141,8 @@ std::optional<RunOptions> ParseRunOptions(std::span<const std::string_view> args
 
 std::string UsageText(std::string_view program) {
     const std::string p(program);
-    return "usage: " + p + " [--data DIR]\n" +                                  //
-           "       " + p + " --headless --stage N [--seed S] [--data DIR]\n" +  //
+    return "usage: " + p + " [--profile DIR] [--data DIR]\n" +  //
+           "       " + p + " --headless --stage N [--seed S] [--profile DIR] [--data DIR]\n" +  //
            "       " + p + " --simulate --stage N --matches M [--threads T] [--seed S] [--list]\n" +
            "  --headless   play one match with the bot; exit 0 when won, 1 when lost\n"
            "  --simulate   play M matches with the bot and print balance figures\n"
@@ -139,5 +151,8 @@ std::string UsageText(std::string_view program) {
            "  --threads T  worker threads, one game world each (default 1)\n"
            "  --seed S     seed of the first match (default 1); match i uses S + i\n"
            "  --list       with --simulate: one line per match (seed, result, time, survivors)\n"
-           "  --data DIR   content folder (default: the data folder found near the program)\n";
+           "  --data DIR   content folder (default: the data folder found near the program)\n"
+           "  --profile DIR  folder of the saved profile (default for the windowed run:\n"
+           "               $STILLFIRE_PROFILE, else $XDG_DATA_HOME/stillfire or\n"
+           "               ~/.local/share/stillfire); a headless run saves only with --profile\n";
 }

@@ -8,6 +8,7 @@
 #include "app/RunOptions.h"
 #include "app/WindowedGame.h"
 #include "platform/resources/DataFolder.h"
+#include "platform/services/ProfileFolder.h"
 
 namespace {
 
@@ -57,6 +58,13 @@ int main(int argc, char** argv) {
         WindowedGameOptions windowed;
         windowed.stage = 1;
         windowed.seed = options->seed;
+        // The player's own profile, unless one is named on purpose.
+        const char* named = std::getenv(sf::ProfileFolder::kEnvironmentVariable);
+        windowed.profileRequired = options->profile || (named && *named);
+        if (options->profile)
+            windowed.profile = std::filesystem::path(*options->profile);
+        else
+            windowed.profile = sf::ProfileFolder::FromEnvironment();
         const int status = RunWindowedGame(windowed);
         if (status != static_cast<int>(WindowedGameStatus::NoWindow))
             return status;

@@ -49,6 +49,10 @@ TEST(HeadlessRunOptions, ReadsTheModesAndTheirNumbers) {
     EXPECT_EQ(simulate->threads, 4);
     EXPECT_EQ(simulate->seed, 1u);
 
+    auto profiled = Parse({"--headless", "--stage", "1", "--profile", "/tmp/p"});
+    ASSERT_TRUE(profiled);
+    EXPECT_EQ(profiled->profile, "/tmp/p");
+
     auto none = Parse({});
     ASSERT_TRUE(none);
     EXPECT_EQ(none->mode, Mode::Default);
@@ -72,6 +76,8 @@ TEST(HeadlessRunOptions, RefusesBadArguments) {
         {"--headless", "--stage", "1", "--seed", "-3"},  //
         {"--headless=yes", "--stage", "1"},              //
         {"--fast"},                                      // unknown
+        {"--headless", "--stage", "1", "--profile", ""},  //
+        {"--simulate", "--stage", "1", "--matches", "2", "--profile", "/tmp/p"},
         {"stage1"},
     };
     for (const auto& args : bad) {
