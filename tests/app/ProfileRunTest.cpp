@@ -49,8 +49,8 @@ TEST(ProfileRun, AWonHeadlessMatchLeavesItsGoldAndUnlockedStageForTheNextStart) 
     EXPECT_EQ(again.gameManager()->GetPlayCount(), 1);
     // The clear posted the stage to the local leaderboard.
     sf::Services& services = sf::Services::Of(again.engine());
-    EXPECT_EQ(services.gameServices().leaderboard().Best(
-                  services.settings().leaderboard_stagetable, "Player"),
+    EXPECT_EQ(services.gameServices().leaderboard().Best(services.settings().leaderboard_stagetable,
+                                                         "Player"),
               1);
 }
 
