@@ -71,18 +71,23 @@ bool ReadBool(const Json& record, const char* member) {
     return false;
 }
 
-void AppendInt(std::string& out, const char* member, int32_t value) {
+/// `"member":`, after a comma unless it is the first member.
+void AppendName(std::string& out, const char* member) {
+    if (out.size() > 1)
+        out += ',';
     out += '"';
     out += member;
     out += "\":";
+}
+
+void AppendInt(std::string& out, const char* member, int32_t value) {
+    AppendName(out, member);
     out += std::to_string(value);
 }
 
 /// The shortest text that reads back as the same float, always with a decimal point.
 void AppendFloat(std::string& out, const char* member, float value) {
-    out += '"';
-    out += member;
-    out += "\":";
+    AppendName(out, member);
     // JSON has no infinities or NaN: such a value would make the whole record unreadable.
     if (!std::isfinite(value))
         value = 0.0f;
@@ -183,23 +188,15 @@ void Account::ResetAccountData() {
 std::string Account::ToJson(const Data& d) {
     std::string out = "{";
     AppendInt(out, "Header", 0);
-    out += ',';
     AppendInt(out, "availableModels", static_cast<int32_t>(d.availableModels));
-    out += ',';
     AppendInt(out, "currentModel", static_cast<int32_t>(d.currentModel));
-    out += ',';
     AppendInt(out, "gold", d.gold);
-    out += ',';
     AppendInt(out, "currentDifficultyIndex", d.currentDifficultyIndex);
-    out += ',';
     AppendInt(out, "maxDifficultyIndex", d.maxDifficultyIndex);
-    out += ',';
     AppendFloat(out, "bgmVolume", d.bgmVolume);
-    out += ',';
     AppendFloat(out, "effectVolume", d.effectVolume);
-    out += ',';
     AppendInt(out, "playCount", d.playCount);
-    out += ",\"isReview\":";
+    AppendName(out, "isReview");
     out += d.isReview ? "true" : "false";
     out += '}';
     return out;

@@ -8,6 +8,15 @@ AdsManager::AdsEvent AdsManager::onFinished;
 AdsManager::AdsEvent AdsManager::onSkipped;
 AdsManager::AdsEvent AdsManager::onFailed;
 
+namespace {
+/// Raises a class-level event only when somebody listens: the events are shared by every
+/// game world, and the worlds of a simulation run on threads of their own without listeners.
+void Raise(AdsManager::AdsEvent& event, const std::string& adsID) {
+    if (event.ListenerCount() > 0)
+        event.Invoke(adsID);
+}
+}  // namespace
+
 AdsManager::AdsManager(bool testMode, sf::AdvertisingService& service, std::string gameID)
     : gameID(std::move(gameID)), service(service) {
     service.Initialize(this->gameID, testMode);
@@ -30,7 +39,7 @@ void AdsManager::ShowRewardAD(AdsType adsType, const std::string& adsID) {
 
 void AdsManager::OnAdsReady(const std::string& placementId) {
     if (placementId == myRewardPlacementID)
-        onReady.Invoke(currentAdsID);
+        Raise(onReady, currentAdsID);
 }
 
 void AdsManager::OnAdsError(const std::string& message) {
@@ -39,7 +48,7 @@ void AdsManager::OnAdsError(const std::string& message) {
 
 void AdsManager::OnAdsStart(const std::string& placementId) {
     if (placementId == myRewardPlacementID)
-        onStart.Invoke(currentAdsID);
+        Raise(onStart, currentAdsID);
 }
 
 void AdsManager::OnAdsFinish(const std::string& placementId, sf::ShowResult result) {
@@ -47,13 +56,13 @@ void AdsManager::OnAdsFinish(const std::string& placementId, sf::ShowResult resu
         return;
     switch (result) {
         case sf::ShowResult::Finished:
-            onFinished.Invoke(currentAdsID);
+            Raise(onFinished, currentAdsID);
             break;
         case sf::ShowResult::Skipped:
-            onSkipped.Invoke(currentAdsID);
+            Raise(onSkipped, currentAdsID);
             break;
         case sf::ShowResult::Failed:
-            onFailed.Invoke(currentAdsID);
+            Raise(onFailed, currentAdsID);
             break;
     }
 }

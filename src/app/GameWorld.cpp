@@ -10,8 +10,8 @@
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "platform/resources/TypeRegistry.h"
 #include "platform/resources/DataFolder.h"
+#include "platform/resources/TypeRegistry.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/services/Services.h"
 

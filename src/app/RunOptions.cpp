@@ -141,7 +141,7 @@ std::optional<RunOptions> ParseRunOptions(std::span<const std::string_view> args
 
 std::string UsageText(std::string_view program) {
     const std::string p(program);
-    return "usage: " + p + " [--profile DIR] [--data DIR]\n" +  //
+    return "usage: " + p + " [--profile DIR] [--data DIR]\n" +                                  //
            "       " + p + " --headless --stage N [--seed S] [--profile DIR] [--data DIR]\n" +  //
            "       " + p + " --simulate --stage N --matches M [--threads T] [--seed S] [--list]\n" +
            "  --headless   play one match with the bot; exit 0 when won, 1 when lost\n"

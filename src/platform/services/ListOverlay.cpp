@@ -33,9 +33,7 @@ void ListOverlay::Draw(Canvas2D& canvas) const {
     using namespace overlay;
     const glm::vec2 screen = canvas.size();
     const float u = Unit(screen);
-    Backdrop(canvas);
-    const Rect panel = ContentPanel(screen);
-    canvas.FillRect(panel, kPanel, u);
+    const Rect panel = Page(canvas);
     Label(canvas, title_, {panel.x, panel.y + u, panel.width, 2.4f * u}, 1.3f * u, kAccent, true);
 
     const float rowHeight = 2.0f * u;

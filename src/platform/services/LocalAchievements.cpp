@@ -16,23 +16,18 @@ LocalAchievements::LocalAchievements(std::optional<std::filesystem::path> folder
     if (!folder)
         return;
     file_ = *folder / kFileName;
-    const std::optional<nlohmann::json> document = player_file::Read(*file_, kTag);
-    if (!document)
-        return;
-    const auto list = document->find("achievements");
-    bool ok = list != document->end() && list->is_object();
-    if (ok) {
-        for (const auto& [id, progress] : list->items()) {
-            ok = progress.is_number() && std::isfinite(progress.get<double>());
-            if (!ok)
-                break;
-            progress_[id] = std::clamp(progress.get<double>(), 0.0, 100.0);
-        }
-    }
-    if (!ok) {
-        progress_.clear();
-        player_file::Reject(*file_, kTag, "expected {\"achievements\": {id: progress}}");
-    }
+    player_file::ReadMember(
+        *file_, "achievements", kTag, "{\"achievements\": {id: progress}}",
+        [&](const nlohmann::json& list) {
+            decltype(progress_) read;
+            for (const auto& [id, progress] : list.items()) {
+                if (!progress.is_number() || !std::isfinite(progress.get<double>()))
+                    return false;
+                read[id] = std::clamp(progress.get<double>(), 0.0, 100.0);
+            }
+            progress_ = std::move(read);
+            return true;
+        });
 }
 
 bool LocalAchievements::Report(const std::string& achievementId, double progress) {

@@ -15,28 +15,22 @@ LocalLeaderboard::LocalLeaderboard(std::optional<std::filesystem::path> folder) 
     if (!folder)
         return;
     file_ = *folder / kFileName;
-    const std::optional<nlohmann::json> document = player_file::Read(*file_, kTag);
-    if (!document)
-        return;
-    const auto boards = document->find("leaderboards");
-    bool ok = boards != document->end() && boards->is_object();
-    if (ok) {
-        for (const auto& [id, players] : boards->items()) {
-            ok = ok && players.is_object();
-            if (!ok)
-                break;
-            for (const auto& [player, score] : players.items()) {
-                ok = ok && score.is_number_integer();
-                if (!ok)
-                    break;
-                boards_[id][player] = score.get<int64_t>();
-            }
-        }
-    }
-    if (!ok) {
-        boards_.clear();
-        player_file::Reject(*file_, kTag, "expected {\"leaderboards\": {id: {player: score}}}");
-    }
+    player_file::ReadMember(*file_, "leaderboards", kTag,
+                            "{\"leaderboards\": {id: {player: score}}}",
+                            [&](const nlohmann::json& boards) {
+                                decltype(boards_) read;
+                                for (const auto& [id, players] : boards.items()) {
+                                    if (!players.is_object())
+                                        return false;
+                                    for (const auto& [player, score] : players.items()) {
+                                        if (!score.is_number_integer())
+                                            return false;
+                                        read[id][player] = score.get<int64_t>();
+                                    }
+                                }
+                                boards_ = std::move(read);
+                                return true;
+                            });
 }
 
 bool LocalLeaderboard::Report(const std::string& leaderboardId, const std::string& player,

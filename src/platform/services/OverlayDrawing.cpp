@@ -26,6 +26,13 @@ void Backdrop(Canvas2D& canvas) {
     canvas.FillRect({0, 0, size.x, size.y}, kBackdrop);
 }
 
+Rect Page(Canvas2D& canvas) {
+    Backdrop(canvas);
+    const Rect panel = ContentPanel(canvas.size());
+    canvas.FillRect(panel, kPanel, Unit(canvas.size()));
+    return panel;
+}
+
 void Label(Canvas2D& canvas, std::string_view text, const Rect& box, float size, const Color& color,
            bool bold, TextAlign align) {
     TextStyle style;

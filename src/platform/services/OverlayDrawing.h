@@ -24,6 +24,8 @@ Rect CloseButton(glm::vec2 screen);
 Rect ContentPanel(glm::vec2 screen);
 
 void Backdrop(Canvas2D& canvas);
+/// The backdrop and the content panel over the whole canvas; returns the panel.
+Rect Page(Canvas2D& canvas);
 void Label(Canvas2D& canvas, std::string_view text, const Rect& box, float size,
            const Color& color = kText, bool bold = false, TextAlign align = TextAlign::Center);
 void Button(Canvas2D& canvas, const Rect& r, std::string_view label, const Color& fill);

@@ -37,6 +37,18 @@ std::optional<nlohmann::json> Read(const std::filesystem::path& file, std::strin
     return document;
 }
 
+bool ReadMember(const std::filesystem::path& file, const char* member, std::string_view tag,
+                std::string_view expected, const std::function<bool(const nlohmann::json&)>& read) {
+    const std::optional<nlohmann::json> document = Read(file, tag);
+    if (!document)
+        return false;
+    const auto it = document->find(member);
+    if (it != document->end() && it->is_object() && read(*it))
+        return true;
+    Reject(file, tag, "expected " + std::string(expected));
+    return false;
+}
+
 bool Write(const std::filesystem::path& file, const nlohmann::json& document,
            std::string_view tag) {
     std::string error;

@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string_view>
 
@@ -14,6 +15,12 @@ std::optional<nlohmann::json> Read(const std::filesystem::path& file, std::strin
 
 /// Replaces the file crash-safely; logs and returns false when it cannot.
 bool Write(const std::filesystem::path& file, const nlohmann::json& document, std::string_view tag);
+
+/// Reads the object `member` of the file with `read`. A file without that object, or one
+/// whose entries `read` refuses (returning false), is rejected with "expected <expected>".
+/// False when nothing was read.
+bool ReadMember(const std::filesystem::path& file, const char* member, std::string_view tag,
+                std::string_view expected, const std::function<bool(const nlohmann::json&)>& read);
 
 /// Logs that a file's content is unusable and moves the file aside.
 void Reject(const std::filesystem::path& file, std::string_view tag, std::string_view what);

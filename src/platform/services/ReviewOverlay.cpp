@@ -48,9 +48,7 @@ void ReviewOverlay::Draw(Canvas2D& canvas) const {
     using namespace overlay;
     const glm::vec2 screen = canvas.size();
     const float u = Unit(screen);
-    Backdrop(canvas);
-    const Rect panel = ContentPanel(screen);
-    canvas.FillRect(panel, kPanel, u);
+    const Rect panel = Page(canvas);
     Label(canvas, "Enjoying Stillfire?", {panel.x, panel.y + 2 * u, panel.width, 2.4f * u},
           1.3f * u, kText, true);
     Label(canvas, "Tap a star to rate the game.",
