@@ -152,7 +152,8 @@ std::string UsageText(std::string_view program) {
            "  --seed S     seed of the first match (default 1); match i uses S + i\n"
            "  --list       with --simulate: one line per match (seed, result, time, survivors)\n"
            "  --data DIR   content folder (default: the data folder found near the program)\n"
-           "  --profile DIR  folder of the saved profile (default for the windowed run:\n"
-           "               $STILLFIRE_PROFILE, else $XDG_DATA_HOME/stillfire or\n"
-           "               ~/.local/share/stillfire); a headless run saves only with --profile\n";
+           "  --profile DIR\n"
+           "               folder of the saved profile; a headless run keeps one only with it\n"
+           "               (the windowed run: $STILLFIRE_PROFILE, else $XDG_DATA_HOME/stillfire\n"
+           "               or ~/.local/share/stillfire; see docs/services.md)\n";
 }
