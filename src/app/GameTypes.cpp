@@ -5,10 +5,12 @@
 #include "match/MatchTypes.h"
 #include "platform/audio/AudioTypes.h"
 #include "platform/resources/TypeRegistry.h"
+#include "platform/ui/UITypes.h"
 #include "presentation/CameraManager.h"
 #include "presentation/SceneTransitionManager.h"
 #include "runners/RunnerTypes.h"
 #include "ui/UIGame.h"
+#include "ui/framework/UIFrameworkTypes.h"
 
 namespace {
 void RegisterPresentationTypes(sf::TypeRegistry& registry) {
@@ -31,6 +33,8 @@ void RegisterPresentationTypes(sf::TypeRegistry& registry) {
 
 void RegisterGameTypes(sf::TypeRegistry& registry) {
     sf::RegisterAudioTypes(registry);
+    sf::ui::RegisterUITypes(registry);
+    Brindle::UI::RegisterUIFrameworkTypes(registry);
     registry.Component<GameManager>("GameManager");
     RegisterMatchTypes(registry);
     RegisterRunnerTypes(registry);

@@ -21,6 +21,7 @@
 #include "platform/render/DirectionalLight.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
+#include "platform/ui/canvas/WidgetOverlay.h"
 #include "presentation/CameraManager.h"
 #include "presentation/MatchView.h"
 #include "presentation/RunnerPoser.h"
@@ -119,6 +120,7 @@ int RunWindowedGame(const WindowedGameOptions& options) {
     sf::Renderer& renderer = engine.AddSystem<sf::Renderer>(engine, *window);
     if (!renderer.ok())
         return Exit(Status::NoWindow);
+    sf::ui::DrawWidgets(renderer, engine);  // the screens' widgets, over the view
 
     SetUpCamera();
     AddPosers(*manager);
