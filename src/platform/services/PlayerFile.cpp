@@ -8,13 +8,22 @@
 namespace sf::player_file {
 namespace {
 constexpr size_t kMaxBytes = 1u << 20;
+
+/// "[<tag>] <text>", appended piece by piece.
+std::string Tagged(std::string_view tag, std::string_view text) {
+    std::string line;
+    line.reserve(tag.size() + text.size() + 3);
+    line.append("[").append(tag).append("] ").append(text);
+    return line;
 }
+}  // namespace
 
 void Reject(const std::filesystem::path& file, std::string_view tag, std::string_view what) {
     std::string error;
     const auto aside = durable::MoveAside(file, error);
-    Log::Error("[" + std::string(tag) + "] " + file.string() + ": " + std::string(what) + "; " +
-               (aside ? "kept as " + aside->filename().string() + ", started afresh" : error));
+    Log::Error(Tagged(
+        tag, file.string() + ": " + std::string(what) + "; " +
+                 (aside ? "kept as " + aside->filename().string() + ", started afresh" : error)));
 }
 
 std::optional<nlohmann::json> Read(const std::filesystem::path& file, std::string_view tag) {
@@ -22,7 +31,7 @@ std::optional<nlohmann::json> Read(const std::filesystem::path& file, std::strin
     if (read.status == durable::ReadResult::Status::Missing)
         return std::nullopt;
     if (read.status == durable::ReadResult::Status::Failed) {
-        Log::Error("[" + std::string(tag) + "] " + read.error);
+        Log::Error(Tagged(tag, read.error));
         return std::nullopt;
     }
     if (read.status == durable::ReadResult::Status::TooLarge) {
@@ -54,7 +63,7 @@ bool Write(const std::filesystem::path& file, const nlohmann::json& document,
     std::string error;
     if (durable::Replace(file, document.dump(2) + "\n", error))
         return true;
-    Log::Error("[" + std::string(tag) + "] not saved: " + error);
+    Log::Error(Tagged(tag, "not saved: " + error));
     return false;
 }
 
