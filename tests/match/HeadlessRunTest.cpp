@@ -76,9 +76,9 @@ TEST(HeadlessRunOptions, RefusesBadArguments) {
         {"--headless", "--stage", "1", "--seed", "-3"},  //
         {"--headless=yes", "--stage", "1"},              //
         {"--fast"},                                      // unknown
-        {"--headless", "--stage", "1", "--profile", ""},  //
-        {"--simulate", "--stage", "1", "--matches", "2", "--profile", "/tmp/p"},
         {"stage1"},
+        {"--headless", "--stage", "1", "--profile", ""},
+        {"--simulate", "--stage", "1", "--matches", "2", "--profile", "/tmp/p"},
     };
     for (const auto& args : bad) {
         std::string joined;
