@@ -151,7 +151,7 @@ std::string UsageText(std::string_view program) {
            "  --threads T  worker threads, one game world each (default 1)\n"
            "  --seed S     seed of the first match (default 1); match i uses S + i\n"
            "  --list       with --simulate: one line per match (seed, result, time, survivors)\n"
-           "  --data DIR   content folder (default: the data folder found near the program)\n"
+           "  --data DIR   content folder (default: found near the program); exit 4 if not there\n"
            "  --profile DIR\n"
            "               folder of the saved profile; a headless run keeps one only with it\n"
            "               (the windowed run: $STILLFIRE_PROFILE, else $XDG_DATA_HOME/stillfire\n"
