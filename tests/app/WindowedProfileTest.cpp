@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "KeepLibrariesMapped.h"
+#include "RealWindow.h"
 #include "TempFolder.h"
 
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 
 #include "app/GameManager.h"
 #include "app/HeadlessMatch.h"
@@ -13,12 +15,8 @@
 namespace {
 
 TEST(WindowedProfile, AWonMatchInAWindowIsSavedWhenTheRunEnds) {
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !*display)
-        GTEST_SKIP() << "no display";
-    const char* driver = std::getenv("SDL_VIDEODRIVER");
-    if (driver && std::string(driver) == "dummy")
-        setenv("SDL_VIDEODRIVER", "x11", 1);
+    if (const std::string why = sftest::RealWindowUnavailable(); !why.empty())
+        GTEST_SKIP() << why;
 
     sftest::TempFolder temp;
     WindowedGameOptions options;
