@@ -11,8 +11,10 @@
 #include "platform/input/Input.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/resources/Resources.h"
+#include "platform/resources/DataFolder.h"
 #include "platform/resources/TypeRegistry.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/services/Services.h"
 
 void RegisterGameTypesOnce() {
     static std::once_flag once;
@@ -36,6 +38,30 @@ bool FindContentError(sf::Engine& engine, std::string& error) {
     if (resources.errorCount() > 1)
         error += " (and " + std::to_string(resources.errorCount() - 1) + " more content errors)";
     return true;
+}
+
+bool InstallServices(sf::Engine& engine, const std::optional<std::filesystem::path>& profile,
+                     std::string& error) {
+    sf::ServiceSettings settings;
+    if (!sf::ServiceSettings::Load(sf::DataFolder::Default(), settings, error) ||
+        !settings.ApplyEnvironment(error))
+        return false;
+    if (sf::Services::Install(engine, settings, profile, error))
+        return true;
+    if (profile)
+        error = "profile folder " + profile->string() + ": " + error;
+    return false;
+}
+
+void UnlockNextStageOnClear(Ingame& match, GameManager& manager) {
+    GameManager* gm = &manager;
+    match.onGameClear.AddListener([gm] {
+        const GameDifficultyData* stage = gm->GetCurrentDifficultyData();
+        if (!stage)
+            return;
+        gm->SetCurrentMaxDifficultyDataIndex(stage->index + 1);
+        gm->AddScoreToLeaderboard(stage->index, [](bool) {});
+    });
 }
 
 bool LoadMatchStage(sf::Engine& engine, GameManager& manager, int stage,

@@ -111,6 +111,14 @@ std::optional<RunOptions> ParseRunOptions(std::span<const std::string_view> args
                 return std::nullopt;
             }
             options.listMatches = true;
+        } else if (arg == "--profile") {
+            if (!needValue())
+                return std::nullopt;
+            if (value.empty()) {
+                error = "bad value for --profile: ''";
+                return std::nullopt;
+            }
+            options.profile = std::string(value);
         } else if (arg == "--data") {
             // The data folder reads it from the command line itself.
             if (!needValue())
@@ -136,6 +144,10 @@ std::optional<RunOptions> ParseRunOptions(std::span<const std::string_view> args
         error = "missing --stage";
         return std::nullopt;
     }
+    if (options.mode == RunOptions::Mode::Simulate && options.profile) {
+        error = "--profile belongs to the windowed and headless runs";
+        return std::nullopt;
+    }
     if (options.mode == RunOptions::Mode::Simulate && !matchesGiven) {
         error = "missing --matches";
         return std::nullopt;
@@ -153,8 +165,8 @@ std::optional<RunOptions> ParseRunOptions(std::span<const std::string_view> args
 
 std::string UsageText(std::string_view program) {
     const std::string p(program);
-    return "usage: " + p + " [--data DIR]\n" +                                  //
-           "       " + p + " --headless --stage N [--seed S] [--data DIR]\n" +  //
+    return "usage: " + p + " [--profile DIR] [--data DIR]\n" +                                  //
+           "       " + p + " --headless --stage N [--seed S] [--profile DIR] [--data DIR]\n" +  //
            "       " + p + " --simulate --stage N --matches M [--threads T] [--seed S] [--list]\n" +
            "  --headless   play one match with the bot; exit 0 when won, 1 when lost\n"
            "  --simulate   play M matches with the bot and print balance figures\n"
@@ -167,6 +179,10 @@ std::string UsageText(std::string_view program) {
            "               match i uses S + i, which must not pass the largest seed\n"
            "  --list       with --simulate: one line per match (seed, result, time, survivors)\n"
            "  --data DIR   content folder (default: found near the program); exit 4 if not there\n"
+           "  --profile DIR\n"
+           "               folder of the saved profile; a headless run keeps one only with it\n"
+           "               (the windowed run: $STILLFIRE_PROFILE, else $XDG_DATA_HOME/stillfire\n"
+           "               or ~/.local/share/stillfire; see docs/services.md)\n"
            "Each option may be given once. Exit status: 0 won, 1 lost, 2 bad command line,\n"
            "3 broken content or no result, 4 no content folder.\n";
 }

@@ -58,6 +58,9 @@ TEST(HeadlessRunOptions, ReadsTheModesAndTheirNumbers) {
     auto lastSeed = Parse({"--headless", "--stage", "1", "--seed", "18446744073709551615"});
     ASSERT_TRUE(lastSeed);
     EXPECT_EQ(lastSeed->seed, 18446744073709551615u);
+    auto profiled = Parse({"--headless", "--stage", "1", "--profile", "/tmp/p"});
+    ASSERT_TRUE(profiled);
+    EXPECT_EQ(profiled->profile, "/tmp/p");
 
     auto none = Parse({});
     ASSERT_TRUE(none);
@@ -96,6 +99,8 @@ TEST(HeadlessRunOptions, RefusesBadArguments) {
         // Seeds of a simulation must not wrap around.
         {"--simulate", "--stage", "1", "--matches", "2", "--seed", "18446744073709551615"},
         {"--headless", "--stage", "1", "--seed", "18446744073709551616"},
+        {"--headless", "--stage", "1", "--profile", ""},
+        {"--simulate", "--stage", "1", "--matches", "2", "--profile", "/tmp/p"},
     };
     for (const auto& args : bad) {
         std::string joined;
