@@ -9,7 +9,7 @@
 #include "presentation/CameraManager.h"
 #include "presentation/SceneTransitionManager.h"
 #include "runners/RunnerTypes.h"
-#include "ui/UIGame.h"
+#include "ui/ScreenTypes.h"
 #include "ui/framework/UIFrameworkTypes.h"
 
 namespace {
@@ -39,8 +39,5 @@ void RegisterGameTypes(sf::TypeRegistry& registry) {
     RegisterMatchTypes(registry);
     RegisterRunnerTypes(registry);
     RegisterPresentationTypes(registry);
-    registry.Component<UIGame>("UIGame")
-        .Field("ingame", &UIGame::ingame)
-        .Field("redLight", &UIGame::redLight)
-        .Field("greenLight", &UIGame::greenLight);
+    RegisterScreenTypes(registry);
 }

@@ -9,6 +9,7 @@
 #include "match/Dragon.h"
 #include "match/MatchWorld.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/ui/Text.h"
 #include "presentation/CameraManager.h"
 #include "runners/Model.h"
 #include "runners/Player.h"
@@ -127,7 +128,7 @@ TEST_F(MatchTest, StageWithoutAiRunnersRunsTheWholeCycleUntilTheClockEndsIt) {
         if (e.name == "green" || e.name == "red")
             last = e.name;
     }
-    EXPECT_EQ(ingame->GetUIGame()->GetGameTimeText(), "00:00");
+    EXPECT_EQ(ingame->GetUIGame()->textGameTime->text, "00:00");
     EXPECT_EQ(world.gameManager->GetPlayCount(), 1);
     EXPECT_EQ(world.gameManager->GetGold(), 0);
     EXPECT_EQ(Voice("sfx_ui_voice_ready"), 1);
@@ -259,7 +260,7 @@ TEST_F(MatchTest, ClockRunningOutRightAfterTheDeathEndsTheMatchOnce) {
     world.engine.RunFor(3.0f);
     player->Die();
     world.engine.RunFor(3.0f);
-    EXPECT_EQ(ingame->GetUIGame()->GetGameTimeText(), "00:00");
+    EXPECT_EQ(ingame->GetUIGame()->textGameTime->text, "00:00");
     EXPECT_EQ(log.Count("over"), 1);
     EXPECT_EQ(world.gameManager->GetPlayCount(), 1);
     EXPECT_EQ(Voice("sfx_ui_voice_game_over"), 1);
@@ -311,7 +312,7 @@ TEST_F(MatchTest, AiRunnersJoinTheFieldAndTheirDeathsNeverEndTheMatch) {
     ASSERT_TRUE(RunUntilState(GS::GameStart, 8.0f));
     EXPECT_EQ(spawnCountAtReady, 7);
     EXPECT_EQ(ingame->GetSurvivorCount(), 7);
-    EXPECT_EQ(ingame->GetUIGame()->GetSurvivorText(), "7");
+    EXPECT_EQ(ingame->GetUIGame()->textSurvivor->text, "7");
 
     const auto& runners = ingame->GetActorManager()->GetActors();
     Actor* ai = nullptr;
@@ -321,7 +322,7 @@ TEST_F(MatchTest, AiRunnersJoinTheFieldAndTheirDeathsNeverEndTheMatch) {
     ASSERT_NE(ai, nullptr);
     ai->Die();
     EXPECT_EQ(survivors, std::vector<int>{6});
-    EXPECT_EQ(ingame->GetUIGame()->GetSurvivorText(), "6");
+    EXPECT_EQ(ingame->GetUIGame()->textSurvivor->text, "6");
     ai->TransitionToState("goal");
     world.engine.RunFor(2.0f);
     EXPECT_TRUE(ingame->IsState(GS::GameStart) || ingame->IsState(GS::StartGreenLight));
