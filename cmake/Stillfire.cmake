@@ -44,7 +44,8 @@ function(stillfire_tests name)
     add_executable(${name} ${sources})
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} test_support)
-    target_compile_definitions(${name} PRIVATE STILLFIRE_DATA_DIR="${PROJECT_SOURCE_DIR}/data")
+    target_compile_definitions(${name} PRIVATE STILLFIRE_DATA_DIR="${PROJECT_SOURCE_DIR}/data"
+        STILLFIRE_DOCS_DIR="${PROJECT_SOURCE_DIR}/docs")
     add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
     set_tests_properties(${name} PROPERTIES ENVIRONMENT
         "STILLFIRE_DATA=${PROJECT_SOURCE_DIR}/data;SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")

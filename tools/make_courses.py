@@ -149,7 +149,8 @@ def course_scene(c):
         {"template": "Dragon/Dragon", "id": "dragon", "name": "Dragon",
          "position": [0, DRAGON_HEIGHT, dragon_z], "rotation": [0, 180, 0]},
         {"name": "DangerSong", "components": [
-            {"type": "AudioSource", "id": "dangerSong", "clip": "bgm_danger_song"}]},
+            {"type": "AudioSource", "id": "dangerSong", "clip": "bgm_danger_song",
+             "output": "BGM"}]},
         # The screen every course shares (data/UI/HUD.json); it shows the match of this scene.
         {"template": "UI/HUD", "id": "hud", "name": "HUD"},
         {"name": "Player", "components": [

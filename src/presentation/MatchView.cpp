@@ -3,6 +3,8 @@
 #include "match/Ingame.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Node.h"
+#include "platform/rig/CameraBrain.h"
+#include "platform/rig/VirtualCamera.h"
 #include "presentation/CameraManager.h"
 #include "runners/Model.h"
 #include "runners/Player.h"
@@ -41,8 +43,8 @@ void MatchView::Bind() {
             camera->SetFollowTarget(CameraMode::GameReady, grid);
             camera->SetLookAtTarget(CameraMode::GameReady, grid);
         }
-        if (CameraController* controller = camera->GetController())
-            controller->Cut();
+        if (sf::CameraBrain* brain = camera->GetBrain())
+            brain->Cut();
     }
 }
 

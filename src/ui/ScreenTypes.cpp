@@ -17,38 +17,59 @@
 #include "ui/UISkill.h"
 
 void RegisterScreenTypes(sf::TypeRegistry& registry) {
+    // The screens cannot work without the widgets they name; the HUD's match may be left out
+    // (it is then the match of the HUD's scene).
     registry.Component<UISkill>("UISkill")
         .Base<Brindle::UI::UIButtonBase>()
         .Field("imgLock", &UISkill::imgLock)
+        .Required()
         .Method("Use", &UISkill::Use)
         .Method("Lock", &UISkill::Lock)
         .Method("UnLock", &UISkill::UnLock);
     registry.Component<UIPanelGameOver>("UIPanelGameOver")
         .Base<Brindle::UI::UIBase>()
-        .Field("btnExit", &UIPanelGameOver::btnExit);
+        .Field("btnExit", &UIPanelGameOver::btnExit)
+        .Required();
     registry.Component<UIPanelGameClear>("UIPanelGameClear")
         .Base<Brindle::UI::UIBase>()
         .Field("textReward", &UIPanelGameClear::textReward)
-        .Field("btnExit", &UIPanelGameClear::btnExit);
+        .Required()
+        .Field("btnExit", &UIPanelGameClear::btnExit)
+        .Required();
     registry.Component<UIPanelGameOption>("UIPanelGameOption")
         .Base<Brindle::UI::UIBase>()
         .Field("btnPanelExit", &UIPanelGameOption::btnPanelExit)
-        .Field("btnGameExit", &UIPanelGameOption::btnGameExit);
+        .Required()
+        .Field("btnGameExit", &UIPanelGameOption::btnGameExit)
+        .Required();
     registry.Component<UIGame>("UIGame")
         .Field("ingame", &UIGame::ingame)
         .Field("joystick", &UIGame::joystick)
+        .Required()
         .Field("textGameTime", &UIGame::textGameTime)
+        .Required()
         .Field("textSurvivor", &UIGame::textSurvivor)
+        .Required()
         .Field("redLight", &UIGame::redLight)
+        .Required()
         .Field("greenLight", &UIGame::greenLight)
+        .Required()
         .Field("greenLightGauge", &UIGame::greenLightGauge)
+        .Required()
         .Field("imgAttackCoolTime", &UIGame::imgAttackCoolTime)
+        .Required()
         .Field("btnOption", &UIGame::btnOption)
+        .Required()
         .Field("btnAttack", &UIGame::btnAttack)
+        .Required()
         .Field("btnSkill", &UIGame::btnSkill)
+        .Required()
         .Field("panelGameOver", &UIGame::panelGameOver)
+        .Required()
         .Field("panelGameClear", &UIGame::panelGameClear)
-        .Field("panelOption", &UIGame::panelOption);
+        .Required()
+        .Field("panelOption", &UIGame::panelOption)
+        .Required();
 
     // Looks of the screens.
     registry.Component<UIPulse>("UIPulse")
@@ -58,7 +79,9 @@ void RegisterScreenTypes(sf::TypeRegistry& registry) {
         .Field("popTime", &UIPulse::popTime);
     registry.Component<UICountdownCallout>("UICountdownCallout")
         .Field("source", &UICountdownCallout::source)
+        .Required()
         .Field("label", &UICountdownCallout::label)
+        .Required()
         .Field("group", &UICountdownCallout::group)
         .Field("goText", &UICountdownCallout::goText)
         .Field("goColor", &UICountdownCallout::goColor)

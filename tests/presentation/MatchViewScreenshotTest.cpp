@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "KeepLibrariesMapped.h"
+#include "RealWindow.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -36,13 +36,8 @@ bool Near(glm::ivec3 a, glm::ivec3 b, int tolerance = 16) {
 /// A bot-played match in a hidden phone-shaped window. Its pictures (the countdown and two
 /// moments of the race) are kept in the build folder, tests/match_screens/, to be looked at.
 TEST(MatchViewScreenshot, ABotPlayedMatchInAWindowShowsTheHudOverTheRace) {
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !*display)
-        GTEST_SKIP() << "no display";
-    // The suite runs SDL on its dummy video driver; a window needs the real one.
-    const char* driver = std::getenv("SDL_VIDEODRIVER");
-    if (driver && std::string(driver) == "dummy")
-        setenv("SDL_VIDEODRIVER", "x11", 1);
+    if (const std::string why = sftest::RealWindowUnavailable(); !why.empty())
+        GTEST_SKIP() << why;
 
     const std::filesystem::path dir = std::filesystem::absolute("match_screens");
     std::filesystem::remove_all(dir);
