@@ -9,7 +9,7 @@
 #include "presentation/PresentationTypes.h"
 #include "runners/RunnerTypes.h"
 #include "ui/RewardPanelTypes.h"
-#include "ui/UIGame.h"
+#include "ui/ScreenTypes.h"
 #include "ui/framework/UIFrameworkTypes.h"
 
 void RegisterGameTypes(sf::TypeRegistry& registry) {
@@ -20,9 +20,6 @@ void RegisterGameTypes(sf::TypeRegistry& registry) {
     RegisterMatchTypes(registry);
     RegisterRunnerTypes(registry);
     RegisterPresentationTypes(registry);
-    registry.Component<UIGame>("UIGame")
-        .Field("ingame", &UIGame::ingame)
-        .Field("redLight", &UIGame::redLight)
-        .Field("greenLight", &UIGame::greenLight);
+    RegisterScreenTypes(registry);
     RegisterRewardPanelTypes(registry);
 }
