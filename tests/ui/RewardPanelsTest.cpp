@@ -1,7 +1,11 @@
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "TempFolder.h"
 #include "platform/anim/Animator.h"
@@ -68,41 +72,57 @@ TEST(RewardScreens, LoadHiddenWithEveryPartWiredAndThumbSizedButtons) {
     }
 }
 
-TEST(RewardScreens, ABoxWithoutTheEventsItWaitsForIsRefused) {
-    apptest::AppWorld w;
-    sf::Resources& resources = sf::Resources::Of(w.engine);
-    sf::LogCapture log;
-    // The box's clips without the event on the last frame of "open": the payment would never
-    // come.
-    const char* box = R"({
-        "components": [{"type": "UIBoxOpener", "boxAEC": "aec"}],
-        "children": [{"components": [
-            {"type": "Animator", "id": "animator", "controller": {
-                "type": "AnimatorController",
-                "clips": [{"name": "idle", "length": 1}, {"name": "idle_to_spawn", "length": 1, "events": [
-                              {"id": "idle_to_spawn22", "frame": 22}, {"id": "a", "frame": 29}]},
-                          {"name": "spawn_idle", "length": 0.6,
-                           "events": [{"id": "b", "frame": 17}]},
-                          {"name": "open", "length": 1, "events": [{"id": "c", "frame": 0},
-                                                      {"id": "d", "frame": 20}]}],
-                "states": [{"name": "idle"}, {"name": "idle_to_spawn"}, {"name": "spawn_idle"},
-                           {"name": "open"}]}},
-            {"type": "AnimationEventController", "id": "aec", "animator": "animator",
-             "animationEvents": {"type": "AnimatorController",
-                "clips": [{"name": "idle", "length": 1}, {"name": "idle_to_spawn", "length": 1, "events": [
-                              {"id": "idle_to_spawn22", "frame": 22}, {"id": "a", "frame": 29}]},
-                          {"name": "spawn_idle", "length": 0.6,
-                           "events": [{"id": "b", "frame": 17}]},
-                          {"name": "open", "length": 1, "events": [{"id": "c", "frame": 0},
-                                                      {"id": "d", "frame": 20}]}],
-                "states": [{"name": "idle"}]}}
-        ]}]
-    })";
-    EXPECT_EQ(resources.LoadTemplateFromString(box, "BadBox"), nullptr);
-    ASSERT_FALSE(resources.errors().empty());
-    EXPECT_NE(resources.errors().back().find("'open' has no event on its last frame"),
-              std::string::npos)
-        << resources.errors().back();
+/// The shipped reward box's animation, read as data to be broken.
+nlohmann::json RewardBoxClips() {
+    std::ifstream in(std::filesystem::path(STILLFIRE_DATA_DIR) / "Animations" / "RewardBox.json");
+    return nlohmann::json::parse(in, nullptr, true, true);
+}
+
+TEST(RewardScreens, ABoxWithoutAStateOrEventItWaitsForIsRefused) {
+    using Json = nlohmann::json;
+    const auto dropEvent = [](Json& clips, const char* clip, int frame) {
+        for (Json& c : clips["clips"])
+            if (c["name"] == clip)
+                for (Json& e : c["events"])
+                    if (e["frame"] == frame)
+                        e["frame"] = frame == 0 ? 1 : frame - 1;
+    };
+    struct Case {
+        const char* broken;
+        std::function<void(Json&)> breakIt;
+        const char* error;
+    };
+    const std::vector<Case> cases{
+        {"the end of the opening", [&](Json& c) { dropEvent(c, "open", 29); },
+         "'open' has no event on its last frame"},
+        {"the start of the opening", [&](Json& c) { dropEvent(c, "open", 0); },
+         "'open' has no event on its first frame"},
+        {"the end of the hover", [&](Json& c) { dropEvent(c, "spawn_idle", 17); },
+         "'spawn_idle' has no event on its last frame"},
+        {"the drop", [](Json& c) { c["clips"][1]["events"][0]["id"] = "drop"; },
+         "no event 'idle_to_spawn22'"},
+        {"a state", [](Json& c) { c["states"].erase(2); }, "no state 'spawn_idle'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.broken);
+        apptest::AppWorld w;
+        sf::Resources& resources = sf::Resources::Of(w.engine);
+        sf::LogCapture log;
+        Json clips = RewardBoxClips();
+        c.breakIt(clips);
+        const Json box = {{"components", {{{"type", "UIBoxOpener"}, {"boxAEC", "aec"}}}},
+                          {"children",
+                           {{{"components",
+                              {{{"type", "Animator"}, {"id", "animator"}, {"controller", clips}},
+                               {{"type", "AnimationEventController"},
+                                {"id", "aec"},
+                                {"animator", "animator"},
+                                {"animationEvents", clips}}}}}}}};
+        EXPECT_EQ(resources.LoadTemplateFromString(box.dump(), "BadBox"), nullptr);
+        ASSERT_FALSE(resources.errors().empty());
+        EXPECT_NE(resources.errors().back().find(c.error), std::string::npos)
+            << resources.errors().back();
+    }
 }
 
 TEST(BoxOpener, DropsHoversAndOpensWithItsSoundsThenPaysOnceAndHides) {
