@@ -34,6 +34,10 @@ void UIPanelGoldADS::OnDestroy() {
 void UIPanelGoldADS::Reward() {
     if (!boxOpener)
         return;
+    // Closed while the video played (touches reach the lobby under a video): the box runs in
+    // the panel, so the panel comes back for the box to pay.
+    if (!node()->activeSelf())
+        Open();
     boxOpener->Open([] {
         if (GameManager* manager = GameManager::Instance())
             manager->AddGold(GameManager::ADS_LOBBYGOLD_GOLD_VALUE);

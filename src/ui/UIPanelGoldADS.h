@@ -14,7 +14,8 @@ class RectTransform;
 /// The lobby's gold panel (the panel controller's "gold-ads"): every "Lobby-Gold" video watched
 /// to its end opens the reward box, which pays GameManager::ADS_LOBBYGOLD_GOLD_VALUE when it
 /// has opened, as often as the player likes. The panel stays open while the video plays and
-/// after it. A sliding panel (see SlidingPanel).
+/// after it; closed meanwhile, it opens again when the video has finished, so that its box can
+/// pay. A sliding panel (see SlidingPanel).
 class UIPanelGoldADS : public Brindle::UI::UIBase {
 public:
     SF_COMPONENT(UIPanelGoldADS)

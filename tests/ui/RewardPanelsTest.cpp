@@ -330,6 +330,21 @@ TEST(RewardedVideos, EveryGoldVideoPaysAHundredOnceAndThePanelStaysOpenForMore) 
     EXPECT_EQ(again.gameManager->GetGold(), 200);
 }
 
+TEST(RewardedVideos, AGoldPanelClosedWhileItsVideoPlaysComesBackForTheBoxToPay) {
+    RewardLobby w;
+    UIPanelGoldADS& gold = *w.gold;
+    gold.Open();
+    ASSERT_TRUE(w.RunUntilReady());
+    w.Tap(*gold.btnWatch->node());
+    ASSERT_TRUE(w.AdShowing());
+    // A touch under the video reaches the panel's exit.
+    w.Tap(*gold.btnPanelExit->node());
+    ASSERT_FALSE(PanelOpen(&gold));
+    RunUntilVideoAndBoxAreOver(w, *gold.boxOpener);
+    EXPECT_EQ(w.game().GetGold(), 100);
+    EXPECT_TRUE(PanelOpen(&gold));
+}
+
 TEST(RewardedVideos, AnotherScreensVideoPaysNeitherPanel) {
     RewardLobby w;
     w.bonus->Open(600.0f);
