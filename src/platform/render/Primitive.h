@@ -31,7 +31,14 @@ struct MeshData {
 /// A capsule's height over its diameter, rounded to the steps meshes are cached at (>= 1).
 float CapsuleAspectStep(float heightOverDiameter);
 
+/// How finely a primitive's round parts are cut.
+enum class MeshDetail {
+    Full,  ///< near the camera
+    Low,   ///< far away and in the shadow map: about half the faces, the same outline size
+};
+
 /// Builds a primitive. `aspect` is used by the capsule only: its height over its diameter.
-MeshData BuildPrimitive(Primitive primitive, float aspect = 1.0f);
+MeshData BuildPrimitive(Primitive primitive, float aspect = 1.0f,
+                        MeshDetail detail = MeshDetail::Full);
 
 }  // namespace sf

@@ -4,18 +4,20 @@
 #include <cstddef>
 
 #include "platform/render/gl/GlCheck.h"
+#include "platform/render/gl/InstanceLayout.h"
 
 namespace sf::gl {
 
-const MeshCache::Mesh& MeshCache::Get(Primitive primitive, float aspect) {
+const MeshCache::Mesh& MeshCache::Get(Primitive primitive, float aspect, MeshDetail detail) {
     const float step = primitive == Primitive::Capsule ? CapsuleAspectStep(aspect) : 1.0f;
-    const std::pair<int, int> key(static_cast<int>(primitive),
-                                  static_cast<int>(std::lround(step * 4.0f)));
+    const std::tuple<int, int, int> key(static_cast<int>(primitive),
+                                        static_cast<int>(std::lround(step * 4.0f)),
+                                        static_cast<int>(detail));
     auto it = meshes_.find(key);
     if (it != meshes_.end())
         return it->second;
 
-    const MeshData data = BuildPrimitive(primitive, step);
+    const MeshData data = BuildPrimitive(primitive, step, detail);
     Mesh m;
     glGenVertexArrays(1, &m.vao);
     glGenBuffers(1, &m.vbo);
@@ -24,12 +26,13 @@ const MeshCache::Mesh& MeshCache::Get(Primitive primitive, float aspect) {
     glBufferData(GL_ARRAY_BUFFER,
                  static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
                  data.vertices.data(), GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+    glEnableVertexAttribArray(kPositionAttribute);
+    glVertexAttribPointer(kPositionAttribute, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
                           reinterpret_cast<void*>(offsetof(MeshVertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+    glEnableVertexAttribArray(kNormalAttribute);
+    glVertexAttribPointer(kNormalAttribute, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
                           reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+    EnableInstanceAttributes(true);
     glBindVertexArray(0);
     m.count = static_cast<GLsizei>(data.vertices.size());
     CheckErrors("mesh upload");
