@@ -95,6 +95,12 @@ std::optional<RunOptions> ParseRunOptions(std::span<const std::string_view> args
                 return std::nullopt;
             }
             options.listMatches = true;
+        } else if (arg == "--gles") {
+            if (inlineValue) {
+                error = "--gles takes no value";
+                return std::nullopt;
+            }
+            options.gles = true;
         } else if (arg == "--data") {
             // The data folder reads it from the command line itself.
             if (!needValue())
@@ -109,6 +115,10 @@ std::optional<RunOptions> ParseRunOptions(std::span<const std::string_view> args
         return options;
     if (options.mode == RunOptions::Mode::Default && stageGiven) {
         error = "--stage needs --headless or --simulate";
+        return std::nullopt;
+    }
+    if (options.mode != RunOptions::Mode::Default && options.gles) {
+        error = "--gles belongs to the windowed run";
         return std::nullopt;
     }
     if (options.mode != RunOptions::Mode::Simulate &&
@@ -129,7 +139,7 @@ std::optional<RunOptions> ParseRunOptions(std::span<const std::string_view> args
 
 std::string UsageText(std::string_view program) {
     const std::string p(program);
-    return "usage: " + p + " [--data DIR]\n" +                                  //
+    return "usage: " + p + " [--gles] [--data DIR]\n" +                         //
            "       " + p + " --headless --stage N [--seed S] [--data DIR]\n" +  //
            "       " + p + " --simulate --stage N --matches M [--threads T] [--seed S] [--list]\n" +
            "  --headless   play one match with the bot; exit 0 when won, 1 when lost\n"
@@ -139,5 +149,6 @@ std::string UsageText(std::string_view program) {
            "  --threads T  worker threads, one game world each (default 1)\n"
            "  --seed S     seed of the first match (default 1); match i uses S + i\n"
            "  --list       with --simulate: one line per match (seed, result, time, survivors)\n"
+           "  --gles       windowed run: draw through OpenGL ES 3.0, as on phones\n"
            "  --data DIR   content folder (default: the data folder found near the program)\n";
 }

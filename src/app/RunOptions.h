@@ -20,6 +20,7 @@ struct RunOptions {
     uint64_t seed = 1;         ///< first seed; match i of a simulation uses seed + i
     bool listMatches = false;  ///< --list: a simulation also prints one line per match
     bool showHelp = false;     ///< --help: print the usage and stop
+    bool gles = false;         ///< --gles: the window asks for an OpenGL ES 3.0 context
 };
 
 /// Reads the arguments after the program name. Returns none and sets `error` on a bad

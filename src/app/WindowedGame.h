@@ -4,6 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/render/RendererSettings.h"
+
+namespace sf {
+class Renderer;
+}
+
 /// How a match is played in a window.
 struct WindowedGameOptions {
     int stage = 1;
@@ -22,6 +28,12 @@ struct WindowedGameOptions {
     int width = 540;  ///< window size in screen units (portrait by default)
     int height = 960;
     bool hidden = false;  ///< no window on screen (pictures are still rendered)
+    /// An OpenGL ES 3.0 context, as on phones, instead of desktop GL 3.3 core.
+    bool gles = false;
+    /// Changes to the render settings read from the content (tools and tests).
+    std::function<void(sf::RendererSettings&)> adjustRenderSettings;
+    /// Called once the renderer is made, before the first frame.
+    std::function<void(sf::Renderer&)> onRendererReady;
     /// Called after every frame with the frame's game time (tools and tests look in here).
     std::function<void(double)> onFrame;
 };
@@ -30,7 +42,7 @@ struct WindowedGameOptions {
 enum class WindowedGameStatus : int {
     Quit = 0,        ///< closed by the player, or the time given ran out
     NoWindow = 1,    ///< no display or no GL context
-    LoadFailed = 2,  ///< the stage or its course could not be loaded
+    LoadFailed = 2,  ///< the stage, its course or the render settings could not be loaded
     ScreenshotFailed = 3,
 };
 
@@ -42,3 +54,6 @@ int RunWindowedGame(const WindowedGameOptions& options);
 
 /// The picture file for a moment of a run.
 std::string ScreenshotPath(const std::string& prefix, float seconds);
+
+/// Checks render settings read from content; false with a line naming the field in `error`.
+bool CheckRenderSettings(const sf::RendererSettings& settings, std::string& error);

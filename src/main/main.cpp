@@ -57,6 +57,7 @@ int main(int argc, char** argv) {
         WindowedGameOptions windowed;
         windowed.stage = 1;
         windowed.seed = options->seed;
+        windowed.gles = options->gles;
         const int status = RunWindowedGame(windowed);
         if (status != static_cast<int>(WindowedGameStatus::NoWindow))
             return status;

@@ -165,11 +165,18 @@ gl::Instance MakeInstance(const MeshRenderer& r, const glm::mat4& model, const g
     return i;
 }
 
-/// A radius around the shape's centre that holds all of it.
+/// A radius around the shape's centre that holds all of it, even when sheared.
 float BoundingRadius(const glm::mat4& model, const glm::vec3& bounds) {
     return 0.5f * (glm::length(glm::vec3(model[0])) * bounds.x +
                    glm::length(glm::vec3(model[1])) * bounds.y +
                    glm::length(glm::vec3(model[2])) * bounds.z);
+}
+
+/// Half the diagonal of the shape's box: its size as the eye sees it, for the detail level.
+float ApparentRadius(const glm::mat4& model, const glm::vec3& bounds) {
+    return 0.5f * glm::length(glm::vec3(glm::length(glm::vec3(model[0])) * bounds.x,
+                                        glm::length(glm::vec3(model[1])) * bounds.y,
+                                        glm::length(glm::vec3(model[2])) * bounds.z));
 }
 
 uint64_t Mix(uint64_t h, uint64_t v) {
@@ -221,7 +228,6 @@ glm::ivec2 Renderer::frameSize() const {
 
 void Renderer::GatherScene(Node& root) {
     Impl& m = *impl_;
-    const bool merge = settings_.batching;
     auto visit = [&](Node& n) {
         for (const auto& c : n.components()) {
             if (!c->enabled())
@@ -238,8 +244,7 @@ void Renderer::GatherScene(Node& root) {
                     break;
                 case RenderKind::Mesh: {
                     auto* mr = static_cast<MeshRenderer*>(rc);
-                    const bool merged =
-                        merge && mr->isStatic && mr->visible && mr->color.a >= 0.999f;
+                    const bool merged = mr->isStatic && mr->visible && mr->color.a >= 0.999f;
                     (merged ? m.staticRenderers : m.meshRenderers).push_back(mr);
                     break;
                 }
@@ -273,13 +278,17 @@ void Renderer::Gather() {
     for (auto& s : m.staticScenes)
         s.seen = false;
     // Each scene's static meshes are compared with what its merged batch holds: a scene
-    // loaded, unloaded or with static meshes turned on or off is merged again.
+    // loaded, unloaded or with static meshes turned on or off is merged again. Without
+    // batching they are drawn one by one, and the merged batch waits unused.
     auto scene = [&](const Scene& sc) {
         m.staticRenderers.clear();
         for (const auto& root : sc.roots())
             GatherScene(*root);
         if (m.staticRenderers.empty())
             return;
+        if (!settings_.batching)
+            m.meshRenderers.insert(m.meshRenderers.end(), m.staticRenderers.begin(),
+                                   m.staticRenderers.end());
         uint64_t signature = m.staticRenderers.size();
         for (const MeshRenderer* r : m.staticRenderers)
             signature = Mix(signature, reinterpret_cast<uintptr_t>(r));
@@ -398,7 +407,8 @@ void Renderer::PrepareMeshes(const ViewSetup& v) {
         it.centre = glm::vec3(model[3]);
         it.radius = BoundingRadius(model, bounds);
         it.distance = glm::distance(it.centre, v.eye);
-        const bool far = lodScale > 0.0f && it.distance > lodScale * it.radius;
+        const bool far =
+            lodScale > 0.0f && it.distance > lodScale * ApparentRadius(model, bounds);
         it.lowMesh = &m.meshes.Get(r->primitive, aspect, MeshDetail::Low);
         it.mesh = far ? it.lowMesh : &m.meshes.Get(r->primitive, aspect, MeshDetail::Full);
         m.items.push_back(it);
@@ -433,7 +443,7 @@ void Renderer::PrepareMeshes(const ViewSetup& v) {
     // down a shadow can reach.
     float floorY = 1e30f;
     for (const auto& s : m.staticScenes)
-        if (!s.batch->empty())
+        if (batching && !s.batch->empty())
             floorY = std::min(floorY, s.batch->boundsMin().y);
     m.order.clear();
     for (uint32_t i = 0; i < m.items.size(); ++i) {
@@ -504,6 +514,8 @@ void Renderer::SubmitShadows(const ViewSetup& v) {
     m.shadowShader.Use();
     m.shadowShader.Set("uLightViewProjection", v.lightViewProjection);
     for (const auto& sc : m.staticScenes) {
+        if (!settings_.batching)
+            break;
         if (const int tris = sc.batch->Draw(true)) {
             stats_.triangles += tris;
             ++stats_.shadowDrawCalls;
@@ -589,6 +601,8 @@ void Renderer::SubmitView(const glm::ivec2& size, const ViewSetup& v) {
     glBindTexture(GL_TEXTURE_2D, m.targets.shadowTexture);
     glActiveTexture(GL_TEXTURE0);
     for (const auto& sc : m.staticScenes) {
+        if (!settings_.batching)
+            break;
         if (const int tris = sc.batch->Draw(false)) {
             stats_.triangles += tris;
             stats_.meshes += sc.batch->parts();
