@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <map>
 
 #include <glm/geometric.hpp>
 #include <glm/vec2.hpp>
@@ -132,6 +134,22 @@ void BuildArch(Builder& b) {
 }
 
 }  // namespace
+
+IndexedMesh ShareCorners(const MeshData& mesh) {
+    IndexedMesh out;
+    // Corners are joined on a fine grid; the shapes are small and built once.
+    std::map<std::array<int64_t, 3>, uint16_t> seen;
+    for (const MeshVertex& v : mesh.vertices) {
+        const std::array<int64_t, 3> key = {std::llround(v.position.x * 1e5),
+                                            std::llround(v.position.y * 1e5),
+                                            std::llround(v.position.z * 1e5)};
+        auto [it, added] = seen.emplace(key, static_cast<uint16_t>(out.positions.size()));
+        if (added)
+            out.positions.push_back(v.position);
+        out.indices.push_back(it->second);
+    }
+    return out;
+}
 
 float CapsuleAspectStep(float heightOverDiameter) {
     if (!(heightOverDiameter > 1.0f))

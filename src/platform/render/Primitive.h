@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -27,6 +28,16 @@ struct MeshVertex {
 struct MeshData {
     std::vector<MeshVertex> vertices;
 };
+
+/// A mesh whose triangles share their corners: what the GPU draws. Faces stay flat, as the
+/// renderer finds each face's normal from the face itself.
+struct IndexedMesh {
+    std::vector<glm::vec3> positions;
+    std::vector<uint16_t> indices;  ///< three per triangle, same winding as the source
+};
+
+/// Joins the corners of a triangle list that lie at the same place.
+IndexedMesh ShareCorners(const MeshData& mesh);
 
 /// A capsule's height over its diameter, rounded to the steps meshes are cached at (>= 1).
 float CapsuleAspectStep(float heightOverDiameter);

@@ -130,10 +130,9 @@ void VisitActive(Node& n, F& visit) {
         VisitActive(*c, visit);
 }
 
-/// World matrix of a renderer's shape and its normal matrix; false when it has no area.
-/// `bounds` is the mesh's own size (capsules are taller than wide).
-bool ShapeMatrices(const MeshRenderer& r, glm::mat4& model, glm::mat3& normal, float& aspect,
-                   glm::vec3& bounds) {
+/// World matrix of a renderer's shape; false when it has no area. `bounds` is the mesh's own
+/// size (capsules are taller than wide).
+bool ShapeMatrix(const MeshRenderer& r, glm::mat4& model, float& aspect, glm::vec3& bounds) {
     bounds = glm::vec3(1.0f);
     aspect = 1.0f;
     if (r.primitive == Primitive::Capsule) {
@@ -143,26 +142,15 @@ bool ShapeMatrices(const MeshRenderer& r, glm::mat4& model, glm::mat3& normal, f
     }
     const glm::vec3 scale = r.size / bounds;
     const glm::mat4 world = r.node()->localToWorld();
-    const glm::mat3 w3(world);
-    const float det = glm::determinant(w3);
+    const float det = glm::determinant(glm::mat3(world));
     if (!(std::abs(det) > 1e-12f))
         return false;
     model = glm::scale(glm::translate(world, r.offset), scale);
-    glm::vec3 inv;
-    for (int i = 0; i < 3; ++i)
-        inv[i] = std::abs(scale[i]) > 1e-6f ? 1.0f / scale[i] : 1.0f;
-    normal = glm::inverseTranspose(w3) * glm::mat3(glm::scale(glm::mat4(1.0f), inv));
     return true;
 }
 
-gl::Instance MakeInstance(const MeshRenderer& r, const glm::mat4& model, const glm::mat3& normal) {
-    gl::Instance i;
-    i.model = model;
-    for (int c = 0; c < 3; ++c)
-        i.normalMatrix[c] = normal[c];
-    i.color = glm::vec4(r.color);
-    i.emissive = glm::vec4(r.emissive, r.receiveShadows ? 1.0f : 0.0f);
-    return i;
+gl::Instance MakeInstance(const MeshRenderer& r, const glm::mat4& model) {
+    return {model, glm::vec4(r.color), glm::vec4(r.emissive, r.receiveShadows ? 1.0f : 0.0f)};
 }
 
 /// A radius around the shape's centre that holds all of it, even when sheared.
@@ -203,10 +191,7 @@ Renderer::Renderer(Engine& engine, Window& window, RendererSettings settings)
         m.postShader.Build("post", gl::shaders::kFullscreenVertex, gl::shaders::kPostFragment) &&
         m.effects.Init() && m.canvas.Init();
     glGenVertexArrays(1, &m.emptyVao);
-    gl::Instance identity{};
-    identity.model = glm::mat4(1.0f);
-    for (int c = 0; c < 3; ++c)
-        identity.normalMatrix[c] = glm::mat3(1.0f)[c];
+    const gl::Instance identity{glm::mat4(1.0f), glm::vec4(1.0f), glm::vec4(0.0f)};
     glGenBuffers(1, &m.identityInstance);
     glBindBuffer(GL_ARRAY_BUFFER, m.identityInstance);
     glBufferData(GL_ARRAY_BUFFER, sizeof identity, &identity, GL_STATIC_DRAW);
@@ -307,12 +292,11 @@ void Renderer::Gather() {
         m.staticParts.clear();
         for (const MeshRenderer* r : m.staticRenderers) {
             glm::mat4 model;
-            glm::mat3 normal;
             glm::vec3 bounds;
             float aspect = 1.0f;
-            if (ShapeMatrices(*r, model, normal, aspect, bounds))
+            if (ShapeMatrix(*r, model, aspect, bounds))
                 m.staticParts.push_back(
-                    {r->primitive, aspect, MakeInstance(*r, model, normal), r->castShadows});
+                    {r->primitive, aspect, MakeInstance(*r, model), r->castShadows});
         }
         entry->batch->Build(m.staticParts, m.identityInstance);
     };
@@ -396,14 +380,13 @@ void Renderer::PrepareMeshes(const ViewSetup& v) {
         if (!r->visible || r->color.a <= 0.0f)
             continue;
         glm::mat4 model;
-        glm::mat3 normal;
         glm::vec3 bounds;
         float aspect = 1.0f;
-        if (!ShapeMatrices(*r, model, normal, aspect, bounds))
+        if (!ShapeMatrix(*r, model, aspect, bounds))
             continue;
         Impl::Item it;
         it.renderer = r;
-        it.instance = MakeInstance(*r, model, normal);
+        it.instance = MakeInstance(*r, model);
         it.centre = glm::vec3(model[3]);
         it.radius = BoundingRadius(model, bounds);
         it.distance = glm::distance(it.centre, v.eye);
@@ -525,7 +508,8 @@ void Renderer::SubmitShadows(const ViewSetup& v) {
     for (const Impl::Batch& b : m.shadowBatches) {
         glBindVertexArray(b.mesh->vao);
         gl::PointInstanceAttributes(m.instanceBuffer, b.first, true);
-        glDrawArraysInstanced(GL_TRIANGLES, 0, b.mesh->count, static_cast<GLsizei>(b.count));
+        glDrawElementsInstanced(GL_TRIANGLES, b.mesh->count, GL_UNSIGNED_SHORT, nullptr,
+                                static_cast<GLsizei>(b.count));
         stats_.triangles += b.mesh->count / 3 * static_cast<int>(b.count);
         stats_.shadowCasters += static_cast<int>(b.count);
         ++stats_.shadowDrawCalls;
@@ -560,20 +544,6 @@ void Renderer::SubmitView(const glm::ivec2& size, const ViewSetup& v) {
     }
 
     const EnvironmentSettings& env = *v.env;
-    if (v.camera->clearMode == CameraClear::Sky) {
-        glDisable(GL_DEPTH_TEST);
-        glDepthMask(GL_FALSE);
-        m.skyShader.Use();
-        m.skyShader.Set("uInverseViewProjection", glm::inverse(v.projection * v.view));
-        m.skyShader.Set("uTop", glm::vec3(env.skyTop));
-        m.skyShader.Set("uHorizon", glm::vec3(env.skyHorizon));
-        m.skyShader.Set("uBottom", glm::vec3(env.skyBottom));
-        glBindVertexArray(m.emptyVao);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
-        ++stats_.drawCalls;
-        glDepthMask(GL_TRUE);
-    }
-
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     // The view matrix mirrors the engine's left-handed frame, so outside faces turn clockwise.
@@ -585,6 +555,7 @@ void Renderer::SubmitView(const glm::ivec2& size, const ViewSetup& v) {
     s.Use();
     s.Set("uView", v.view);
     s.Set("uProjection", v.projection);
+    s.Set("uEye", v.eye);
     s.Set("uLightViewProjection", v.lightViewProjection);
     const glm::vec3 lightDir = light ? light->node()->forward() : glm::vec3(0, -1, 0);
     s.Set("uLightDirection", lightDir);
@@ -600,6 +571,18 @@ void Renderer::SubmitView(const glm::ivec2& size, const ViewSetup& v) {
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, m.targets.shadowTexture);
     glActiveTexture(GL_TEXTURE0);
+    auto draw = [&](const Impl::Batch& b) {
+        glBindVertexArray(b.mesh->vao);
+        gl::PointInstanceAttributes(m.instanceBuffer, b.first, true);
+        glDrawElementsInstanced(GL_TRIANGLES, b.mesh->count, GL_UNSIGNED_SHORT, nullptr,
+                                static_cast<GLsizei>(b.count));
+        stats_.triangles += b.mesh->count / 3 * static_cast<int>(b.count);
+        stats_.meshes += static_cast<int>(b.count);
+        ++stats_.drawCalls;
+    };
+    for (const Impl::Batch& b : m.opaqueBatches)
+        draw(b);
+    // The merged ground and walls after the shapes on them, which hide part of them.
     for (const auto& sc : m.staticScenes) {
         if (!settings_.batching)
             break;
@@ -609,16 +592,24 @@ void Renderer::SubmitView(const glm::ivec2& size, const ViewSetup& v) {
             ++stats_.drawCalls;
         }
     }
-    auto draw = [&](const Impl::Batch& b) {
-        glBindVertexArray(b.mesh->vao);
-        gl::PointInstanceAttributes(m.instanceBuffer, b.first, true);
-        glDrawArraysInstanced(GL_TRIANGLES, 0, b.mesh->count, static_cast<GLsizei>(b.count));
-        stats_.triangles += b.mesh->count / 3 * static_cast<int>(b.count);
-        stats_.meshes += static_cast<int>(b.count);
+
+    // The sky where nothing opaque was drawn: it lies on the far plane.
+    if (v.camera->clearMode == CameraClear::Sky) {
+        glDisable(GL_CULL_FACE);
+        glDepthMask(GL_FALSE);
+        m.skyShader.Use();
+        m.skyShader.Set("uDepth", 1.0f);
+        m.skyShader.Set("uInverseViewProjection", glm::inverse(v.projection * v.view));
+        m.skyShader.Set("uTop", glm::vec3(env.skyTop));
+        m.skyShader.Set("uHorizon", glm::vec3(env.skyHorizon));
+        m.skyShader.Set("uBottom", glm::vec3(env.skyBottom));
+        glBindVertexArray(m.emptyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
         ++stats_.drawCalls;
-    };
-    for (const Impl::Batch& b : m.opaqueBatches)
-        draw(b);
+        glDepthMask(GL_TRUE);
+        glEnable(GL_CULL_FACE);
+        s.Use();
+    }
     if (!m.transparentBatches.empty()) {
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);

@@ -10,7 +10,7 @@ void* At(size_t offset) {
 }  // namespace
 
 void EnableInstanceAttributes(bool withSurface) {
-    const GLuint last = withSurface ? kEmissiveAttribute : kNormalMatrixAttribute + 2;
+    const GLuint last = withSurface ? kEmissiveAttribute : kModelAttribute + 3;
     for (GLuint a = kModelAttribute; a <= last; ++a) {
         glEnableVertexAttribArray(a);
         glVertexAttribDivisor(a, 1);
@@ -24,9 +24,6 @@ void PointInstanceAttributes(GLuint buffer, size_t first, bool withSurface) {
     for (GLuint i = 0; i < 4; ++i)
         glVertexAttribPointer(kModelAttribute + i, 4, GL_FLOAT, GL_FALSE, stride,
                               At(base + offsetof(Instance, model) + i * sizeof(glm::vec4)));
-    for (GLuint i = 0; i < 3; ++i)
-        glVertexAttribPointer(kNormalMatrixAttribute + i, 3, GL_FLOAT, GL_FALSE, stride,
-                              At(base + offsetof(Instance, normalMatrix) + i * sizeof(glm::vec3)));
     if (!withSurface)
         return;
     glVertexAttribPointer(kColorAttribute, 4, GL_FLOAT, GL_FALSE, stride,

@@ -9,18 +9,16 @@
 namespace sf::gl {
 
 // Vertex attribute locations shared by the mesh and shadow programs and the vertex arrays
-// that feed them (the numbers appear in ShaderSources.cpp too).
+// that feed them (the numbers appear in ShaderSources.cpp too). Meshes bring positions only:
+// the fragment shader finds each face's normal from the face, so corners are shared.
 constexpr GLuint kPositionAttribute = 0;
-constexpr GLuint kNormalAttribute = 1;
-constexpr GLuint kModelAttribute = 2;         ///< a mat4: locations 2 to 5
-constexpr GLuint kNormalMatrixAttribute = 6;  ///< a mat3: locations 6 to 8
-constexpr GLuint kColorAttribute = 9;
-constexpr GLuint kEmissiveAttribute = 10;
+constexpr GLuint kModelAttribute = 1;  ///< a mat4: locations 1 to 4
+constexpr GLuint kColorAttribute = 5;
+constexpr GLuint kEmissiveAttribute = 6;
 
 /// What one drawn copy of a mesh brings: where it is and what its surface looks like.
 struct Instance {
     glm::mat4 model;
-    glm::vec3 normalMatrix[3];  ///< columns
     glm::vec4 color;
     /// rgb: light the surface gives off; a: 1 when it receives shadows, else 0.
     glm::vec4 emissive;
@@ -29,7 +27,6 @@ struct Instance {
 /// A vertex of merged static geometry: already in world space, its surface in the vertex.
 struct StaticVertex {
     glm::vec3 position;
-    glm::vec3 normal;
     glm::vec4 color;
     glm::vec4 emissive;
 };

@@ -9,14 +9,16 @@
 namespace sf::gl {
 
 /// The GPU copies of the procedural meshes, built on first use and kept until Release. Each
-/// mesh's vertex array reads positions and normals from its own buffer and the per-instance
-/// attributes (see InstanceLayout.h) from whatever instance buffer a draw points it at.
+/// mesh's vertex array reads shared corner positions and triangle indices from its own
+/// buffers and the per-instance attributes (see InstanceLayout.h) from whatever instance
+/// buffer a draw points it at.
 class MeshCache {
 public:
     struct Mesh {
         GLuint vao = 0;
         GLuint vbo = 0;
-        GLsizei count = 0;  ///< vertices (three per triangle)
+        GLuint ebo = 0;
+        GLsizei count = 0;  ///< indices (three per triangle)
     };
     MeshCache() = default;
     ~MeshCache() { Release(); }

@@ -4,22 +4,20 @@ namespace sf::gl::shaders {
 
 const char* const kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in mat4 aModel;
-layout(location = 6) in mat3 aNormalMatrix;
-layout(location = 9) in vec4 aColor;
-layout(location = 10) in vec4 aEmissive;
+layout(location = 1) in mat4 aModel;
+layout(location = 5) in vec4 aColor;
+layout(location = 6) in vec4 aEmissive;
 uniform mat4 uView;
 uniform mat4 uProjection;
 uniform mat4 uLightViewProjection;
-out vec3 vNormal;
+out vec3 vWorld;
 out vec4 vLightPosition;
 out float vViewDistance;
 flat out vec4 vColor;
 flat out vec4 vEmissive;
 void main() {
     vec4 world = aModel * vec4(aPosition, 1.0);
-    vNormal = aNormalMatrix * aNormal;
+    vWorld = world.xyz;
     vLightPosition = uLightViewProjection * world;
     vec4 view = uView * world;
     vViewDistance = length(view.xyz);
@@ -29,11 +27,15 @@ void main() {
 }
 )";
 
-const char* const kMeshFragment = R"(in vec3 vNormal;
+// Flat shading: the face's normal comes from how the world position changes across the
+// screen, so meshes share their corners and bring no normals.
+const char* const kMeshFragment = R"(
+in vec3 vWorld;
 in vec4 vLightPosition;
 in float vViewDistance;
 flat in vec4 vColor;
 flat in vec4 vEmissive;  // a: receives shadows
+uniform vec3 uEye;
 uniform vec3 uLightDirection;  // the way the light travels
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
@@ -57,7 +59,9 @@ float Lit(vec3 n, float facing) {
 }
 
 void main() {
-    vec3 n = normalize(vNormal);
+    vec3 n = normalize(cross(dFdx(vWorld), dFdy(vWorld)));
+    // Only faces turned to the eye are drawn.
+    if (dot(n, uEye - vWorld) < 0.0) n = -n;
     float facing = max(dot(n, -uLightDirection), 0.0);
     float direct = facing;
     if (uShadowStrength > 0.0 && vEmissive.a > 0.5 && facing > 0.0)
@@ -74,7 +78,7 @@ void main() {
 )";
 
 const char* const kShadowVertex = R"(layout(location = 0) in vec3 aPosition;
-layout(location = 2) in mat4 aModel;
+layout(location = 1) in mat4 aModel;
 uniform mat4 uLightViewProjection;
 void main() { gl_Position = uLightViewProjection * aModel * vec4(aPosition, 1.0); }
 )";
@@ -82,12 +86,15 @@ void main() { gl_Position = uLightViewProjection * aModel * vec4(aPosition, 1.0)
 const char* const kShadowFragment = R"(void main() {}
 )";
 
-// One triangle covering the screen; uv 0..1 over the visible part.
-const char* const kFullscreenVertex = R"(out vec2 vUv;
+// One triangle covering the screen; uv 0..1 over the visible part. uDepth 1 puts it on the
+// far plane (the sky, drawn behind what is there).
+const char* const kFullscreenVertex = R"(
+uniform float uDepth;
+out vec2 vUv;
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
     vUv = p;
-    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+    gl_Position = vec4(p * 2.0 - 1.0, uDepth, 1.0);
 }
 )";
 

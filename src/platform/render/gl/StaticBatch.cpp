@@ -30,13 +30,11 @@ void StaticBatch::Build(const std::vector<Part>& parts, GLuint identity) {
             auto it = shapes.find(key);
             if (it == shapes.end())
                 it = shapes.emplace(key, BuildPrimitive(p.primitive, step)).first;
-            const glm::mat3 normal(p.instance.normalMatrix[0], p.instance.normalMatrix[1],
-                                   p.instance.normalMatrix[2]);
             for (const MeshVertex& v : it->second.vertices) {
                 const glm::vec3 world = glm::vec3(p.instance.model * glm::vec4(v.position, 1.0f));
                 min_ = glm::min(min_, world);
                 max_ = glm::max(max_, world);
-                out.push_back({world, normal * v.normal, p.instance.color, p.instance.emissive});
+                out.push_back({world, p.instance.color, p.instance.emissive});
             }
         }
         if (pass == 0)
@@ -58,9 +56,6 @@ void StaticBatch::Build(const std::vector<Part>& parts, GLuint identity) {
     glEnableVertexAttribArray(kPositionAttribute);
     glVertexAttribPointer(kPositionAttribute, 3, GL_FLOAT, GL_FALSE, stride,
                           at(offsetof(StaticVertex, position)));
-    glEnableVertexAttribArray(kNormalAttribute);
-    glVertexAttribPointer(kNormalAttribute, 3, GL_FLOAT, GL_FALSE, stride,
-                          at(offsetof(StaticVertex, normal)));
     glEnableVertexAttribArray(kColorAttribute);
     glVertexAttribPointer(kColorAttribute, 4, GL_FLOAT, GL_FALSE, stride,
                           at(offsetof(StaticVertex, color)));

@@ -3,7 +3,6 @@
 #include <vector>
 
 #include <epoxy/gl.h>
-#include <glm/mat3x3.hpp>
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 
