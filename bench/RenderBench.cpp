@@ -52,6 +52,7 @@ struct Frame {
 struct Run {
     std::vector<Frame> frames;  // batched and unbatched in turn
     size_t peakKb = 0;
+    size_t anonKb = 0, fileKb = 0;  ///< resident at the end: heap and buffers, mapped files
     size_t targetBytes = 0;
     int samples = 0, shadowMap = 0;
     std::string context;
@@ -64,11 +65,13 @@ double CpuMs() {
     return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
 }
 
-size_t PeakKb() {
+/// A "Name:  123 kB" line of /proc/self/status, in kB.
+size_t StatusKb(const char* name) {
     std::ifstream status("/proc/self/status");
+    const size_t n = std::strlen(name);
     for (std::string line; std::getline(status, line);)
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::strtoul(line.c_str() + 6, nullptr, 10);
+        if (line.compare(0, n, name) == 0 && line.size() > n && line[n] == ':')
+            return std::strtoul(line.c_str() + n + 1, nullptr, 10);
     return 0;
 }
 
@@ -147,8 +150,15 @@ Run Play(const Config& config) {
         last = Clock::now();  // the time spent here is not the frame's
         lastCpu = CpuMs();
     };
+    o.onFrame = [&, frame = o.onFrame](double time) {
+        frame(time);
+        if (time >= o.seconds) {  // the last frame, the window still open
+            run.anonKb = StatusKb("RssAnon");
+            run.fileKb = StatusKb("RssFile");
+        }
+    };
     run.status = RunWindowedGame(o);
-    run.peakKb = PeakKb();
+    run.peakKb = StatusKb("VmHWM");
     return run;
 }
 
@@ -270,7 +280,11 @@ int main(int argc, char** argv) {
     Print("unbatched", unbatched);
     auto work = [](const Frame& f) { return f.workMs; };
     const double a = Percentile(batched, work, 0.5), b = Percentile(unbatched, work, 0.5);
-    std::printf("\npeak memory of the run: %.1f MB\n", static_cast<double>(run.peakKb) / 1024.0);
+    std::printf(
+        "\npeak memory of the run: %.1f MB (at the end: %.1f MB of heap and buffers, %.1f MB "
+        "of mapped libraries and files)\n",
+        static_cast<double>(run.peakKb) / 1024.0, static_cast<double>(run.anonKb) / 1024.0,
+        static_cast<double>(run.fileKb) / 1024.0);
     std::printf("median work time batched / unbatched: %.2f\n", b > 0 ? a / b : 0.0);
     const double ca = Percentile(batched, [](const Frame& f) { return f.cpuMs; }, 0.5);
     const double cb = Percentile(unbatched, [](const Frame& f) { return f.cpuMs; }, 0.5);

@@ -165,8 +165,9 @@ def course_scene(c):
         # Ground, walls and looks. None of these is on the obstacle layer: the dragon's sight
         # ray runs on past the runner and must not be stopped by the ground behind it. They
         # never move, so the renderer merges their meshes.
+        # Nothing lies under the ground for it to shadow.
         box_node("Ground", [0, -0.5, track_mid], [width + 12, 1, track_len + 30],
-                 [0.78, 0.68, 0.5, 1], layer="Ground", isStatic=True),
+                 [0.78, 0.68, 0.5, 1], layer="Ground", isStatic=True, castShadows=False),
         box_node("WallLeft", [-(width / 2 + 0.25), 1.5, track_mid], [0.5, 3, track_len],
                  [0.55, 0.5, 0.45, 1], isStatic=True),
         box_node("WallRight", [width / 2 + 0.25, 1.5, track_mid], [0.5, 3, track_len],

@@ -563,8 +563,6 @@ void Renderer::SubmitView(const glm::ivec2& size, const ViewSetup& v) {
     s.Set("uAmbient", light ? light->ambient : glm::vec3(1.0f));
     s.Set("uShadowStrength", v.shadows ? std::clamp(light->shadowStrength, 0.0f, 1.0f) : 0.0f);
     s.Set("uShadowMap", 1);
-    s.Set("uShadowTexel",
-          glm::vec2(m.targets.shadowSize() > 0 ? 1.0f / m.targets.shadowSize() : 0.0f));
     s.Set("uFog", env.fog ? 1 : 0);
     s.Set("uFogColor", glm::vec3(env.fogColor));
     s.Set("uFogRange", glm::vec2(env.fogStart, env.fogEnd));

@@ -41,7 +41,6 @@ uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform float uShadowStrength;  // 0 when the frame has no shadow map
 uniform sampler2DShadow uShadowMap;
-uniform vec2 uShadowTexel;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;
 uniform int uFog;
@@ -51,11 +50,8 @@ float Lit(vec3 n, float facing) {
     vec3 p = vLightPosition.xyz / vLightPosition.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     float bias = 0.0015 + 0.003 * (1.0 - facing);
-    float sum = 0.0;
-    for (int y = -1; y <= 1; y += 2)
-        for (int x = -1; x <= 1; x += 2)
-            sum += texture(uShadowMap, vec3(p.xy + vec2(x, y) * 0.5 * uShadowTexel, p.z - bias));
-    return sum * 0.25;
+    // One filtered look-up: the sampler compares the four nearest texels and blends them.
+    return texture(uShadowMap, vec3(p.xy, p.z - bias));
 }
 
 void main() {
