@@ -11,10 +11,10 @@
 
 #include <algorithm>
 #include <chrono>
-#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <string>
 #include <string_view>
@@ -36,8 +36,8 @@ struct Config {
     float measured = 16.0f;  ///< seconds of game time measured
     uint64_t seed = 1;
     bool gles = false;
-    int msaa = 0;         ///< 0: as the content's settings say
-    int shadowSize = -1;  ///< -1: as the content's settings say
+    int msaa = 0;            ///< 0: as the content's settings say
+    int shadowSize = -1;     ///< -1: as the content's settings say
     std::string screenshot;  ///< picture prefix: the last two frames (one of each kind)
 };
 
@@ -133,8 +133,8 @@ Run Play(const Config& config) {
             const sf::Renderer::Stats& s = renderer->lastFrameStats();
             run.frames.push_back({batching,
                                   std::chrono::duration<double, std::milli>(now - last).count(),
-                                  cpu - lastCpu, s.drawCalls, s.shadowDrawCalls, s.triangles, count - lastCount,
-                                  driver});
+                                  cpu - lastCpu, s.drawCalls, s.shadowDrawCalls, s.triangles,
+                                  count - lastCount, driver});
             run.targetBytes = s.targetBytes;
             run.samples = s.targetSamples;
             run.shadowMap = s.shadowMapSize;
@@ -183,13 +183,12 @@ void Print(const char* name, const std::vector<Frame>& frames) {
         driverTotal += static_cast<double>(f.driverAllocations);
     }
     const double n = std::max<double>(1.0, static_cast<double>(frames.size()));
-    std::printf("%-10s %8.2f %8.2f %8.2f %7.0f (%3.0f) %7.0f %9.0f %9.0f %9.2f %9.2f %7.0f\n",
-                name, Percentile(frames, work, 0.5), Percentile(frames, work, 0.95),
-                Percentile(frames, cpu, 0.5),
-                Percentile(frames, calls, 0.5), Percentile(frames, shadowCalls, 0.5),
-                Percentile(frames, calls, 1.0), Percentile(frames, tris, 0.5),
-                Percentile(frames, tris, 1.0), oursTotal / n, driverTotal / n,
-                Percentile(frames, ours, 1.0));
+    std::printf("%-10s %8.2f %8.2f %8.2f %7.0f (%3.0f) %7.0f %9.0f %9.0f %9.2f %9.2f %7.0f\n", name,
+                Percentile(frames, work, 0.5), Percentile(frames, work, 0.95),
+                Percentile(frames, cpu, 0.5), Percentile(frames, calls, 0.5),
+                Percentile(frames, shadowCalls, 0.5), Percentile(frames, calls, 1.0),
+                Percentile(frames, tris, 0.5), Percentile(frames, tris, 1.0), oursTotal / n,
+                driverTotal / n, Percentile(frames, ours, 1.0));
 }
 
 bool ParseArgs(int argc, char** argv, Config& c) {
@@ -221,9 +220,8 @@ bool ParseArgs(int argc, char** argv, Config& c) {
             ok = number(c.msaa, 1);
         else if (a == "--shadow-size")
             ok = number(c.shadowSize, 0);
-        else if (a == "--size" && value &&
-                 std::sscanf(value, "%dx%d", &c.width, &c.height) == 2 && c.width > 0 &&
-                 c.height > 0)
+        else if (a == "--size" && value && std::sscanf(value, "%dx%d", &c.width, &c.height) == 2 &&
+                 c.width > 0 && c.height > 0)
             ++i;
         else if (a == "--screenshot" && value)
             c.screenshot = argv[++i];
@@ -286,8 +284,10 @@ int main(int argc, char** argv) {
         static_cast<double>(run.peakKb) / 1024.0, static_cast<double>(run.anonKb) / 1024.0,
         static_cast<double>(run.fileKb) / 1024.0);
     std::printf("median work time batched / unbatched: %.2f\n", b > 0 ? a / b : 0.0);
-    const double ca = Percentile(batched, [](const Frame& f) { return f.cpuMs; }, 0.5);
-    const double cb = Percentile(unbatched, [](const Frame& f) { return f.cpuMs; }, 0.5);
+    const double ca = Percentile(
+        batched, [](const Frame& f) { return f.cpuMs; }, 0.5);
+    const double cb = Percentile(
+        unbatched, [](const Frame& f) { return f.cpuMs; }, 0.5);
     std::printf("median processor time batched / unbatched: %.2f\n", cb > 0 ? ca / cb : 0.0);
     return 0;
 }

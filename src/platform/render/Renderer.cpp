@@ -390,8 +390,7 @@ void Renderer::PrepareMeshes(const ViewSetup& v) {
         it.centre = glm::vec3(model[3]);
         it.radius = BoundingRadius(model, bounds);
         it.distance = glm::distance(it.centre, v.eye);
-        const bool far =
-            lodScale > 0.0f && it.distance > lodScale * ApparentRadius(model, bounds);
+        const bool far = lodScale > 0.0f && it.distance > lodScale * ApparentRadius(model, bounds);
         it.lowMesh = &m.meshes.Get(r->primitive, aspect, MeshDetail::Low);
         it.mesh = far ? it.lowMesh : &m.meshes.Get(r->primitive, aspect, MeshDetail::Full);
         m.items.push_back(it);
