@@ -85,9 +85,10 @@ struct Renderer::Impl {
         const gl::MeshCache::Mesh* mesh;     // for the view, at the detail its distance calls for
         const gl::MeshCache::Mesh* lowMesh;  // for the shadow map
         gl::Instance instance;
-        glm::vec3 centre;
-        float radius;
-        float distance;
+        glm::vec3 centre{0.0f};
+        float radius = 0.0f;
+        float apparentRadius = 0.0f;
+        float distance = 0.0f;
     };
     std::vector<Item> items;
     /// A run of instances of one mesh in the instance buffer.
@@ -389,8 +390,9 @@ void Renderer::PrepareMeshes(const ViewSetup& v) {
         it.instance = MakeInstance(*r, model);
         it.centre = glm::vec3(model[3]);
         it.radius = BoundingRadius(model, bounds);
+        it.apparentRadius = ApparentRadius(model, bounds);
         it.distance = glm::distance(it.centre, v.eye);
-        const bool far = lodScale > 0.0f && it.distance > lodScale * ApparentRadius(model, bounds);
+        const bool far = lodScale > 0.0f && it.distance > lodScale * it.apparentRadius;
         it.lowMesh = &m.meshes.Get(r->primitive, aspect, MeshDetail::Low);
         it.mesh = far ? it.lowMesh : &m.meshes.Get(r->primitive, aspect, MeshDetail::Full);
         m.items.push_back(it);
@@ -458,17 +460,19 @@ void Renderer::PrepareMeshes(const ViewSetup& v) {
     }
 
     // Shadow casters inside the shadow map whose shadow, cast down to the lowest surface in
-    // view, can land in the view.
+    // view, can land in the view. A shape smaller than a texel of the map leaves no shadow
+    // of its own worth drawing.
     if (!v.shadows)
         return;
     const Frustum lightBox = Frustum::FromMatrix(v.lightViewProjection);
     const glm::vec3 dir = v.light->node()->forward();
     const float sd = std::max(v.light->shadowDistance, 1.0f);
+    const float texel = 2.0f * sd / static_cast<float>(std::max(v.shadowSize, 1));
     m.order.clear();
     for (uint32_t i = 0; i < m.items.size(); ++i) {
         const Impl::Item& it = m.items[i];
         if (!it.renderer->castShadows || it.renderer->color.a < 0.999f ||
-            !lightBox.Overlaps(it.centre, it.radius))
+            it.apparentRadius < texel || !lightBox.Overlaps(it.centre, it.radius))
             continue;
         float reach = sd * 6.0f;
         if (dir.y < -0.05f)
