@@ -152,7 +152,8 @@ def course_scene(c):
         {"template": "Dragon/Dragon", "id": "dragon", "name": "Dragon",
          "position": [0, DRAGON_HEIGHT, dragon_z], "rotation": [0, 180, 0]},
         {"name": "DangerSong", "components": [
-            {"type": "AudioSource", "id": "dangerSong", "clip": "bgm_danger_song"}]},
+            {"type": "AudioSource", "id": "dangerSong", "clip": "bgm_danger_song",
+             "output": "BGM"}]},
         {"name": "HUD", "components": [
             {"type": "UIGame", "id": "hud", "ingame": "match", "redLight": "redLight",
              "greenLight": "greenLight"}],

@@ -150,5 +150,5 @@ std::string UsageText(std::string_view program) {
            "  --seed S     seed of the first match (default 1); match i uses S + i\n"
            "  --list       with --simulate: one line per match (seed, result, time, survivors)\n"
            "  --gles       windowed run: draw through OpenGL ES 3.0, as on phones\n"
-           "  --data DIR   content folder (default: the data folder found near the program)\n";
+           "  --data DIR   content folder (default: found near the program); exit 4 if not there\n";
 }

@@ -22,6 +22,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
 #include "platform/resources/Resources.h"
+#include "platform/ui/canvas/WidgetOverlay.h"
 #include "presentation/CameraManager.h"
 #include "presentation/MatchView.h"
 #include "presentation/RunnerPoser.h"
@@ -152,6 +153,7 @@ int RunWindowedGame(const WindowedGameOptions& options) {
     sf::Renderer& renderer = engine.AddSystem<sf::Renderer>(engine, *window, renderSettings);
     if (!renderer.ok())
         return Exit(Status::NoWindow);
+    sf::ui::DrawWidgets(renderer, engine);  // the screens' widgets, over the view
     if (options.onRendererReady)
         options.onRendererReady(renderer);
 

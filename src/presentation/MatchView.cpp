@@ -13,6 +13,8 @@
 #include "platform/input/Input.h"
 #include "platform/render/Canvas2D.h"
 #include "platform/render/Renderer.h"
+#include "platform/rig/CameraBrain.h"
+#include "platform/rig/VirtualCamera.h"
 #include "presentation/CameraManager.h"
 #include "runners/Model.h"
 #include "runners/Player.h"
@@ -67,8 +69,8 @@ void MatchView::Bind() {
             camera->SetFollowTarget(CameraMode::GameReady, grid);
             camera->SetLookAtTarget(CameraMode::GameReady, grid);
         }
-        if (CameraController* controller = camera->GetController())
-            controller->Cut();
+        if (sf::CameraBrain* brain = camera->GetBrain())
+            brain->Cut();
     }
     SetScreenSize(screenSize);
 }

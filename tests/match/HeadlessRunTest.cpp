@@ -186,6 +186,10 @@ TEST(HeadlessRun, ShippedStagesPlayToAResultWithoutErrors) {
         EXPECT_GT(r.field, 0);
         EXPECT_LE(r.survivors, r.field);
         EXPECT_GE(r.rounds, 1);
+        // The runners' feet were heard.
+        const AudioManager& audio = match.gameManager()->GetAudioManager();
+        EXPECT_GT(audio.CountPlayed("sfx_footstep_r"), 0);
+        EXPECT_GT(audio.CountPlayed("sfx_footstep_l"), 0);
         for (const auto& entry : log.entries())
             EXPECT_NE(entry.level, sf::LogLevel::Error) << entry.message;
     }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "KeepLibrariesMapped.h"
+#include "RealWindow.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -21,13 +22,8 @@ extern "C" const char* __lsan_default_suppressions() {
 namespace {
 
 TEST(MatchViewScreenshot, ABotPlayedMatchInAWindowSavesItsPictures) {
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !*display)
-        GTEST_SKIP() << "no display";
-    // The suite runs SDL on its dummy video driver; a window needs the real one.
-    const char* driver = std::getenv("SDL_VIDEODRIVER");
-    if (driver && std::string(driver) == "dummy")
-        setenv("SDL_VIDEODRIVER", "x11", 1);
+    if (const std::string why = sftest::RealWindowUnavailable(); !why.empty())
+        GTEST_SKIP() << why;
 
     const std::filesystem::path dir =
         std::filesystem::temp_directory_path() / "stillfire_matchview_test";
@@ -94,12 +90,8 @@ std::vector<uint8_t> MatchPicture(bool gles, float seconds, const std::filesyste
 }
 
 TEST(MatchViewScreenshot, AnOpenGlEsContextDrawsTheSameMatch) {
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !*display)
-        GTEST_SKIP() << "no display";
-    const char* driver = std::getenv("SDL_VIDEODRIVER");
-    if (driver && std::string(driver) == "dummy")
-        setenv("SDL_VIDEODRIVER", "x11", 1);
+    if (const std::string why = sftest::RealWindowUnavailable(); !why.empty())
+        GTEST_SKIP() << why;
     const std::filesystem::path dir =
         std::filesystem::temp_directory_path() / "stillfire_gles_test";
     std::filesystem::remove_all(dir);

@@ -39,9 +39,12 @@ void RegisterRenderTypes(TypeRegistry& registry) {
         .Field("contrast", &P::contrast)
         .Field("saturation", &P::saturation)
         .Field("tint", &P::tint)
+        .Field("hueShift", &P::hueShift)
         .Field("vignette", &P::vignette)
         .Field("vignetteSmoothness", &P::vignetteSmoothness)
-        .Field("vignetteColor", &P::vignetteColor);
+        .Field("vignetteColor", &P::vignetteColor)
+        .Field("chromaticAberration", &P::chromaticAberration)
+        .Field("lensDistortion", &P::lensDistortion);
     using R = RendererSettings;
     registry.Asset<R>("RendererSettings")
         .Field("shadowMapSize", &R::shadowMapSize)

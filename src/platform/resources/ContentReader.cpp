@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 
 #include <nlohmann/json.hpp>
 
@@ -302,6 +303,7 @@ void ContentReader::DeferEventBindings(const Json& value,
         if (!binding.is_object())
             Fail(Expected("an object {\"target\", \"method\"}", binding));
         std::string method;
+        std::optional<std::string> argument;
         const Json* target = nullptr;
         for (auto it = binding.begin(); it != binding.end(); ++it) {
             Scope key(*this, it.key());
@@ -309,6 +311,8 @@ void ContentReader::DeferEventBindings(const Json& value,
                 target = &it.value();
             else if (it.key() == "method")
                 method = ReadString(it.value());
+            else if (it.key() == "argument")
+                argument = ReadString(it.value());
             else
                 Fail("unknown key of an event binding");
         }
@@ -316,7 +320,7 @@ void ContentReader::DeferEventBindings(const Json& value,
             Fail("an event binding needs a target and a method");
         Scope key(*this, "target");
         const TypeRegistry& registry = registry_;
-        DeferReference(*target, [&registry, method, add](Object* o) -> std::string {
+        DeferReference(*target, [&registry, method, argument, add](Object* o) -> std::string {
             // The component to call: the target itself, or the first on the target node
             // whose type has the method.
             std::vector<Component*> candidates;
@@ -330,15 +334,23 @@ void ContentReader::DeferEventBindings(const Json& value,
                 std::vector<void* (*)(void*)> upcasts;
                 while (info) {
                     if (const MethodInfo* m = info->FindOwnMethod(method)) {
+                        if (m->callWithText && !argument)
+                            return "has method '" + method + "', which needs an \"argument\"";
+                        if (!m->callWithText && argument)
+                            return "has method '" + method + "', which takes no argument";
                         auto toObject = registry.Find(std::type_index(typeid(*c)))->componentObject;
-                        add([ref = Ref<Component>(c), toObject, upcasts, m]() {
+                        add([ref = Ref<Component>(c), toObject, upcasts, m,
+                             text = argument.value_or(std::string())]() {
                             Component* live = ref.get();
                             if (!live)
                                 return;
                             void* object = toObject(live);
                             for (auto up : upcasts)
                                 object = up(object);
-                            m->call(object);
+                            if (m->callWithText)
+                                m->callWithText(object, text);
+                            else
+                                m->call(object);
                         });
                         return {};
                     }

@@ -28,10 +28,12 @@ struct FieldInfo {
     std::function<void(void* object, const Json& value, ContentReader& reader)> read;
 };
 
-/// A method without arguments that data can bind events to.
+/// A method that data can bind events to: without arguments (`call`), or taking the binding's
+/// text argument (`callWithText`).
 struct MethodInfo {
     std::string name;
     std::function<void(void* object)> call;
+    std::function<void(void* object, const std::string& argument)> callWithText;
 };
 
 /// Everything content loading knows about one registered C++ type. Immutable once published.
@@ -112,8 +114,19 @@ public:
     template <class C>
     TypeBuilder& Method(std::string name, void (C::*method)()) {
         static_assert(std::is_base_of_v<C, T>);
+        info_->methods.push_back({std::move(name),
+                                  [method](void* object) { (static_cast<T*>(object)->*method)(); },
+                                  nullptr});
+        return *this;
+    }
+    /// A method taking the binding's text ({"target", "method", "argument": "text"}).
+    template <class C>
+    TypeBuilder& Method(std::string name, void (C::*method)(const std::string&)) {
+        static_assert(std::is_base_of_v<C, T>);
         info_->methods.push_back(
-            {std::move(name), [method](void* object) { (static_cast<T*>(object)->*method)(); }});
+            {std::move(name), nullptr, [method](void* object, const std::string& argument) {
+                 (static_cast<T*>(object)->*method)(argument);
+             }});
         return *this;
     }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "KeepLibrariesMapped.h"
+#include "RealWindow.h"
 
 #include <cstdlib>
 #include <memory>
@@ -25,13 +26,8 @@ protected:
     }
 
     void Open(const RendererSettings& settings, bool gles = false) {
-        const char* display = std::getenv("DISPLAY");
-        if (!display || !*display)
-            GTEST_SKIP() << "no display";
-        // The suite runs SDL on its dummy video driver; this test needs the real one.
-        const char* driver = std::getenv("SDL_VIDEODRIVER");
-        if (driver && std::string(driver) == "dummy")
-            setenv("SDL_VIDEODRIVER", "x11", 1);
+        if (const std::string why = sftest::RealWindowUnavailable(); !why.empty())
+            GTEST_SKIP() << why;
         engine.reset();
         window.reset();
         WindowSettings ws;
