@@ -140,6 +140,15 @@ glm::vec2 Font::Measure(std::string_view text, float size, float maxWidth) const
 }
 
 const GlyphInfo& Font::Glyph(uint32_t codepoint) {
+    // Plain Latin letters, digits and signs have fixed places: baking one later in play takes
+    // no memory.
+    if (codepoint < kDirectGlyphs) {
+        if (!directBaked_[codepoint]) {
+            Bake(codepoint, direct_[codepoint]);
+            directBaked_[codepoint] = true;
+        }
+        return direct_[codepoint];
+    }
     auto it = glyphs_.find(codepoint);
     if (it != glyphs_.end())
         return it->second;

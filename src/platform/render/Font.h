@@ -1,4 +1,6 @@
 #pragma once
+#include <array>
+#include <bitset>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -92,6 +94,9 @@ private:
     std::string path_;
     float ascent_ = 0, descent_ = 0, lineHeight_ = 0;  // per pixel of em size
     float scale_ = 0;                                  // font units to pixels per pixel of em
+    static constexpr uint32_t kDirectGlyphs = 256;
+    std::array<GlyphInfo, kDirectGlyphs> direct_{};
+    std::bitset<kDirectGlyphs> directBaked_;
     std::unordered_map<uint32_t, GlyphInfo> glyphs_;
     std::vector<uint8_t> atlas_;
     int shelfX_ = 1, shelfY_ = 1, shelfHeight_ = 0;
