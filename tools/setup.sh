@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev libglm-dev libbullet-dev
           libsdl2-dev libepoxy-dev nlohmann-json3-dev libsodium-dev libstb-dev fonts-dejavu-core
-          xvfb xauth libgl1-mesa-dri)
+          xvfb xauth libgl1-mesa-dri libgles2)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

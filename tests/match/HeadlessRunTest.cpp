@@ -52,6 +52,8 @@ TEST(HeadlessRunOptions, ReadsTheModesAndTheirNumbers) {
     auto none = Parse({});
     ASSERT_TRUE(none);
     EXPECT_EQ(none->mode, Mode::Default);
+    EXPECT_FALSE(none->gles);
+    EXPECT_TRUE(Parse({"--gles"})->gles);
     EXPECT_TRUE(Parse({"--help"})->showHelp);
 }
 
@@ -72,6 +74,8 @@ TEST(HeadlessRunOptions, RefusesBadArguments) {
         {"--headless", "--stage", "1", "--seed", "-3"},  //
         {"--headless=yes", "--stage", "1"},              //
         {"--fast"},                                      // unknown
+        {"--gles=1"},                                    // a flag
+        {"--headless", "--stage", "1", "--gles"},        // windowed runs only
         {"stage1"},
     };
     for (const auto& args : bad) {
@@ -84,6 +88,7 @@ TEST(HeadlessRunOptions, RefusesBadArguments) {
         EXPECT_FALSE(error.empty());
     }
     EXPECT_NE(UsageText("stillfire").find("--simulate"), std::string::npos);
+    EXPECT_NE(UsageText("stillfire").find("--gles"), std::string::npos);
 }
 
 /// The lines a headless run prints, split.
