@@ -45,7 +45,7 @@ TEST_F(RenderTargetsTest, SampleCountAndShadowSizeFromTheSettingsSizeTheBuffers)
     EXPECT_EQ(s.shadowMapSize, 512);
     // Multisampled colour and depth, the resolved scene, the kept frame and the shadow map.
     const size_t resolve = samples > 1 ? pixels * 4 : 0;
-    EXPECT_EQ(s.targetBytes, pixels * 8 * samples + resolve + pixels * 4 + 512 * 512 * 4);
+    EXPECT_EQ(s.targetBytes, pixels * 8 * samples + resolve + pixels * 4 + 512 * 512 * 2);
     EXPECT_FALSE(renderer->ReadPixels().empty());
 
     // One sample, no shadows and no kept frame: a colour and a depth buffer, nothing else.

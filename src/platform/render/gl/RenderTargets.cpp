@@ -89,8 +89,10 @@ bool RenderTargets::Ensure(const glm::ivec2& size, int samples, int shadowSize, 
         if (shadowSize > 0) {
             glGenTextures(1, &shadowTexture);
             glBindTexture(GL_TEXTURE_2D, shadowTexture);
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize, shadowSize, 0,
-                         GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+            // Sixteen bits: the map's orthographic depth is linear, so that is millimetres
+            // over its whole range, at half the memory.
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, shadowSize, shadowSize, 0,
+                         GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -144,7 +146,7 @@ size_t RenderTargets::bytes() const {
     if (finalFbo)
         total += pixels * 4;
     if (shadowTexture)
-        total += static_cast<size_t>(shadowSize_) * static_cast<size_t>(shadowSize_) * 4;
+        total += static_cast<size_t>(shadowSize_) * static_cast<size_t>(shadowSize_) * 2;
     return total;
 }
 

@@ -25,7 +25,7 @@ public:
     /// Samples per pixel of the scene buffer (the request clamped to what GL allows).
     int samples() const { return samples_; }
     int shadowSize() const { return shadowSize_; }
-    /// Bytes the buffers take (four per colour or depth sample).
+    /// Bytes the buffers take (four per colour or depth sample, two per shadow texel).
     size_t bytes() const;
 
     GLuint sceneFbo = 0;    // drawn into (multisampled when samples > 1)
