@@ -14,6 +14,7 @@
 #include "platform/core/Scene.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
+#include "platform/render/ColorGrade.h"
 #include "platform/render/DirectionalLight.h"
 #include "platform/render/Frustum.h"
 #include "platform/render/Image.h"
@@ -646,11 +647,7 @@ void Renderer::SubmitPost(const glm::ivec2& size) {
     gl::Shader& p = m.postShader;
     p.Use();
     p.Set("uScene", 0);
-    p.Set("uExposure", look.exposure);
-    p.Set("uContrast", look.contrast);
-    p.Set("uSaturation", look.saturation);
-    p.Set("uTint", look.tint);
-    p.Set("uHueShift", glm::radians(look.hueShift));
+    p.Set("uGrade", ColorGradeMatrix(look));
     p.Set("uChromaticAberration", std::clamp(look.chromaticAberration, 0.0f, 1.0f));
     p.Set("uLensDistortion", std::clamp(look.lensDistortion, -1.0f, 1.0f));
     p.Set("uVignette", look.vignette);

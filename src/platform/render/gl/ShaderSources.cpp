@@ -113,11 +113,7 @@ void main() {
 
 const char* const kPostFragment = R"(in vec2 vUv;
 uniform sampler2D uScene;
-uniform float uExposure;
-uniform float uContrast;
-uniform float uSaturation;
-uniform vec3 uTint;
-uniform float uHueShift;
+uniform mat4 uGrade;  // exposure, contrast, saturation, hue shift and tint (ColorGrade.h)
 uniform float uVignette;
 uniform float uVignetteSmoothness;
 uniform vec3 uVignetteColor;
@@ -141,17 +137,7 @@ void main() {
         c.r = texture(uScene, uv - split).r;
         c.b = texture(uScene, uv + split).b;
     }
-    c *= exp2(uExposure);
-    c = (c - 0.5) * (1.0 + uContrast) + 0.5;
-    float luma = dot(c, vec3(0.2126, 0.7152, 0.0722));
-    c = mix(vec3(luma), c, 1.0 + uSaturation);
-    if (uHueShift != 0.0) {
-        // A turn about the grey axis.
-        vec3 k = vec3(0.57735027);
-        float cs = cos(uHueShift);
-        c = c * cs + cross(k, c) * sin(uHueShift) + k * dot(k, c) * (1.0 - cs);
-    }
-    c *= uTint;
+    c = (uGrade * vec4(c, 1.0)).rgb;
     if (uVignette > 0.0) {
         // 0 at the centre, 1 in the corners, round on any screen shape.
         vec2 d = (vUv - 0.5) * 2.0;
