@@ -130,8 +130,22 @@ int RunWindowedGame(const WindowedGameOptions& options) {
     AddGameSystems(engine);
     sf::AudioSystem::Of(engine);
 
+    // The services come before the renderer: their overlays draw on its canvas.
+    std::string servicesError;
+    if (!InstallServices(engine, options.profile, servicesError)) {
+        sf::Log::Error(servicesError);
+        if (options.profileRequired || !options.profile ||
+            !InstallServices(engine, std::nullopt, servicesError))
+            return Exit(Status::ServicesFailed);
+        sf::Log::Error("playing without saving the profile");
+    }
+
     engine.SetActiveScene(engine.CreateScene("Main"));
     GameManager* manager = engine.CreateNode("GameManager")->AddComponent<GameManager>();
+    if (std::string error; FindContentError(engine, error)) {
+        sf::Log::Error(error);
+        return Exit(Status::LoadFailed);
+    }
     if (!manager->GetGameDifficultyData(options.stage)) {
         sf::Log::Error("no stage " + std::to_string(options.stage));
         return Exit(Status::LoadFailed);
@@ -167,6 +181,7 @@ int RunWindowedGame(const WindowedGameOptions& options) {
     }
     sf::Scene* course = loaded.course;
     Ingame* match = loaded.match;
+    UnlockNextStageOnClear(*match, *manager);
     EnsureLight(engine, *course);
     MatchView* view = engine.CreateNodeIn(*course, "MatchView")->AddComponent<MatchView>();
     view->ingame = match;
@@ -205,5 +220,7 @@ int RunWindowedGame(const WindowedGameOptions& options) {
                                           std::chrono::duration_cast<Clock::duration>(frame));
         }
     }
+    // Leaving the match and quitting the application saves the profile.
+    engine.SendApplicationQuit();
     return Exit(shotFailed ? Status::ScreenshotFailed : Status::Quit);
 }

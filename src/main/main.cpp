@@ -10,6 +10,7 @@
 #include "app/WindowedGame.h"
 #include "platform/render/KeepLibrariesMapped.h"
 #include "platform/resources/DataFolder.h"
+#include "platform/services/ProfileFolder.h"
 
 // The GL driver and the desktop libraries behind SDL keep some allocations for the life of the
 // process, referenced from their own globals: those stay reachable while the libraries stay
@@ -73,6 +74,13 @@ int main(int argc, char** argv) {
         windowed.stage = 1;
         windowed.seed = options->seed;
         windowed.gles = options->gles;
+        // The player's own profile, unless one is named on purpose.
+        const char* named = std::getenv(sf::ProfileFolder::kEnvironmentVariable);
+        windowed.profileRequired = options->profile || (named && *named);
+        if (options->profile)
+            windowed.profile = std::filesystem::path(*options->profile);
+        else
+            windowed.profile = sf::ProfileFolder::FromEnvironment();
         bool firstFrame = true;
         windowed.onFrame = [&firstFrame](double) {
             if (std::exchange(firstFrame, false))
@@ -85,6 +93,7 @@ int main(int argc, char** argv) {
                 break;
             case WindowedGameStatus::LoadFailed:
             case WindowedGameStatus::ScreenshotFailed:
+            case WindowedGameStatus::ServicesFailed:
                 return kExitError;
         }
     }

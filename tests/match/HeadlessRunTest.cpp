@@ -49,6 +49,19 @@ TEST(HeadlessRunOptions, ReadsTheModesAndTheirNumbers) {
     EXPECT_EQ(simulate->threads, 4);
     EXPECT_EQ(simulate->seed, 1u);
 
+    // The largest values are taken as they are.
+    auto largest = Parse({"--simulate", "--stage", "1", "--matches", "100000", "--threads", "64",
+                          "--seed", "18446744073709451616"});
+    ASSERT_TRUE(largest);
+    EXPECT_EQ(largest->matches, RunOptions::kMaxMatches);
+    EXPECT_EQ(largest->threads, RunOptions::kMaxThreads);
+    auto lastSeed = Parse({"--headless", "--stage", "1", "--seed", "18446744073709551615"});
+    ASSERT_TRUE(lastSeed);
+    EXPECT_EQ(lastSeed->seed, 18446744073709551615u);
+    auto profiled = Parse({"--headless", "--stage", "1", "--profile", "/tmp/p"});
+    ASSERT_TRUE(profiled);
+    EXPECT_EQ(profiled->profile, "/tmp/p");
+
     auto none = Parse({});
     ASSERT_TRUE(none);
     EXPECT_EQ(none->mode, Mode::Default);
@@ -77,6 +90,21 @@ TEST(HeadlessRunOptions, RefusesBadArguments) {
         {"--gles=1"},                                    // a flag
         {"--headless", "--stage", "1", "--gles"},        // windowed runs only
         {"stage1"},
+        // Upper limits.
+        {"--simulate", "--stage", "1", "--matches", "100001"},
+        {"--simulate", "--stage", "1", "--matches", "2147483647"},
+        {"--simulate", "--stage", "1", "--matches", "5", "--threads", "65"},
+        {"--headless", "--stage", "2147483648"},
+        // Every option once, whichever it is.
+        {"--headless", "--stage", "1", "--stage", "2"},
+        {"--headless", "--stage", "1", "--data", "a", "--data=b"},
+        {"--headless", "--headless", "--stage", "1"},
+        {"--simulate", "--stage", "1", "--matches", "2", "--list", "--list"},
+        // Seeds of a simulation must not wrap around.
+        {"--simulate", "--stage", "1", "--matches", "2", "--seed", "18446744073709551615"},
+        {"--headless", "--stage", "1", "--seed", "18446744073709551616"},
+        {"--headless", "--stage", "1", "--profile", ""},
+        {"--simulate", "--stage", "1", "--matches", "2", "--profile", "/tmp/p"},
     };
     for (const auto& args : bad) {
         std::string joined;
@@ -87,6 +115,9 @@ TEST(HeadlessRunOptions, RefusesBadArguments) {
         EXPECT_FALSE(Parse(args, &error));
         EXPECT_FALSE(error.empty());
     }
+    std::string error;
+    Parse({"--headless", "--stage", "1", "--stage", "2"}, &error);
+    EXPECT_EQ(error, "--stage is given twice");
     EXPECT_NE(UsageText("stillfire").find("--simulate"), std::string::npos);
     EXPECT_NE(UsageText("stillfire").find("--gles"), std::string::npos);
 }
