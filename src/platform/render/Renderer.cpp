@@ -393,7 +393,9 @@ void Renderer::PrepareMeshes(const ViewSetup& v) {
         it.radius = BoundingRadius(model, bounds);
         it.apparentRadius = ApparentRadius(model, bounds);
         it.distance = glm::distance(it.centre, v.eye);
-        const bool far = lodScale > 0.0f && it.distance > lodScale * it.apparentRadius;
+        // A ball's low detail shows sooner than a rod's: it turns at twice the distance.
+        const float turn = r->primitive == Primitive::Sphere ? 2.0f * lodScale : lodScale;
+        const bool far = lodScale > 0.0f && it.distance > turn * it.apparentRadius;
         it.lowMesh = &m.meshes.Get(r->primitive, aspect, MeshDetail::Low);
         it.mesh = far ? it.lowMesh : &m.meshes.Get(r->primitive, aspect, MeshDetail::Full);
         m.items.push_back(it);

@@ -14,7 +14,8 @@ struct RendererSettings {
     /// scene as one merged mesh; off draws one call per mesh per pass (for comparison).
     bool batching = true;
     /// A shape is drawn with its low-detail mesh once it is farther from the camera than this
-    /// many times its bounding radius (0: always full detail). Shadows always use low detail.
+    /// many times its bounding radius (a ball twice as far; 0: always full detail). Shadows
+    /// always use low detail.
     float lodScale = 60.0f;
     /// Keeps each frame in an off-screen image that ReadPixels and SaveScreenshot read; off,
     /// the frame is drawn straight into the window and cannot be read back.
