@@ -33,6 +33,8 @@ TEST_F(RenderTargetsTest, SampleCountAndShadowSizeFromTheSettingsSizeTheBuffers)
     settings.shadowMapSize = 512;
     settings.keepFrame = true;
     Open(settings);
+    if (IsSkipped() || HasFatalFailure())
+        return;
     BuildView();
     engine->Frame();
     GLint maxSamples = 1;
@@ -64,6 +66,8 @@ TEST_F(RenderTargetsTest, NoShadowMapIsKeptWhileNoLightCastsShadows) {
     RendererSettings settings;
     settings.shadowMapSize = 256;
     Open(settings);
+    if (IsSkipped() || HasFatalFailure())
+        return;
     BuildView();
     engine->Frame();
     EXPECT_EQ(renderer->lastFrameStats().shadowMapSize, 256);

@@ -25,6 +25,7 @@ protected:
         window.reset();
     }
 
+    /// Skips the test where there is no window; callers outside SetUp check IsSkipped().
     void Open(const RendererSettings& settings, bool gles = false) {
         if (const std::string why = sftest::RealWindowUnavailable(); !why.empty())
             GTEST_SKIP() << why;
