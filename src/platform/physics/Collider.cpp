@@ -76,6 +76,7 @@ void Collider::OnTransformParentChanged() {
 }
 
 void Collider::ShapeChanged() {
+    shapeStale_ = true;
     if (!world_)
         return;
     world_->UnplaceCollider(*this);

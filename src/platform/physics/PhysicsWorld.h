@@ -94,6 +94,8 @@ private:
     /// Puts the collider where it belongs now (its body's shape or its own object).
     void PlaceCollider(Collider& collider);
     void UnplaceCollider(Collider& collider);
+    /// Takes the collider's own object out of the world (the object is kept).
+    void RemoveOwnObject(Collider& collider);
     /// The collider's node or an ancestor got a new parent: it may belong to another body now.
     void ColliderReparented(Collider& collider);
     Rigidbody* FindBodyFor(const Collider& collider) const;

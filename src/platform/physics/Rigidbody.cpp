@@ -221,9 +221,17 @@ void Rigidbody::OnDisable() {
 
 void Rigidbody::Create(PhysicsWorld& world) {
     world_ = &world;
-    compound_ = std::make_unique<btCompoundShape>(/*enableDynamicAabbTree=*/false, 0);
+    if (!compound_)
+        compound_ = std::make_unique<btCompoundShape>(/*enableDynamicAabbTree=*/false, 0);
     btRigidBody::btRigidBodyConstructionInfo info(mass_, nullptr, compound_.get());
-    body_ = std::make_unique<btRigidBody>(info);
+    if (ownedBody_) {
+        // Renewed in place: the state of a new body without asking the allocator again.
+        ownedBody_->~btRigidBody();
+        new (ownedBody_.get()) btRigidBody(info);
+    } else {
+        ownedBody_ = std::make_unique<btRigidBody>(info);
+    }
+    body_ = ownedBody_.get();
     body_->setUserPointer(this);
     body_->setUserIndex(detail::kBodyObject);
     syncedPosition_ = node()->position();
@@ -237,10 +245,11 @@ void Rigidbody::Create(PhysicsWorld& world) {
     RebuildShape();
 }
 
-void Rigidbody::Destroy() {
-    body_.reset();
-    compound_.reset();
+void Rigidbody::Leave() {
+    body_ = nullptr;
     colliders_.clear();
+    while (compound_->getNumChildShapes() > 0)
+        compound_->removeChildShapeByIndex(compound_->getNumChildShapes() - 1);
     world_ = nullptr;
 }
 
@@ -350,7 +359,7 @@ void Rigidbody::RebuildShape() {
         proxy->m_collisionFilterMask != filterMask()) {
         Readd();
     } else {
-        world_->impl_->world.updateSingleAabb(body_.get());
+        world_->impl_->world.updateSingleAabb(body_);
     }
 }
 
@@ -367,9 +376,9 @@ void Rigidbody::NodePose(const btTransform& body, glm::vec3& position, glm::quat
 
 void Rigidbody::Readd() {
     btDiscreteDynamicsWorld& w = world_->impl_->world;
-    w.removeRigidBody(body_.get());
+    w.removeRigidBody(body_);
     ApplySettings();
-    w.addRigidBody(body_.get(), filterGroup(), filterMask());
+    w.addRigidBody(body_, filterGroup(), filterMask());
     // addRigidBody puts bodies that look static to sleep and resets gravity; settle both.
     ApplySettings();
     if (!isKinematic_)
@@ -385,7 +394,7 @@ void Rigidbody::Teleport(const glm::vec3& position, const glm::quat& rotation) {
         body_->setCenterOfMassTransform(t);
         body_->activate(true);
     }
-    world_->impl_->world.updateSingleAabb(body_.get());
+    world_->impl_->world.updateSingleAabb(body_);
 }
 
 bool Rigidbody::SyncFromNode() {
