@@ -5,6 +5,7 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/core/Engine.h"
 
 namespace sf {
 namespace {
@@ -22,6 +23,11 @@ AudioSource::AudioSource(const AudioSource& other)
       output(other.output),
       clipData_(other.clipData_),
       outputGroup_(other.outputGroup_) {}
+
+void AudioSource::Awake() {
+    if (AudioSystem* system = engine().GetSystem<AudioSystem>())
+        system->MakeRoomForSource();
+}
 
 void AudioSource::OnEnable() {
     if (playOnAwake)
