@@ -70,7 +70,10 @@ void AudioSource::SetTime(double seconds) {
 }
 
 void AudioSource::SetClip(std::shared_ptr<const AudioClip> data) {
-    clip = data ? data->name : std::string();
+    if (data)
+        clip = data->name;  // assigned into the room the string has
+    else
+        clip.clear();
     clipData_ = std::move(data);
 }
 

@@ -79,6 +79,10 @@ void PhysicsWorld::Init() {
     impl_->world.getPairCache()->setOverlapFilterCallback(&impl_->filter);
     // Static objects never move by themselves; the ones we move get their bounds updated then.
     impl_->world.setForceUpdateAllAabbs(false);
+    // The broadphase sizes its ray stack on the first ray; give it that room now.
+    auto& rayStacks = impl_->broadphase.m_rayTestStacks;
+    if (const int thread = static_cast<int>(btGetCurrentThreadIndex()); thread < rayStacks.size())
+        rayStacks[thread].reserve(btDbvt::DOUBLE_STACKSIZE);
     slots_.push_back(nullptr);  // slot 0 means "not in the world"
 }
 
@@ -132,6 +136,7 @@ void PhysicsWorld::AddBody(Rigidbody& body) {
     impl_->world.addRigidBody(body.body_, body.filterGroup(), body.filterMask());
     body.ApplySettings();
     bodies_.push_back(&body);
+    MakeRoom();
     // Colliders already in the world below this node now belong to it.
     const Node* bodyNode = body.node();
     for (size_t i = 1; i < slots_.size(); ++i) {
@@ -168,6 +173,31 @@ void PhysicsWorld::RemoveBody(Rigidbody& body) {
             PlaceCollider(*c);
 }
 
+void PhysicsWorld::MakeRoom() {
+    // Twice what there is, so what joins in play (shots, hit volumes, pooled effects) and the
+    // pairs they touch find room too. Bullet's own working arrays grow to the most objects,
+    // bodies and contacts seen at once; a new high in the middle of a match would allocate.
+    bool grew = false;
+    if (slots_.size() > colliderRoom_) {
+        colliderRoom_ = std::max<size_t>(2 * slots_.size(), 64);
+        slots_.reserve(colliderRoom_);
+        freeSlots_.reserve(colliderRoom_);
+        standalone_.reserve(colliderRoom_);
+        contacts_.Reserve(2 * colliderRoom_);
+        grew = true;
+    }
+    if (bodies_.size() > bodyRoom_) {
+        bodyRoom_ = std::max<size_t>(2 * bodies_.size(), 32);
+        bodies_.reserve(bodyRoom_);
+        impl_->solver.Reserve(static_cast<int>(bodyRoom_),
+                              static_cast<int>(bodyRoom_ * kSolverContactsPerBody));
+        grew = true;
+    }
+    if (grew)  // the island finder's table has an entry per object in the world
+        impl_->world.getSimulationIslandManager()->getUnionFind().allocate(
+            static_cast<int>(colliderRoom_ + bodyRoom_));
+}
+
 void PhysicsWorld::AddCollider(Collider& collider) {
     if (collider.inWorld())
         return;
@@ -179,7 +209,7 @@ void PhysicsWorld::AddCollider(Collider& collider) {
     } else {
         slot = static_cast<uint32_t>(slots_.size());
         slots_.push_back(&collider);
-        freeSlots_.reserve(slots_.capacity());  // freeing a slot later never allocates
+        MakeRoom();
     }
     collider.slot_ = slot;
     collider.world_ = this;

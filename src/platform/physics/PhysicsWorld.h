@@ -113,6 +113,14 @@ private:
     uint64_t stepCount_ = 0;
     bool aabbsStale_ = false;  // bodies moved by a step since the broadphase last looked
 
+    /// Contact points per body the solver has room for up front.
+    static constexpr size_t kSolverContactsPerBody = 8;
+    /// Room in our lists and Bullet's working arrays for twice the colliders and bodies there
+    /// are, made as they join, so play itself does not allocate.
+    void MakeRoom();
+    size_t colliderRoom_ = 0;
+    size_t bodyRoom_ = 0;
+
     std::vector<Rigidbody*> bodies_;
     std::vector<Collider*> standalone_;  // colliders with an object of their own
     std::vector<Collider*> slots_;       // slot → collider; slot 0 is never used

@@ -232,6 +232,7 @@ void Rigidbody::Create(PhysicsWorld& world) {
         ownedBody_ = std::make_unique<btRigidBody>(info);
     }
     body_ = ownedBody_.get();
+    colliders_.reserve(4);  // parts joining later (a shield) find room
     body_->setUserPointer(this);
     body_->setUserIndex(detail::kBodyObject);
     syncedPosition_ = node()->position();
