@@ -55,13 +55,24 @@ public:
     bool IsChildOf(const Node* ancestor) const;
     int siblingIndex() const;
 
-    // Transform (local values are relative to the parent).
+    // Transform (local values are relative to the parent). World values are kept once asked
+    // for, until the node's own local values or those of an ancestor change, or it moves to
+    // another parent.
     const glm::vec3& localPosition() const { return localPosition_; }
     const glm::quat& localRotation() const { return localRotation_; }
     const glm::vec3& localScale() const { return localScale_; }
-    void SetLocalPosition(const glm::vec3& p) { localPosition_ = p; }
-    void SetLocalRotation(const glm::quat& r) { localRotation_ = glm::normalize(r); }
-    void SetLocalScale(const glm::vec3& s) { localScale_ = s; }
+    void SetLocalPosition(const glm::vec3& p) {
+        localPosition_ = p;
+        InvalidateWorld();
+    }
+    void SetLocalRotation(const glm::quat& r) {
+        localRotation_ = glm::normalize(r);
+        InvalidateWorld();
+    }
+    void SetLocalScale(const glm::vec3& s) {
+        localScale_ = s;
+        InvalidateWorld();
+    }
     /// Local rotation from Euler angles in degrees (applied Z, then X, then Y).
     void SetLocalEulerAngles(const glm::vec3& degrees);
 
@@ -101,33 +112,41 @@ public:
     template <class T>
     T* GetComponent() const {
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = dynamic_cast<T*>(c.get()))
+                return t;
         return nullptr;
     }
     template <class T>
     void GetComponents(std::vector<T*>& out) const {
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = dynamic_cast<T*>(c.get()))
+                out.push_back(t);
     }
     /// This node first, then its descendants depth first; inactive ones only when asked.
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const {
-        if (!includeInactive && !activeInHierarchy_ && scene_) return nullptr;
-        if (T* t = GetComponent<T>()) return t;
+        if (!includeInactive && !activeInHierarchy_ && scene_)
+            return nullptr;
+        if (T* t = GetComponent<T>())
+            return t;
         for (const auto& ch : children_)
-            if (T* t = ch->GetComponentInChildren<T>(includeInactive)) return t;
+            if (T* t = ch->GetComponentInChildren<T>(includeInactive))
+                return t;
         return nullptr;
     }
     template <class T>
     void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
-        if (!includeInactive && !activeInHierarchy_ && scene_) return;
+        if (!includeInactive && !activeInHierarchy_ && scene_)
+            return;
         GetComponents<T>(out);
-        for (const auto& ch : children_) ch->GetComponentsInChildren<T>(out, includeInactive);
+        for (const auto& ch : children_)
+            ch->GetComponentsInChildren<T>(out, includeInactive);
     }
     template <class T>
     T* GetComponentInParent() const {
         for (const Node* n = this; n; n = n->parent_)
-            if (T* t = n->GetComponent<T>()) return t;
+            if (T* t = n->GetComponent<T>())
+                return t;
         return nullptr;
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
@@ -140,6 +159,15 @@ private:
     Node(Engine& engine, std::string name);
 
     Component* Attach(std::unique_ptr<Component> c);
+    /// Marks the world values of this node and its subtree stale. A node with stale values has
+    /// only stale values below it, so the walk stops at nodes already stale.
+    void InvalidateWorld() {
+        if (!worldStale_)
+            InvalidateSubtree();
+    }
+    void InvalidateSubtree();
+    /// Brings the world values up to date (the parent's first).
+    void UpdateWorld() const;
     void RefreshActive();
     void NotifyParentChanged();
     void Activate();
@@ -162,6 +190,11 @@ private:
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};
+    // World values, kept while fresh.
+    mutable glm::mat4 world_{1.0f};
+    mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable glm::vec3 worldScale_{1.0f};
+    mutable bool worldStale_ = true;
 };
 
 }  // namespace sf
