@@ -66,6 +66,13 @@ private:
 
     /// World pose of the shape's origin for a node pose.
     void ShapePose(glm::vec3& position, glm::quat& rotation) const;
+    /// Makes the shape for the node's scale now, unless the one there is still right.
+    void EnsureShape();
+    /// Colliders made on this thread since the last call get their Bullet object and shape
+    /// now: pooled copies switched on for the first time in play (a hit volume at its first
+    /// swing) then find them made. The physics world calls it before each step. Returns
+    /// whether there were any.
+    static bool PreparePending();
     /// Moves the collider's own object to its node when the node moved; true if it did.
     bool SyncStandalone();
 

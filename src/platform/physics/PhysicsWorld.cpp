@@ -177,25 +177,35 @@ void PhysicsWorld::MakeRoom() {
     // Twice what there is, so what joins in play (shots, hit volumes, pooled effects) and the
     // pairs they touch find room too. Bullet's own working arrays grow to the most objects,
     // bodies and contacts seen at once; a new high in the middle of a match would allocate.
-    bool grew = false;
+    const size_t objectsBefore = colliderRoom_ + bodyRoom_;
     if (slots_.size() > colliderRoom_) {
         colliderRoom_ = std::max<size_t>(2 * slots_.size(), 64);
         slots_.reserve(colliderRoom_);
         freeSlots_.reserve(colliderRoom_);
         standalone_.reserve(colliderRoom_);
         contacts_.Reserve(2 * colliderRoom_);
-        grew = true;
     }
     if (bodies_.size() > bodyRoom_) {
         bodyRoom_ = std::max<size_t>(2 * bodies_.size(), 32);
         bodies_.reserve(bodyRoom_);
         impl_->solver.Reserve(static_cast<int>(bodyRoom_),
                               static_cast<int>(bodyRoom_ * kSolverContactsPerBody));
-        grew = true;
+        impl_->world.getNonStaticRigidBodies().reserve(static_cast<int>(bodyRoom_));
     }
-    if (grew)  // the island finder's table has an entry per object in the world
-        impl_->world.getSimulationIslandManager()->getUnionFind().allocate(
-            static_cast<int>(colliderRoom_ + bodyRoom_));
+    const size_t objects = colliderRoom_ + bodyRoom_;
+    if (objects == objectsBefore)
+        return;
+    // Per object in the world: an entry in its list and in the island finder's table.
+    impl_->world.getCollisionObjectArray().reserve(static_cast<int>(objects));
+    impl_->world.getSimulationIslandManager()->getUnionFind().allocate(static_cast<int>(objects));
+    KeepBulletBlocks();
+}
+
+void PhysicsWorld::KeepBulletBlocks() {
+    // Per object that may join: a broadphase proxy, and a leaf with its parent in the tree.
+    const size_t objects = colliderRoom_ + bodyRoom_;
+    detail::KeepFreeBulletBlocks(sizeof(btDbvtProxy), 16, objects);
+    detail::KeepFreeBulletBlocks(sizeof(btDbvtNode), 16, 2 * objects);
 }
 
 void PhysicsWorld::AddCollider(Collider& collider) {
@@ -239,13 +249,7 @@ void PhysicsWorld::ColliderReparented(Collider& c) {
 void PhysicsWorld::PlaceCollider(Collider& c) {
     Rigidbody* body = FindBodyFor(c);
     c.layer_ = LayerOf(c);
-    const glm::vec3 scale = glm::abs(c.node()->lossyScale());
-    if (!c.shape_ || c.shapeStale_ || scale != c.shapeScale_) {
-        c.shape_.reset(c.CreateShape(scale));
-        c.shape_->setUserPointer(&c);
-        c.shapeScale_ = scale;
-        c.shapeStale_ = false;
-    }
+    c.EnsureShape();
     c.placed_ = true;
     if (body && !c.isTrigger()) {
         c.body_ = body;
@@ -307,6 +311,8 @@ void PhysicsWorld::UnplaceCollider(Collider& c) {
 // ---- Stepping ---------------------------------------------------------------------------------
 
 void PhysicsWorld::SyncTransforms() {
+    if (Collider::PreparePending())  // their shapes may have taken blocks kept for objects
+        KeepBulletBlocks();
     btDiscreteDynamicsWorld& w = impl_->world;
     // Colliders whose node moved to another layer (nodes say nothing when it happens).
     for (size_t i = 1; i < slots_.size(); ++i) {
@@ -334,6 +340,16 @@ void PhysicsWorld::FixedStep(float dt) {
         b->PostStep();
     GatherTouches();
     DeliverEnters();
+}
+
+void PhysicsWorld::SetMeasureBulletTime(bool on) {
+    btDiscreteDynamicsWorld& w = impl_->world;
+    w.setInternalTickCallback(on ? Impl::BeforeStep : nullptr, impl_.get(), /*isPreTick=*/true);
+    w.setInternalTickCallback(on ? Impl::AfterStep : nullptr, impl_.get(), /*isPreTick=*/false);
+}
+
+double PhysicsWorld::bulletSeconds() const {
+    return impl_->bulletSeconds;
 }
 
 void PhysicsWorld::GatherTouches() {

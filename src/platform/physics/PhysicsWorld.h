@@ -80,6 +80,12 @@ public:
     size_t touchingPairCount() const { return contacts_.touching().size(); }
     bool IsTouching(const Collider& a, const Collider& b) const;
 
+    /// Benchmarks: while on, the time Bullet spends inside each of its steps (from its pre-tick
+    /// to its tick callback: collisions, solver, integration) is added up.
+    void SetMeasureBulletTime(bool on);
+    /// Seconds spent inside Bullet's steps while measuring.
+    double bulletSeconds() const;
+
 private:
     friend class Collider;
     friend class Rigidbody;
@@ -118,6 +124,8 @@ private:
     /// Room in our lists and Bullet's working arrays for twice the colliders and bodies there
     /// are, made as they join, so play itself does not allocate.
     void MakeRoom();
+    /// Free blocks for the Bullet objects of everything that may join the world.
+    void KeepBulletBlocks();
     size_t colliderRoom_ = 0;
     size_t bodyRoom_ = 0;
 

@@ -29,7 +29,11 @@ float BulletDamping(float drag, float dt) {
 }
 }  // namespace
 
-Rigidbody::Rigidbody() = default;
+// The Bullet body is made with the component (and renewed in place when it joins the world),
+// so a pooled copy switched on for the first time in play does not allocate.
+Rigidbody::Rigidbody() {
+    MakeBulletBody();
+}
 
 Rigidbody::Rigidbody(const Rigidbody& other)
     : Component(other),
@@ -39,7 +43,16 @@ Rigidbody::Rigidbody(const Rigidbody& other)
       angularDrag_(other.angularDrag_),
       useGravity_(other.useGravity_),
       isKinematic_(other.isKinematic_),
-      freeze_{other.freeze_[0], other.freeze_[1], other.freeze_[2]} {}
+      freeze_{other.freeze_[0], other.freeze_[1], other.freeze_[2]} {
+    MakeBulletBody();
+}
+
+void Rigidbody::MakeBulletBody() {
+    compound_ = std::make_unique<btCompoundShape>(/*enableDynamicAabbTree=*/false, 0);
+    ownedBody_ = std::make_unique<btRigidBody>(
+        btRigidBody::btRigidBodyConstructionInfo(mass_, nullptr, compound_.get()));
+    colliders_.reserve(4);  // parts joining later (a shield) find room
+}
 
 Rigidbody::~Rigidbody() {
     if (world_)
@@ -221,18 +234,11 @@ void Rigidbody::OnDisable() {
 
 void Rigidbody::Create(PhysicsWorld& world) {
     world_ = &world;
-    if (!compound_)
-        compound_ = std::make_unique<btCompoundShape>(/*enableDynamicAabbTree=*/false, 0);
+    // Renewed in place: the state of a new body without asking the allocator again.
     btRigidBody::btRigidBodyConstructionInfo info(mass_, nullptr, compound_.get());
-    if (ownedBody_) {
-        // Renewed in place: the state of a new body without asking the allocator again.
-        ownedBody_->~btRigidBody();
-        new (ownedBody_.get()) btRigidBody(info);
-    } else {
-        ownedBody_ = std::make_unique<btRigidBody>(info);
-    }
+    ownedBody_->~btRigidBody();
+    new (ownedBody_.get()) btRigidBody(info);
     body_ = ownedBody_.get();
-    colliders_.reserve(4);  // parts joining later (a shield) find room
     body_->setUserPointer(this);
     body_->setUserIndex(detail::kBodyObject);
     syncedPosition_ = node()->position();

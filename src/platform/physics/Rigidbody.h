@@ -95,8 +95,8 @@ public:
 private:
     friend class PhysicsWorld;
 
-    /// Makes the Bullet body (the first time) or renews the one kept from the last time in the
-    /// world, fresh as new, for the node's pose now.
+    void MakeBulletBody();
+    /// Renews the Bullet body, fresh as new, for the node's pose now.
     void Create(PhysicsWorld& world);
     /// Out of the world; the Bullet body and shape are kept for the next time.
     void Leave();
@@ -128,7 +128,7 @@ private:
     // Run-time state while in the physics world.
     PhysicsWorld* world_ = nullptr;
     std::unique_ptr<btCompoundShape> compound_;
-    std::unique_ptr<btRigidBody> ownedBody_;  // made once, kept while out of the world
+    std::unique_ptr<btRigidBody> ownedBody_;  // made with the component, kept out of the world
     btRigidBody* body_ = nullptr;             // the body while it is in the world
     std::vector<Collider*> colliders_;
     glm::vec3 inertia_{0.0f};

@@ -16,7 +16,7 @@ namespace {
 constexpr std::size_t kHeader = 16;
 constexpr std::size_t kGranule = 16;
 constexpr std::size_t kClasses = 64;  // classes 1..63: up to 1008 bytes
-constexpr std::size_t kCachedBytesPerClass = 256 * 1024;
+constexpr std::size_t kCachedBytesPerClass = 1024 * 1024;
 
 struct FreeBlock {
     FreeBlock* next;
@@ -72,12 +72,16 @@ void* Allocate(std::size_t size) {
     return static_cast<char*>(block) + kHeader;
 }
 
+bool Full(uint32_t c) {
+    return lists.count[c] * c * kGranule >= kCachedBytesPerClass;
+}
+
 void Free(void* p) {
     if (!p)
         return;
     char* block = static_cast<char*>(p) - kHeader;
     const uint32_t c = ClassOf(block);
-    if (c == 0 || closed || lists.count[c] * c * kGranule >= kCachedBytesPerClass) {
+    if (c == 0 || closed || Full(c)) {
         std::free(block);
         return;
     }
@@ -88,6 +92,22 @@ void Free(void* p) {
 }
 
 }  // namespace
+
+void KeepFreeBulletBlocks(std::size_t bytes, std::size_t alignment, std::size_t count) {
+    // What btAlignedAlloc asks its allocator for: room to align and to note the block.
+    const std::size_t size = bytes + sizeof(void*) + (alignment - 1);
+    const std::size_t c = (size + kGranule - 1) / kGranule;
+    if (c == 0 || c >= kClasses || closed)
+        return;
+    (void)&release;
+    while (lists.count[c] < count && !Full(static_cast<uint32_t>(c))) {
+        void* block = std::malloc(c * kGranule + kHeader);
+        if (!block)
+            return;
+        ClassOf(block) = static_cast<uint32_t>(c);
+        Free(static_cast<char*>(block) + kHeader);
+    }
+}
 
 void InstallBulletAllocator() {
     static std::once_flag once;

@@ -3,6 +3,8 @@
 #include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <chrono>
+
 #include "platform/physics/PhysicsWorld.h"
 
 namespace sf {
@@ -58,6 +60,18 @@ struct PhysicsWorld::Impl {
     detail::Solver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
     detail::PairFilter filter;
+    // Bullet's own time, while measured: its tick callbacks bracket each step.
+    std::chrono::steady_clock::time_point tickStart;
+    double bulletSeconds = 0;
+    static void BeforeStep(btDynamicsWorld* w, btScalar) {
+        static_cast<Impl*>(w->getWorldUserInfo())->tickStart = std::chrono::steady_clock::now();
+    }
+    static void AfterStep(btDynamicsWorld* w, btScalar) {
+        auto* impl = static_cast<Impl*>(w->getWorldUserInfo());
+        const std::chrono::duration<double> spent =
+            std::chrono::steady_clock::now() - impl->tickStart;
+        impl->bulletSeconds += spent.count();
+    }
 };
 
 }  // namespace sf
