@@ -220,54 +220,55 @@ void Node::SetLocalEulerAngles(const glm::vec3& degrees) {
 }
 
 void Node::InvalidateSubtree() {
-    worldStale_ = true;
+    kept_ = 0;
     for (const auto& ch : children_)
-        if (!ch->worldStale_)
+        if (ch->kept_ != 0)
             ch->InvalidateSubtree();
 }
 
-void Node::UpdateWorld() const {
-    if (!worldStale_)
-        return;
-    const glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) *
-                            glm::mat4_cast(localRotation_) *
-                            glm::scale(glm::mat4(1.0f), localScale_);
-    if (parent_) {
-        parent_->UpdateWorld();
-        world_ = parent_->world_ * local;
-        worldRotation_ = glm::normalize(parent_->worldRotation_ * localRotation_);
-        worldScale_ = parent_->worldScale_ * localScale_;
-    } else {
-        world_ = local;
-        worldRotation_ = localRotation_;
-        worldScale_ = localScale_;
-    }
-    worldStale_ = false;
+void Node::Keep(uint8_t what) const {
+    kept_ |= what;
+    for (const Node* n = parent_; n && n->kept_ == 0; n = n->parent_)
+        n->kept_ = kBelow;
 }
 
 glm::mat4 Node::localToWorld() const {
-    UpdateWorld();
+    if (kept_ & kMatrix)
+        return world_;
+    const glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition_) *
+                        glm::mat4_cast(localRotation_) * glm::scale(glm::mat4(1.0f), localScale_);
+    world_ = parent_ ? parent_->localToWorld() * m : m;
+    Keep(kMatrix);
     return world_;
 }
 
 glm::vec3 Node::position() const {
     if (!parent_)
         return localPosition_;
-    UpdateWorld();
-    return glm::vec3(world_[3]);
+    if (!(kept_ & kPosition)) {
+        worldPosition_ = parent_->TransformPoint(localPosition_);
+        Keep(kPosition);
+    }
+    return worldPosition_;
 }
 
 glm::quat Node::rotation() const {
     if (!parent_)
         return localRotation_;
-    UpdateWorld();
+    if (!(kept_ & kRotation)) {
+        worldRotation_ = glm::normalize(parent_->rotation() * localRotation_);
+        Keep(kRotation);
+    }
     return worldRotation_;
 }
 
 glm::vec3 Node::lossyScale() const {
     if (!parent_)
         return localScale_;
-    UpdateWorld();
+    if (!(kept_ & kScale)) {
+        worldScale_ = parent_->lossyScale() * localScale_;
+        Keep(kScale);
+    }
     return worldScale_;
 }
 
@@ -319,10 +320,8 @@ void Node::LookAt(const glm::vec3& target, const glm::vec3& worldUp) {
 }
 
 glm::vec3 Node::TransformPoint(const glm::vec3& local) const {
-    if (!parent_)
-        return localPosition_ + localRotation_ * (localScale_ * local);
-    UpdateWorld();
-    return glm::vec3(world_ * glm::vec4(local, 1.0f));
+    const glm::vec3 p = localPosition_ + localRotation_ * (localScale_ * local);
+    return parent_ ? parent_->TransformPoint(p) : p;
 }
 
 glm::vec3 Node::InverseTransformPoint(const glm::vec3& world) const {

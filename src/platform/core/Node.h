@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -55,9 +56,9 @@ public:
     bool IsChildOf(const Node* ancestor) const;
     int siblingIndex() const;
 
-    // Transform (local values are relative to the parent). World values are kept once asked
-    // for, until the node's own local values or those of an ancestor change, or it moves to
-    // another parent.
+    // Transform (local values are relative to the parent). A world value, once worked out, is
+    // kept until the node's own local values or those of an ancestor change, or it moves to
+    // another parent; it is worked out as it always was, parent by parent.
     const glm::vec3& localPosition() const { return localPosition_; }
     const glm::quat& localRotation() const { return localRotation_; }
     const glm::vec3& localScale() const { return localScale_; }
@@ -159,15 +160,15 @@ private:
     Node(Engine& engine, std::string name);
 
     Component* Attach(std::unique_ptr<Component> c);
-    /// Marks the world values of this node and its subtree stale. A node with stale values has
-    /// only stale values below it, so the walk stops at nodes already stale.
+    /// Forgets the kept world values of this node and its subtree. A node that keeps nothing
+    /// has nothing kept below it, so the walk stops there.
     void InvalidateWorld() {
-        if (!worldStale_)
+        if (kept_ != 0)
             InvalidateSubtree();
     }
     void InvalidateSubtree();
-    /// Brings the world values up to date (the parent's first).
-    void UpdateWorld() const;
+    /// Notes `what` as kept here, and that the ancestors have kept values below them.
+    void Keep(uint8_t what) const;
     void RefreshActive();
     void NotifyParentChanged();
     void Activate();
@@ -190,11 +191,14 @@ private:
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};
-    // World values, kept while fresh.
-    mutable glm::mat4 world_{1.0f};
+    // World values worked out before, kept until something above changes (bits of kept_:
+    // what is kept here; kBelow alone, that something is kept further down).
+    static constexpr uint8_t kPosition = 1, kRotation = 2, kScale = 4, kMatrix = 8, kBelow = 16;
+    mutable uint8_t kept_ = 0;
+    mutable glm::vec3 worldPosition_{0.0f};
     mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     mutable glm::vec3 worldScale_{1.0f};
-    mutable bool worldStale_ = true;
+    mutable glm::mat4 world_{1.0f};
 };
 
 }  // namespace sf

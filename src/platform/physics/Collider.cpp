@@ -13,8 +13,9 @@
 
 namespace sf {
 namespace {
-// Colliders of this thread still to be prepared (by reference: one may go before its turn).
-thread_local std::vector<Ref<Collider>> pending;
+// Colliders of this thread still to be prepared, by handles that read null once a collider is
+// gone (plain ones: a clone under way must not track them as it tracks copied references).
+thread_local std::vector<WeakHandle<Collider>> pending;
 }  // namespace
 
 Collider::Collider() {
@@ -33,8 +34,8 @@ Collider::Collider(const Collider& other)
 bool Collider::PreparePending() {
     if (pending.empty())
         return false;
-    for (const Ref<Collider>& ref : pending) {
-        Collider* c = ref.get();
+    for (const WeakHandle<Collider>& handle : pending) {
+        Collider* c = handle.get();
         if (!c || !c->node())
             continue;
         if (!c->ownedObject_)
