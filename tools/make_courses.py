@@ -149,12 +149,10 @@ def course_scene(c):
         {"template": "Dragon/Dragon", "id": "dragon", "name": "Dragon",
          "position": [0, DRAGON_HEIGHT, dragon_z], "rotation": [0, 180, 0]},
         {"name": "DangerSong", "components": [
-            {"type": "AudioSource", "id": "dangerSong", "clip": "bgm_danger_song"}]},
-        {"name": "HUD", "components": [
-            {"type": "UIGame", "id": "hud", "ingame": "match", "redLight": "redLight",
-             "greenLight": "greenLight"}],
-         "children": [{"name": "RedLight", "id": "redLight", "active": False},
-                      {"name": "GreenLight", "id": "greenLight", "active": False}]},
+            {"type": "AudioSource", "id": "dangerSong", "clip": "bgm_danger_song",
+             "output": "BGM"}]},
+        # The screen every course shares (data/UI/HUD.json); it shows the match of this scene.
+        {"template": "UI/HUD", "id": "hud", "name": "HUD"},
         {"name": "Player", "components": [
             {"type": "Player", "id": "player", "uiGame": "hud", "attacker": "attackerPlayer",
              "fXController": "fxPlayer"}],

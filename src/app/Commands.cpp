@@ -5,9 +5,11 @@
 #include <string>
 
 #include "app/GameManager.h"
+#include "app/GameWorld.h"
 #include "app/HeadlessMatch.h"
 #include "app/MatchSimulation.h"
 #include "match/GameDifficultyData.h"
+#include "platform/core/Engine.h"
 
 namespace {
 
@@ -45,16 +47,31 @@ std::string StageTitle(const GameDifficultyData& stage) {
     return "stage " + std::to_string(stage.index) + " \"" + stage.displayName + "\"";
 }
 
+std::string ProfileSummary(const GameManager& manager) {
+    return "gold " + std::to_string(manager.GetGold()) + ", stages unlocked up to " +
+           std::to_string(manager.GetCurrentMaxDifficultyDataIndex()) + ", matches played " +
+           std::to_string(manager.GetPlayCount());
+}
+
 }  // namespace
 
 int RunHeadless(const RunOptions& options, std::ostream& out, std::ostream& err) {
-    HeadlessMatch match(options.stage, options.seed);
+    HeadlessMatch::Settings settings;
+    settings.stage = options.stage;
+    settings.seed = options.seed;
+    if (options.profile)
+        settings.profile = std::filesystem::path(*options.profile);
+    HeadlessMatch match(settings);
     std::string error;
     if (!match.Load(error)) {
         err << "stillfire: " << error << "\n";
         return kExitError;
     }
-    const GameDifficultyData& stage = *match.gameManager()->GetCurrentDifficultyData();
+    GameManager& manager = *match.gameManager();
+    if (options.profile)
+        out << "profile " << *options.profile << ": " << ProfileSummary(manager) << "\n";
+    UnlockNextStageOnClear(*match.ingame(), manager);
+    const GameDifficultyData& stage = *manager.GetCurrentDifficultyData();
     double startTime = 0;
     const MatchResult result = match.Run([&](const MatchPhase& phase) {
         out << Stamp(phase.time);
@@ -85,6 +102,10 @@ int RunHeadless(const RunOptions& options, std::ostream& out, std::ostream& err)
         }
         out << "\n";
     });
+    // Leaving the match and the run quits the application, which saves the profile.
+    match.engine().SendApplicationQuit();
+    if (options.profile)
+        out << "saved   " << *options.profile << ": " << ProfileSummary(manager) << "\n";
     out.flush();
     if (!result.finished) {
         err << "stillfire: the match reached no result within " << match.frameBound()

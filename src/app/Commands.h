@@ -8,7 +8,8 @@ enum ExitStatus : int {
     kExitWon = 0,
     kExitLost = 1,
     kExitUsage = 2,
-    kExitError = 3,  ///< the match could not be played (missing content, no result)
+    kExitError = 3,      ///< the match could not be played (missing content, no result)
+    kExitNoContent = 4,  ///< no content folder: none found, or --data names none
 };
 
 /// Plays one match of `options.stage` with the bot and writes one line per phase to `out`

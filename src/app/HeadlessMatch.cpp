@@ -26,6 +26,7 @@ HeadlessMatch::HeadlessMatch(const Settings& settings) : settings_(settings) {
     s.headless = true;
     engine_ = std::make_unique<sf::Engine>(s);
     AddGameSystems(*engine_);
+    InstallServices(*engine_, settings.profile, servicesError_);
     engine_->SetActiveScene(engine_->CreateScene("Main"));
     gameManager_ = engine_->CreateNode("GameManager")->AddComponent<GameManager>();
 }
@@ -41,6 +42,10 @@ HeadlessMatch::HeadlessMatch(int stage, uint64_t seed)
 HeadlessMatch::~HeadlessMatch() = default;
 
 bool HeadlessMatch::Load(std::string& error) {
+    if (!servicesError_.empty()) {
+        error = servicesError_;
+        return false;
+    }
     if (settings_.stageRecord) {
         auto record = std::make_shared<GameDifficultyData>(*settings_.stageRecord);
         record->index = settings_.stage;

@@ -21,6 +21,7 @@
 #include "platform/render/DirectionalLight.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
+#include "platform/ui/canvas/WidgetOverlay.h"
 #include "presentation/CameraManager.h"
 #include "presentation/MatchView.h"
 #include "presentation/RunnerPoser.h"
@@ -91,8 +92,22 @@ int RunWindowedGame(const WindowedGameOptions& options) {
     AddGameSystems(engine);
     sf::AudioSystem::Of(engine);
 
+    // The services come before the renderer: their overlays draw on its canvas.
+    std::string servicesError;
+    if (!InstallServices(engine, options.profile, servicesError)) {
+        sf::Log::Error(servicesError);
+        if (options.profileRequired || !options.profile ||
+            !InstallServices(engine, std::nullopt, servicesError))
+            return Exit(Status::ServicesFailed);
+        sf::Log::Error("playing without saving the profile");
+    }
+
     engine.SetActiveScene(engine.CreateScene("Main"));
     GameManager* manager = engine.CreateNode("GameManager")->AddComponent<GameManager>();
+    if (std::string error; FindContentError(engine, error)) {
+        sf::Log::Error(error);
+        return Exit(Status::LoadFailed);
+    }
     if (!manager->GetGameDifficultyData(options.stage)) {
         sf::Log::Error("no stage " + std::to_string(options.stage));
         return Exit(Status::LoadFailed);
@@ -109,6 +124,7 @@ int RunWindowedGame(const WindowedGameOptions& options) {
     sf::Renderer& renderer = engine.AddSystem<sf::Renderer>(engine, *window);
     if (!renderer.ok())
         return Exit(Status::NoWindow);
+    sf::ui::DrawWidgets(renderer, engine);  // the screens' widgets, over the view
 
     SetUpCamera();
     AddPosers(*manager);
@@ -120,6 +136,7 @@ int RunWindowedGame(const WindowedGameOptions& options) {
     }
     sf::Scene* course = loaded.course;
     Ingame* match = loaded.match;
+    UnlockNextStageOnClear(*match, *manager);
     EnsureLight(engine, *course);
     MatchView* view = engine.CreateNodeIn(*course, "MatchView")->AddComponent<MatchView>();
     view->ingame = match;
@@ -158,5 +175,7 @@ int RunWindowedGame(const WindowedGameOptions& options) {
                                           std::chrono::duration_cast<Clock::duration>(frame));
         }
     }
+    // Leaving the match and quitting the application saves the profile.
+    engine.SendApplicationQuit();
     return Exit(shotFailed ? Status::ScreenshotFailed : Status::Quit);
 }

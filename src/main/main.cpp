@@ -2,12 +2,23 @@
 #include <iostream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/Commands.h"
 #include "app/RunOptions.h"
 #include "app/WindowedGame.h"
+#include "platform/render/KeepLibrariesMapped.h"
 #include "platform/resources/DataFolder.h"
+#include "platform/services/ProfileFolder.h"
+
+// The GL driver and the desktop libraries behind SDL keep some allocations for the life of the
+// process, referenced from their own globals: those stay reachable while the libraries stay
+// mapped (the windowed run keeps them so), and libdbus keeps one for good. Read by the leak
+// checker of the sanitized build only.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libdbus-1.so\n";
+}
 
 namespace {
 
@@ -25,7 +36,6 @@ bool HasDisplay() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    sf::DataFolder::SetDefault(sf::DataFolder::FromCommandLine(argc, argv));
     const std::string_view program = argc > 0 ? std::string_view(argv[0]) : "stillfire";
     std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
 
@@ -39,6 +49,12 @@ int main(int argc, char** argv) {
         std::cout << UsageText(program);
         return 0;
     }
+    const sf::DataFolder::Location data = sf::DataFolder::Locate(argc, argv);
+    if (const std::string problem = data.Problem(); !problem.empty()) {
+        std::cerr << "stillfire: " << problem << "\n";
+        return kExitNoContent;
+    }
+    sf::DataFolder::SetDefault(data.folder);
     switch (options->mode) {
         case RunOptions::Mode::Headless:
             return RunHeadless(*options, std::cout, std::cerr);
@@ -57,9 +73,28 @@ int main(int argc, char** argv) {
         WindowedGameOptions windowed;
         windowed.stage = 1;
         windowed.seed = options->seed;
-        const int status = RunWindowedGame(windowed);
-        if (status != static_cast<int>(WindowedGameStatus::NoWindow))
-            return status;
+        // The player's own profile, unless one is named on purpose.
+        const char* named = std::getenv(sf::ProfileFolder::kEnvironmentVariable);
+        windowed.profileRequired = options->profile || (named && *named);
+        if (options->profile)
+            windowed.profile = std::filesystem::path(*options->profile);
+        else
+            windowed.profile = sf::ProfileFolder::FromEnvironment();
+        bool firstFrame = true;
+        windowed.onFrame = [&firstFrame](double) {
+            if (std::exchange(firstFrame, false))
+                sf::KeepLibrariesMapped();
+        };
+        switch (static_cast<WindowedGameStatus>(RunWindowedGame(windowed))) {
+            case WindowedGameStatus::Quit:
+                return 0;
+            case WindowedGameStatus::NoWindow:
+                break;
+            case WindowedGameStatus::LoadFailed:
+            case WindowedGameStatus::ScreenshotFailed:
+            case WindowedGameStatus::ServicesFailed:
+                return kExitError;
+        }
     }
     std::cout << "no window could be opened: playing stage 1 headless\n";
     RunOptions first = *options;

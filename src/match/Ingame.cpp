@@ -150,7 +150,10 @@ sf::Routine Ingame::OnGameStart() {
         if (IsFinished())
             return;
         onGameStart.Invoke();
-        currentState = GameState::StartGreenLight;
+        // The clock starts on this event and may run out at once: the match then stays over.
+        if (IsFinished())
+            return;
+        SetNextState(GameState::StartGreenLight);
         if (sf::Node* wall = startWall.get())
             wall->SetActive(false);
         gameManager->PlaySound(AudioManager::SoundType::Effect, "sfx_ui_voice_go", 1);
@@ -162,18 +165,14 @@ sf::Routine Ingame::OnStartGreenLight() {
     battleHandle = StartRoutine(battleManager->StartSong());
     co_await battleHandle;
     // A song stopped by the end of the match leads nowhere.
-    if (IsFinished())
-        co_return;
-    currentState = GameState::StartRedLight;
+    SetNextState(GameState::StartRedLight);
 }
 
 sf::Routine Ingame::OnStartRedLight() {
     onStartRedLight.Invoke();
     battleHandle = StartRoutine(battleManager->StartTurn());
     co_await battleHandle;
-    if (IsFinished())
-        co_return;
-    currentState = GameState::StartGreenLight;
+    SetNextState(GameState::StartGreenLight);
 }
 
 // ---- Endings ----------------------------------------------------------------------------------

@@ -1,87 +1,62 @@
 #include "presentation/CameraController.h"
 
-#include "platform/core/Engine.h"
+#include "framework/CameraShaker.h"
 #include "platform/core/Node.h"
-#include "platform/render/Camera.h"
-#include "presentation/VirtualCamera.h"
+#include "platform/feedback/FieldOfViewShaker.h"
+#include "platform/rig/VirtualCamera.h"
 
-namespace {
-VirtualCamera* RigOf(const CameraController::CameraGroup& group) {
-    sf::Node* cam = group.virtualCamera.get();
-    return cam ? cam->GetComponent<VirtualCamera>() : nullptr;
+void CameraController::Iteration(const std::function<void(CameraGroup)>& callback) const {
+    for (const CameraGroup& group : cameraGroup)
+        callback(group);
 }
-}  // namespace
 
 void CameraController::SetMode(CameraMode mode) {
-    for (CameraGroup& g : cameraGroup)
-        if (sf::Node* cam = g.virtualCamera.get(); cam && cam->activeSelf())
-            cam->SetActive(false);
-    for (CameraGroup& g : cameraGroup) {
-        if (g.mode != mode)
-            continue;
-        if (sf::Node* cam = g.virtualCamera.get())
-            cam->SetActive(true);
-        current = g;
-        if (const VirtualCamera* rig = RigOf(g); rig && rig->cutIn)
-            cut = true;
-    }
+    Iteration([](CameraGroup group) {
+        if (sf::VirtualCamera* camera = group.virtualCamera.get())
+            if (camera->node()->activeSelf())
+                camera->node()->SetActive(false);
+        if (Brindle::CameraShaker* shaker = group.cameraShaker.get())
+            shaker->Reset();
+    });
+    Iteration([&](CameraGroup group) {
+        if (group.mode != mode)
+            return;
+        if (sf::VirtualCamera* camera = group.virtualCamera.get())
+            camera->node()->SetActive(true);
+        current = group;
+    });
 }
 
 CameraController::CameraGroup CameraController::Get(CameraMode mode) const {
     CameraGroup found;
-    for (const CameraGroup& g : cameraGroup)
-        if (g.mode == mode)
-            found = g;
-    return found;
-}
-
-CameraController::CameraGroup* CameraController::Find(CameraMode mode) {
-    CameraGroup* found = nullptr;
-    for (CameraGroup& g : cameraGroup)
-        if (g.mode == mode)
-            found = &g;
+    Iteration([&](CameraGroup group) {
+        if (group.mode == mode)
+            found = group;
+    });
     return found;
 }
 
 void CameraController::SetFollowTarget(CameraMode mode, sf::Node* target) {
-    if (CameraGroup* g = Find(mode)) {
-        g->followTarget = target;
-        if (VirtualCamera* rig = RigOf(*g))
-            rig->follow = target;
-        if (current.mode == mode)
-            current.followTarget = target;
-    }
+    if (sf::VirtualCamera* camera = Get(mode).virtualCamera.get())
+        camera->follow = target;
 }
 
 void CameraController::SetLookAtTarget(CameraMode mode, sf::Node* target) {
-    if (CameraGroup* g = Find(mode)) {
-        g->lookAtTarget = target;
-        if (VirtualCamera* rig = RigOf(*g))
-            rig->lookAt = target;
-        if (current.mode == mode)
-            current.lookAtTarget = target;
-    }
+    if (sf::VirtualCamera* camera = Get(mode).virtualCamera.get())
+        camera->lookAt = target;
 }
 
-void CameraController::LateUpdate() {
-    Drive(engine().deltaTime());
+void CameraController::Shake(float duration, float amplitude, float frequency) {
+    if (Brindle::CameraShaker* shaker = current.cameraShaker.get())
+        shaker->Shake(duration, amplitude, frequency);
 }
 
-void CameraController::Drive(float deltaTime) {
-    sf::Node* out = output.get();
-    const VirtualCamera* rig = RigOf(current);
-    if (!out || !rig)
-        return;
-    sf::Camera* camera = out->GetComponent<sf::Camera>();
-    const CameraPose target = rig->DesiredPose();
-    CameraPose pose = target;
-    if (!cut) {
-        const CameraPose from{out->position(), out->rotation(),
-                              camera ? camera->fieldOfView : target.fieldOfView};
-        pose = DampPose(from, target, rig->positionDamping, rig->rotationDamping, deltaTime);
-    }
-    cut = false;
-    out->SetPositionAndRotation(pose.position, pose.rotation);
-    if (camera)
-        camera->fieldOfView = pose.fieldOfView;
+void CameraController::Shake(const Brindle::CameraShakePreset* preset) {
+    if (Brindle::CameraShaker* shaker = current.cameraShaker.get())
+        shaker->Shake(preset);
+}
+
+void CameraController::ZoomShake() {
+    if (sf::FieldOfViewShaker* zoom = current.zoomShaker.get())
+        zoom->Play();
 }

@@ -1,16 +1,24 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 
-/// Chooses which virtual camera is live for each moment of the game. Every mode has a group;
-/// the group's camera node is active only while its mode is current.
-///
-/// The real camera (`output`) is driven each frame, after everything has moved, towards the pose
-/// of the current group's VirtualCamera, with that camera's damping: a mode change blends from
-/// the old view to the new one. The first drive after `Cut` jumps straight to the pose.
+namespace sf {
+class FieldOfViewShaker;
+class Node;
+class VirtualCamera;
+}  // namespace sf
+namespace Brindle {
+class CameraShaker;
+struct CameraShakePreset;
+}  // namespace Brindle
+
+/// Chooses which virtual camera is live for each moment of the game. Every mode has a group of
+/// virtual camera, shaker and zoom shaker; a group's camera node is active only while its mode
+/// is current, and the rig's camera brain shows the active one.
 class CameraController : public sf::Component {
 public:
     SF_COMPONENT(CameraController)
@@ -25,34 +33,35 @@ public:
 
     struct CameraGroup {
         CameraMode mode = CameraMode::Lobby;
-        sf::Ref<sf::Node> virtualCamera;
-        sf::Ref<sf::Node> followTarget;
-        sf::Ref<sf::Node> lookAtTarget;
+        sf::Ref<sf::VirtualCamera> virtualCamera;
+        sf::Ref<Brindle::CameraShaker> cameraShaker;
+        /// Briefly shakes the camera's field of view when started.
+        sf::Ref<sf::FieldOfViewShaker> zoomShaker;
     };
 
     std::vector<CameraGroup> cameraGroup;
-    /// The real camera's node.
-    sf::Ref<sf::Node> output;
 
-    /// Deactivates every group's camera, then activates those of `mode`; the last of them
-    /// becomes current. A mode without a group leaves the current group as it was.
+    /// Deactivates every group's camera and resets every shaker, then activates the cameras of
+    /// `mode`; the last of those groups becomes current. A mode without a group leaves the
+    /// current group as it was (with every camera off). Setting the current mode again restarts
+    /// it and stops its shake.
     void SetMode(CameraMode mode);
     CameraMode GetCurrentMode() const { return current.mode; }
-    /// The last group of that mode, or an empty one.
+    /// The last group of that mode, or an empty one (mode Lobby, no references).
     CameraGroup Get(CameraMode mode) const;
     const std::vector<CameraGroup>& GetCameraGroups() const { return cameraGroup; }
     void SetFollowTarget(CameraMode mode, sf::Node* target);
     void SetLookAtTarget(CameraMode mode, sf::Node* target);
 
-    /// The next drive jumps to the live camera's pose instead of blending.
-    void Cut() { cut = true; }
-    /// Moves the real camera a frame of `deltaTime` towards the live camera's pose.
-    void Drive(float deltaTime);
-    void LateUpdate() override;
+    /// Shakes the current group's camera.
+    void Shake(float duration, float amplitude, float frequency);
+    void Shake(const Brindle::CameraShakePreset* preset);
+    /// Starts the current group's zoom shaker.
+    void ZoomShake();
 
 private:
-    CameraGroup* Find(CameraMode mode);
+    /// Calls `callback` once per group, in array order, with a copy of the group.
+    void Iteration(const std::function<void(CameraGroup)>& callback) const;
 
     CameraGroup current;
-    bool cut = true;
 };

@@ -3,13 +3,21 @@
 
 #include "framework/Singleton.h"
 #include "platform/core/Object.h"
+#include "platform/render/Color.h"
 #include "presentation/CameraController.h"
 
+namespace sf {
+class CameraBrain;
+}
+
 /// The camera rig's entry point, kept across scene loads: owns the real camera and the
-/// controller that picks the live virtual camera per mode.
+/// controller that picks the live virtual camera per mode. A manager without a controller among
+/// its children (one made on first use) gets the authored rig, the template "Camera/CameraRig".
 class CameraManager : public Brindle::Singleton<CameraManager> {
 public:
     SF_COMPONENT(CameraManager)
+
+    static constexpr const char* kRigTemplate = "Camera/CameraRig";
 
     void Awake() override;
 
@@ -19,9 +27,17 @@ public:
     void SetLookAtTarget(CameraController::CameraMode mode, sf::Node* target);
     /// World position of that mode's follow target (the origin without one).
     glm::vec3 GetTargetPosition(CameraController::CameraMode mode) const;
+    /// Shakes the current mode's camera.
+    void Shake(float duration, float amplitude, float frequency);
+    /// Starts the current mode's zoom shaker.
+    void ZoomShake();
     /// The real camera's node.
     sf::Node* GetMainCamera() const { return camera.get(); }
+    void SetBackgroundColor(const sf::Color& color);
+
     CameraController* GetController() const { return cameraController.get(); }
+    /// What drives the real camera from the live virtual camera.
+    sf::CameraBrain* GetBrain() const;
 
 private:
     sf::Ref<CameraController> cameraController;

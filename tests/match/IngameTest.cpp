@@ -1,3 +1,4 @@
+#include <set>
 #include <string>
 #include <vector>
 
@@ -8,7 +9,10 @@
 #include "match/BattleManager.h"
 #include "match/Dragon.h"
 #include "match/MatchWorld.h"
+#include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/rig/VirtualCamera.h"
+#include "platform/ui/Text.h"
 #include "presentation/CameraManager.h"
 #include "runners/Model.h"
 #include "runners/Player.h"
@@ -101,7 +105,7 @@ TEST_F(MatchTest, StageWithoutAiRunnersRunsTheWholeCycleUntilTheClockEndsIt) {
     EXPECT_EQ(CameraManager::Instance()
                   ->GetController()
                   ->Get(CameraController::CameraMode::GamePlayer)
-                  .followTarget.get(),
+                  .virtualCamera->follow.get(),
               player->GetModel()->node());
     EXPECT_TRUE(player->IsInState("emerge"));
 
@@ -127,7 +131,7 @@ TEST_F(MatchTest, StageWithoutAiRunnersRunsTheWholeCycleUntilTheClockEndsIt) {
         if (e.name == "green" || e.name == "red")
             last = e.name;
     }
-    EXPECT_EQ(ingame->GetUIGame()->GetGameTimeText(), "00:00");
+    EXPECT_EQ(ingame->GetUIGame()->textGameTime->text, "00:00");
     EXPECT_EQ(world.gameManager->GetPlayCount(), 1);
     EXPECT_EQ(world.gameManager->GetGold(), 0);
     EXPECT_EQ(Voice("sfx_ui_voice_ready"), 1);
@@ -259,10 +263,50 @@ TEST_F(MatchTest, ClockRunningOutRightAfterTheDeathEndsTheMatchOnce) {
     world.engine.RunFor(3.0f);
     player->Die();
     world.engine.RunFor(3.0f);
-    EXPECT_EQ(ingame->GetUIGame()->GetGameTimeText(), "00:00");
+    EXPECT_EQ(ingame->GetUIGame()->textGameTime->text, "00:00");
     EXPECT_EQ(log.Count("over"), 1);
     EXPECT_EQ(world.gameManager->GetPlayCount(), 1);
     EXPECT_EQ(Voice("sfx_ui_voice_game_over"), 1);
+}
+
+TEST_F(MatchTest, ClockRunningOutOnTheStartFrameEndsTheMatch) {
+    // Less stage time than a frame: the clock that the race start sets going runs out at once.
+    StartMatch(Stage(1, 0.005f, 100));
+    ASSERT_TRUE(RunUntil([&] { return log.Count("start") == 1; }, 12.0f));
+    EXPECT_TRUE(ingame->IsState(GS::GameOver));
+    ASSERT_TRUE(RunUntil([&] { return log.Count("over") == 1; }, 2.0f));
+    world.engine.RunFor(5.0f);
+    EXPECT_TRUE(ingame->IsState(GS::GameOver));
+    EXPECT_EQ(log.Count("green"), 0);
+    EXPECT_EQ(log.Count("over"), 1);
+    EXPECT_EQ(world.gameManager->GetPlayCount(), 1);
+    EXPECT_EQ(ingame->GetUIGame()->textGameTime->text, "00:00");
+}
+
+TEST(MatchSong, EveryShippedCoursePlaysItsSongOnTheMusicChannel) {
+    std::set<std::string> courses;
+    {
+        MatchWorld probe;
+        for (int i = 1; i <= probe.gameManager->GetGameDifficultyDataCount(); ++i)
+            if (const GameDifficultyData* stage = probe.gameManager->GetGameDifficultyData(i))
+                courses.insert(stage->sceneName);
+    }
+    ASSERT_FALSE(courses.empty());
+    for (const std::string& course : courses) {
+        SCOPED_TRACE(course);
+        MatchWorld w;
+        sf::AudioSource* song = w.LoadCourse(course).dangerSong.get();
+        ASSERT_NE(song, nullptr);
+        song->Play();
+        const sf::AudioMixerGroup* group = song->outputAudioMixerGroup();
+        ASSERT_NE(group, nullptr);
+        EXPECT_EQ(group->name(), "BGM");
+        // The music slider reaches it, the effect slider does not.
+        w.gameManager->SetVolume("EffectVolume", 0.0f);
+        EXPECT_FLOAT_EQ(group->LinearGain(), 1.0f);
+        w.gameManager->SetVolume("BGMVolume", 0.0f);
+        EXPECT_FLOAT_EQ(group->LinearGain(), 0.0f);
+    }
 }
 
 TEST(MatchAdvertising, InterstitialComesOnEveryThirdFinishedMatchJustBeforeTheResult) {
@@ -311,7 +355,7 @@ TEST_F(MatchTest, AiRunnersJoinTheFieldAndTheirDeathsNeverEndTheMatch) {
     ASSERT_TRUE(RunUntilState(GS::GameStart, 8.0f));
     EXPECT_EQ(spawnCountAtReady, 7);
     EXPECT_EQ(ingame->GetSurvivorCount(), 7);
-    EXPECT_EQ(ingame->GetUIGame()->GetSurvivorText(), "7");
+    EXPECT_EQ(ingame->GetUIGame()->textSurvivor->text, "7");
 
     const auto& runners = ingame->GetActorManager()->GetActors();
     Actor* ai = nullptr;
@@ -321,7 +365,7 @@ TEST_F(MatchTest, AiRunnersJoinTheFieldAndTheirDeathsNeverEndTheMatch) {
     ASSERT_NE(ai, nullptr);
     ai->Die();
     EXPECT_EQ(survivors, std::vector<int>{6});
-    EXPECT_EQ(ingame->GetUIGame()->GetSurvivorText(), "6");
+    EXPECT_EQ(ingame->GetUIGame()->textSurvivor->text, "6");
     ai->TransitionToState("goal");
     world.engine.RunFor(2.0f);
     EXPECT_TRUE(ingame->IsState(GS::GameStart) || ingame->IsState(GS::StartGreenLight));

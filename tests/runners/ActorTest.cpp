@@ -225,3 +225,30 @@ TEST_F(ActorTest, AFallCarriesTheRunnerForwardAndItStandsUpAtTheEndOfTheClip) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RunnerFootsteps, EachFootfallOfTheRunClipSoundsItsStepAndStandingStillNone) {
+    RunnerWorld world;
+    const AudioManager& audio = world.gameManager->GetAudioManager();
+    Enemy* runner = world.MakeRunner<Enemy>();
+    RunnerWorld::Place(*runner, {0.0f, 0.0f, 5.0f});
+    world.engine.Frame();
+
+    // Two loops of the 0.6 s run clip: its right foot lands at frame 4, its left at 13.
+    ASSERT_TRUE(runner->GetAnimator()->Play("run"));
+    world.engine.RunFor(1.2f);
+    EXPECT_EQ(audio.CountPlayed("sfx_footstep_r"), 2);
+    EXPECT_EQ(audio.CountPlayed("sfx_footstep_l"), 2);
+    for (const AudioManager::PlayedSound& s : audio.GetHistory()) {
+        if (s.name.starts_with("sfx_footstep")) {
+            EXPECT_EQ(s.type, AudioManager::SoundType::Effect);
+        }
+    }
+
+    ASSERT_TRUE(runner->GetAnimator()->Play("idle"));
+    world.engine.RunFor(1.2f);
+    EXPECT_EQ(audio.CountPlayed("sfx_footstep_r") + audio.CountPlayed("sfx_footstep_l"), 4);
+}
+
+}  // namespace

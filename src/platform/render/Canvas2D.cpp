@@ -25,13 +25,11 @@ uint32_t Canvas2D::Pack(const Color& c) const {
     return PackRgba8(k);
 }
 
-void Canvas2D::Quad(const Texture& tex, const glm::vec2& p0, const glm::vec2& p1,
-                    const glm::vec2& uv0, const glm::vec2& uv1, uint32_t color,
-                    const glm::vec4& shape, Mode mode) {
+Canvas2D::Batch* Canvas2D::BatchFor(const Texture& tex) {
     const bool clipped = !clips_.empty();
     const Rect clip = clipped ? clips_.back() : Rect{};
     if (clipped && (clip.width <= 0 || clip.height <= 0))
-        return;
+        return nullptr;
     Batch* last = batches_.empty() ? nullptr : &batches_.back();
     const bool sameClip =
         last && last->clipped == clipped &&
@@ -51,6 +49,15 @@ void Canvas2D::Quad(const Texture& tex, const glm::vec2& p0, const glm::vec2& p1
         batches_.push_back(b);
         last = &batches_.back();
     }
+    return last;
+}
+
+void Canvas2D::Quad(const Texture& tex, const glm::vec2& p0, const glm::vec2& p1,
+                    const glm::vec2& uv0, const glm::vec2& uv1, uint32_t color,
+                    const glm::vec4& shape, Mode mode) {
+    Batch* last = BatchFor(tex);
+    if (!last)
+        return;
     const float m = static_cast<float>(mode);
     const Vertex a{p0, uv0, color, shape, m};
     const Vertex b{{p1.x, p0.y}, {uv1.x, uv0.y}, color, shape, m};
@@ -58,6 +65,27 @@ void Canvas2D::Quad(const Texture& tex, const glm::vec2& p0, const glm::vec2& p1
     const Vertex d{{p0.x, p1.y}, {uv0.x, uv1.y}, color, shape, m};
     vertices_.insert(vertices_.end(), {a, b, c, a, c, d});
     last->count += 6;
+}
+
+void Canvas2D::DrawTriangles(const Texture& texture, std::span<const Vertex> vertices) {
+    const size_t count = vertices.size() / 3 * 3;
+    if (count == 0)
+        return;
+    Batch* batch = BatchFor(texture);
+    if (!batch)
+        return;
+    float opacity = 1.0f;
+    for (float o : opacities_)
+        opacity *= o;
+    for (size_t i = 0; i < count; ++i) {
+        Vertex v = vertices[i];
+        if (opacity < 1.0f) {
+            const uint32_t alpha = static_cast<uint32_t>((v.color >> 24) * opacity + 0.5f);
+            v.color = (v.color & 0x00FFFFFFu) | (alpha << 24);
+        }
+        vertices_.push_back(v);
+    }
+    batch->count += static_cast<uint32_t>(count);
 }
 
 void Canvas2D::Shape(const Rect& r, const Color& c, float radius, float lineWidth) {

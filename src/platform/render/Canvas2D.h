@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -101,6 +102,10 @@ public:
     /// Pixel size of an image, or 0,0 if it cannot be read.
     glm::vec2 ImageSize(std::string_view path);
 
+    /// Draws triangles (three vertices each, in canvas pixels) sampling `texture`, for shapes the
+    /// rectangle calls cannot make (radial fills). The clip and the opacity apply as elsewhere.
+    void DrawTriangles(const Texture& texture, std::span<const Vertex> vertices);
+
     // Text.
     /// Draws text anchored at `at`: align picks the horizontal anchor, valign the vertical one.
     void DrawText(std::string_view text, const glm::vec2& at, const TextStyle& style);
@@ -125,6 +130,8 @@ public:
     void Clear();
 
 private:
+    /// The batch new geometry with that texture joins, or null when the clip leaves nothing.
+    Batch* BatchFor(const Texture& tex);
     void Quad(const Texture& tex, const glm::vec2& p0, const glm::vec2& p1, const glm::vec2& uv0,
               const glm::vec2& uv1, uint32_t color, const glm::vec4& shape, Mode mode);
     void Shape(const Rect& r, const Color& c, float radius, float lineWidth);

@@ -13,9 +13,12 @@ PostProcessSettings PostProcessSettings::Lerp(const PostProcessSettings& a,
     r.contrast = glm::mix(a.contrast, b.contrast, t);
     r.saturation = glm::mix(a.saturation, b.saturation, t);
     r.tint = glm::mix(a.tint, b.tint, t);
+    r.hueShift = glm::mix(a.hueShift, b.hueShift, t);
     r.vignette = glm::mix(a.vignette, b.vignette, t);
     r.vignetteSmoothness = glm::mix(a.vignetteSmoothness, b.vignetteSmoothness, t);
     r.vignetteColor = glm::mix(a.vignetteColor, b.vignetteColor, t);
+    r.chromaticAberration = glm::mix(a.chromaticAberration, b.chromaticAberration, t);
+    r.lensDistortion = glm::mix(a.lensDistortion, b.lensDistortion, t);
     return r;
 }
 

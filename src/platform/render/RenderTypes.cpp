@@ -38,9 +38,12 @@ void RegisterRenderTypes(TypeRegistry& registry) {
         .Field("contrast", &P::contrast)
         .Field("saturation", &P::saturation)
         .Field("tint", &P::tint)
+        .Field("hueShift", &P::hueShift)
         .Field("vignette", &P::vignette)
         .Field("vignetteSmoothness", &P::vignetteSmoothness)
-        .Field("vignetteColor", &P::vignetteColor);
+        .Field("vignetteColor", &P::vignetteColor)
+        .Field("chromaticAberration", &P::chromaticAberration)
+        .Field("lensDistortion", &P::lensDistortion);
     using E = EnvironmentSettings;
     registry.Struct<E>("EnvironmentSettings")
         .Field("skyTop", &E::skyTop)

@@ -410,6 +410,9 @@ void Renderer::RenderFrame() {
     p.Set("uContrast", look.contrast);
     p.Set("uSaturation", look.saturation);
     p.Set("uTint", look.tint);
+    p.Set("uHueShift", glm::radians(look.hueShift));
+    p.Set("uChromaticAberration", std::clamp(look.chromaticAberration, 0.0f, 1.0f));
+    p.Set("uLensDistortion", std::clamp(look.lensDistortion, -1.0f, 1.0f));
     p.Set("uVignette", look.vignette);
     p.Set("uVignetteSmoothness", std::clamp(look.vignetteSmoothness, 0.0f, 1.0f));
     p.Set("uVignetteColor", look.vignetteColor);

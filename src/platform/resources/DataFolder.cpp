@@ -22,6 +22,13 @@ std::filesystem::path ExecutableFolder(const char* argv0) {
     return exe.parent_path();
 }
 
+// Where an install puts the content, from the executable's folder (bin/).
+#ifdef STILLFIRE_INSTALLED_DATA_FROM_PROGRAM
+constexpr const char* kInstalledDataFromProgram = STILLFIRE_INSTALLED_DATA_FROM_PROGRAM;
+#else
+constexpr const char* kInstalledDataFromProgram = "../share/stillfire/data";
+#endif
+
 bool IsFolder(const std::filesystem::path& p) {
     std::error_code ec;
     return std::filesystem::is_directory(p, ec);
@@ -64,31 +71,68 @@ std::optional<std::filesystem::path> DataFolder::FolderOf(std::string_view resou
     return root_ / std::string(resourceFolder);
 }
 
-DataFolder DataFolder::FromCommandLine(int argc, const char* const* argv) {
+DataFolder::Location DataFolder::Locate(int argc, const char* const* argv) {
+    return Locate(argc, argv, ExecutableFolder(argc > 0 ? argv[0] : nullptr));
+}
+
+DataFolder::Location DataFolder::Locate(int argc, const char* const* argv,
+                                        const std::filesystem::path& programFolder) {
+    auto given = [](const std::filesystem::path& root, Location::Origin origin) {
+        return Location{DataFolder(root), origin, IsFolder(root)};
+    };
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg == "--data" && i + 1 < argc)
-            return DataFolder(argv[i + 1]);
+            return given(argv[i + 1], Location::Origin::CommandLine);
         if (arg.rfind("--data=", 0) == 0)
-            return DataFolder(std::string(arg.substr(7)));
+            return given(std::string(arg.substr(7)), Location::Origin::CommandLine);
     }
     if (const char* env = std::getenv("STILLFIRE_DATA"); env && *env)
-        return DataFolder(env);
-    const std::filesystem::path exeFolder = ExecutableFolder(argc > 0 ? argv[0] : nullptr);
-    if (!exeFolder.empty()) {
-        // Beside the executable (an installed game), else the nearest one above it (a build
-        // folder inside the source tree). A few levels only, so nothing far away is picked up.
-        std::filesystem::path folder = exeFolder;
-        for (int level = 0; level < 5 && !folder.empty(); ++level) {
-            if (IsFolder(folder / "data"))
-                return DataFolder(folder / "data");
-            if (folder == folder.parent_path())
-                break;
-            folder = folder.parent_path();
-        }
-        return DataFolder(exeFolder / "data");
+        return given(env, Location::Origin::Environment);
+    if (programFolder.empty())
+        return {DataFolder("data"), Location::Origin::None, false};
+
+    // Beside the executable (a game unpacked in one folder), the install prefix's, else the
+    // nearest one above it (a build folder holds a link to the source tree's). A few levels
+    // only, so nothing far away is picked up.
+    for (const std::filesystem::path& candidate :
+         {programFolder / "data", (programFolder / kInstalledDataFromProgram).lexically_normal()}) {
+        if (IsFolder(candidate))
+            return {DataFolder(candidate), Location::Origin::Program, true};
     }
-    return DataFolder("data");
+    std::filesystem::path folder = programFolder.parent_path();
+    for (int level = 1; level < 5 && !folder.empty(); ++level) {
+        if (IsFolder(folder / "data"))
+            return {DataFolder(folder / "data"), Location::Origin::Program, true};
+        if (folder == folder.parent_path())
+            break;
+        folder = folder.parent_path();
+    }
+    return {DataFolder(programFolder / "data"), Location::Origin::None, false};
+}
+
+DataFolder DataFolder::FromCommandLine(int argc, const char* const* argv) {
+    return Locate(argc, argv).folder;
+}
+
+std::string DataFolder::Location::Problem() const {
+    const std::string path = folder.root().string();
+    switch (origin) {
+        case Origin::CommandLine:
+            return exists ? std::string()
+                          : "the content folder given with --data is not there: " + path;
+        case Origin::Environment:
+            return exists ? std::string()
+                          : "the content folder in STILLFIRE_DATA is not there: " + path;
+        case Origin::Program:
+            return {};
+        case Origin::None:
+            break;
+    }
+    const std::filesystem::path program = folder.root().parent_path();
+    return "no content folder found" + (program.empty() ? "" : " near " + program.string()) +
+           " (a data folder beside or above the program, or " + kInstalledDataFromProgram +
+           "); give one with --data DIR or STILLFIRE_DATA=DIR";
 }
 
 DataFolder DataFolder::Default() {

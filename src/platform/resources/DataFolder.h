@@ -1,6 +1,7 @@
 #pragma once
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace sf {
@@ -10,6 +11,9 @@ namespace sf {
 /// leave the folder (absolute, "..", ".", empty segments, backslashes) is refused.
 class DataFolder {
 public:
+    /// Where the folder of a run comes from, and whether it is there.
+    struct Location;
+
     DataFolder() = default;
     explicit DataFolder(std::filesystem::path root) : root_(std::move(root)) {}
 
@@ -25,8 +29,14 @@ public:
     static bool IsSafeResourcePath(std::string_view path);
 
     /// In order of precedence: `--data <dir>` (or `--data=<dir>`) on the command line, the
-    /// STILLFIRE_DATA environment variable, a `data` folder beside the executable, and the
-    /// nearest `data` folder above the executable (the source tree's, for builds and tests).
+    /// STILLFIRE_DATA environment variable, then near the executable: a `data` folder beside
+    /// it, the install prefix's (`../share/stillfire/data` from `bin/`), and the nearest `data`
+    /// folder above it (a build folder links the source tree's there).
+    static Location Locate(int argc, const char* const* argv);
+    /// Locate with the executable's folder given (tests).
+    static Location Locate(int argc, const char* const* argv,
+                           const std::filesystem::path& programFolder);
+    /// Locate's folder, whether it is there or not.
     static DataFolder FromCommandLine(int argc, const char* const* argv);
     /// The folder engines use when given none: the one set with SetDefault, else
     /// FromCommandLine without arguments. Set it at start-up, before engines are made.
@@ -35,6 +45,23 @@ public:
 
 private:
     std::filesystem::path root_;
+};
+
+struct DataFolder::Location {
+    enum class Origin {
+        CommandLine,  ///< --data
+        Environment,  ///< STILLFIRE_DATA
+        Program,      ///< found near the executable
+        None,         ///< nothing found: `folder` is the `data` folder beside the executable
+    };
+
+    DataFolder folder;
+    Origin origin = Origin::None;
+    bool exists = false;  ///< the folder is there
+
+    /// One line saying why the folder cannot be used (naming `--data` and STILLFIRE_DATA), or
+    /// empty when it can.
+    std::string Problem() const;
 };
 
 }  // namespace sf

@@ -1,9 +1,29 @@
 #include "runners/skills/FXController.h"
 
+#include "app/GameManager.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Node.h"
 #include "platform/render/ParticleSystem.h"
 #include "runners/EffectSound.h"
+
+namespace {
+
+/// Copies of one foot's step sounding at once: a whole field running stays a patter under the
+/// voices and hits. The pitch stays put, so footsteps draw nothing from the match's generator.
+constexpr int kFootstepLimit = 3;
+constexpr float kFootstepVolume = 0.6f;
+
+/// The runner's own source when the scene gives one, else the clip through the sound player.
+void PlayFootstep(sf::AudioSource* own, const std::string& clip) {
+    if (own) {
+        own->Play();
+    } else if (GameManager* gameManager = GameManager::Instance()) {
+        gameManager->PlaySound(AudioManager::SoundType::Effect, clip, 1.0f, kFootstepVolume,
+                               kFootstepLimit);
+    }
+}
+
+}  // namespace
 
 void FXController::SetAttackBone(sf::Node* bone) {
     sf::ParticleSystem* fx = hitVFX.get();
@@ -44,11 +64,9 @@ void FXController::PlayDeathSFX() {
 }
 
 void FXController::PlayRightFootstepSFX() {
-    if (sf::AudioSource* s = footstepR.get())
-        s->Play();
+    PlayFootstep(footstepR.get(), "sfx_footstep_r");
 }
 
 void FXController::PlayLeftFootstepSFX() {
-    if (sf::AudioSource* s = footstepL.get())
-        s->Play();
+    PlayFootstep(footstepL.get(), "sfx_footstep_l");
 }

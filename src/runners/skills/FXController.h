@@ -18,6 +18,8 @@ public:
     sf::Ref<sf::ParticleSystem> landingVFX;
     sf::Ref<sf::ParticleSystem> fallVFX;
     sf::Ref<sf::ParticleSystem> hitVFX;
+    /// The runner's own footstep sources; when left empty the steps ("sfx_footstep_r",
+    /// "sfx_footstep_l") play through the application object's sound player.
     sf::Ref<sf::AudioSource> footstepR;
     sf::Ref<sf::AudioSource> footstepL;
 
@@ -28,6 +30,7 @@ public:
     void PlayHitFX(const glm::vec3& point);
     void PlayEmergeSFX();
     void PlayDeathSFX();
+    /// On the run clip's "footR" and "footL" events.
     void PlayRightFootstepSFX();
     void PlayLeftFootstepSFX();
 };

@@ -86,10 +86,12 @@ public:
     int awakeCount = 0;
     int destroyCount = 0;
     int pings = 0;
+    std::vector<std::string> heard;
 
     void Awake() override { ++awakeCount; }
     void OnDestroy() override { ++destroyCount; }
     void Ping() { ++pings; }
+    void Say(const std::string& text) { heard.push_back(text); }
 };
 
 class Spinner : public sf::Component {
@@ -136,7 +138,8 @@ inline void RegisterTestTypes(sf::TypeRegistry& r) {
         .Field("projectile", &Mover::projectile)
         .Field("stage", &Mover::stage)
         .Field("onArrive", &Mover::onArrive)
-        .Method("Ping", &Mover::Ping);
+        .Method("Ping", &Mover::Ping)
+        .Method("Say", &Mover::Say);
     r.Component<Spinner>("Spinner").Field("axis", &Spinner::axis);
     r.Component<FastMover>("FastMover").Base<Mover>().Field("boost", &FastMover::boost);
     r.Layer("Obstacle", 8);

@@ -162,6 +162,70 @@ TEST(DataFolder, CommandLineBeatsEnvironmentWhichBeatsTheExecutableFolder) {
         ::setenv("STILLFIRE_DATA", restore.c_str(), 1);
 }
 
+TEST(DataFolder, NearTheProgramBesideItThenInTheInstallPrefixThenAboveIt) {
+    const char* saved = std::getenv("STILLFIRE_DATA");
+    const std::string restore = saved ? saved : "";
+    ::unsetenv("STILLFIRE_DATA");
+    using Origin = sf::DataFolder::Location::Origin;
+    TempDataFolder temp;
+    // Deep enough that the few levels searched above the program stay inside the folder.
+    const std::filesystem::path top = temp.root() / "a" / "b" / "c" / "d";
+    const char* plain[] = {"game"};
+    auto locate = [&](const std::filesystem::path& program) {
+        return sf::DataFolder::Locate(1, plain, top / program);
+    };
+
+    const auto none = locate("prefix/bin");
+    EXPECT_EQ(none.origin, Origin::None);
+    EXPECT_FALSE(none.exists);
+    const std::string line = none.Problem();
+    EXPECT_NE(line.find("no content folder"), std::string::npos) << line;
+    EXPECT_NE(line.find("--data"), std::string::npos) << line;
+    EXPECT_NE(line.find("STILLFIRE_DATA"), std::string::npos) << line;
+    EXPECT_EQ(line.find('\n'), std::string::npos);
+
+    std::filesystem::create_directories(top / "prefix/share/stillfire/data");
+    const auto installed = locate("prefix/bin");
+    EXPECT_EQ(installed.origin, Origin::Program);
+    EXPECT_EQ(installed.folder.root(), top / "prefix/share/stillfire/data");
+    EXPECT_EQ(installed.Problem(), "");
+
+    std::filesystem::create_directories(top / "prefix/bin/data");
+    EXPECT_EQ(locate("prefix/bin").folder.root(), top / "prefix/bin/data");
+
+    std::filesystem::create_directories(top / "build/data");  // a build folder's link
+    EXPECT_EQ(locate("build/src").folder.root(), top / "build/data");
+
+    if (saved)
+        ::setenv("STILLFIRE_DATA", restore.c_str(), 1);
+}
+
+TEST(DataFolder, AGivenFolderThatIsNotThereIsOneLineNamingHowItWasGiven) {
+    const char* saved = std::getenv("STILLFIRE_DATA");
+    const std::string restore = saved ? saved : "";
+    TempDataFolder temp;
+    const std::string missing = (temp.root() / "missing").string();
+
+    const char* withData[] = {"game", "--data", missing.c_str()};
+    const auto given = sf::DataFolder::Locate(3, withData, temp.root());
+    EXPECT_FALSE(given.exists);
+    EXPECT_NE(given.Problem().find("--data"), std::string::npos) << given.Problem();
+    EXPECT_NE(given.Problem().find(missing), std::string::npos) << given.Problem();
+
+    ::setenv("STILLFIRE_DATA", missing.c_str(), 1);
+    const char* plain[] = {"game"};
+    const auto fromEnv = sf::DataFolder::Locate(1, plain, temp.root());
+    EXPECT_EQ(fromEnv.origin, sf::DataFolder::Location::Origin::Environment);
+    EXPECT_NE(fromEnv.Problem().find("STILLFIRE_DATA"), std::string::npos) << fromEnv.Problem();
+    ::setenv("STILLFIRE_DATA", temp.root().c_str(), 1);
+    EXPECT_EQ(sf::DataFolder::Locate(1, plain, temp.root()).Problem(), "");
+
+    if (saved)
+        ::setenv("STILLFIRE_DATA", restore.c_str(), 1);
+    else
+        ::unsetenv("STILLFIRE_DATA");
+}
+
 TEST(DataFolder, ResourcePathsStayInsideTheFolder) {
     for (const char* good : {"Stage1", "GameDifficultyDatas/Stage1", "a/b.c/d"})
         EXPECT_TRUE(sf::DataFolder::IsSafeResourcePath(good)) << good;

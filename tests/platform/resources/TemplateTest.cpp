@@ -86,6 +86,21 @@ TEST_F(TemplateTest, TemplateWithNestedTemplateAndInFileReferences) {
     EXPECT_TRUE(Errors().empty()) << Errors();
 }
 
+TEST_F(TemplateTest, BindingsPassTheirTextToMethodsThatTakeOne) {
+    sf::Node* t = resources->LoadTemplateFromString(R"({
+        "id": "r",
+        "components": [{"type": "Mover", "onArrive": [
+            {"target": "r", "method": "Say", "argument": "Course2"},
+            {"target": "r", "method": "Ping"}, {"target": "r", "method": "Say", "argument": ""}]}]
+    })");
+    ASSERT_NE(t, nullptr) << Errors();
+    engine.CreateScene("Course");
+    auto* mover = engine.Clone(*t)->GetComponent<Mover>();
+    mover->onArrive.Invoke();
+    EXPECT_EQ(mover->heard, (std::vector<std::string>{"Course2", ""}));
+    EXPECT_EQ(mover->pings, 1);
+}
+
 TEST_F(TemplateTest, FieldsOfARegisteredBaseAndAComponentReferenceByNodeId) {
     sf::Node* t = resources->LoadTemplateFromString(R"({
         "components": [{"type": "FastMover", "speed": 3, "boost": 9, "peer": "self"},
@@ -180,6 +195,14 @@ INSTANTIATE_TEST_SUITE_P(
             "bad binding",
             R"({"id": "r", "components": [{"type": "Mover", "onArrive": [{"target": "r", "method": "Fly"}]}]})",
             "components[0].onArrive[0].target: 'r' has no method 'Fly'"},
+        ErrorCase{
+            "binding without its argument",
+            R"({"id": "r", "components": [{"type": "Mover", "onArrive": [{"target": "r", "method": "Say"}]}]})",
+            "components[0].onArrive[0].target: 'r' has method 'Say', which needs an \"argument\""},
+        ErrorCase{
+            "binding with an argument too many",
+            R"({"id": "r", "components": [{"type": "Mover", "onArrive": [{"target": "r", "method": "Ping", "argument": "x"}]}]})",
+            "components[0].onArrive[0].target: 'r' has method 'Ping', which takes no argument"},
         ErrorCase{"missing asset", R"({"components": [{"type": "Mover", "stage": "Stages/None"}]})",
                   "components[0].stage: cannot load Stage 'Stages/None'"}),
     [](const auto& info) {

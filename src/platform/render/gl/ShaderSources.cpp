@@ -115,17 +115,40 @@ uniform float uExposure;
 uniform float uContrast;
 uniform float uSaturation;
 uniform vec3 uTint;
+uniform float uHueShift;
 uniform float uVignette;
 uniform float uVignetteSmoothness;
 uniform vec3 uVignetteColor;
+uniform float uChromaticAberration;
+uniform float uLensDistortion;
 uniform float uAspect;
 out vec4 outColor;
 void main() {
-    vec3 c = texture(uScene, vUv).rgb;
+    vec2 uv = vUv;
+    vec2 d = uv - 0.5;
+    if (uLensDistortion != 0.0) {
+        // Radius squared on a round lens, 1 in the corners; a bulge keeps the corners put.
+        vec2 lens = d * vec2(uAspect, 1.0);
+        float r2 = dot(lens, lens) / (0.25 * (uAspect * uAspect + 1.0));
+        d *= (1.0 + uLensDistortion * r2) / (1.0 + max(uLensDistortion, 0.0));
+        uv = 0.5 + d;
+    }
+    vec3 c = texture(uScene, uv).rgb;
+    if (uChromaticAberration > 0.0) {
+        vec2 split = d * (0.03 * uChromaticAberration);
+        c.r = texture(uScene, uv - split).r;
+        c.b = texture(uScene, uv + split).b;
+    }
     c *= exp2(uExposure);
     c = (c - 0.5) * (1.0 + uContrast) + 0.5;
     float luma = dot(c, vec3(0.2126, 0.7152, 0.0722));
     c = mix(vec3(luma), c, 1.0 + uSaturation);
+    if (uHueShift != 0.0) {
+        // A turn about the grey axis.
+        vec3 k = vec3(0.57735027);
+        float cs = cos(uHueShift);
+        c = c * cs + cross(k, c) * sin(uHueShift) + k * dot(k, c) * (1.0 - cs);
+    }
     c *= uTint;
     if (uVignette > 0.0) {
         // 0 at the centre, 1 in the corners, round on any screen shape.

@@ -1,0 +1,126 @@
+#include "platform/ui/Selectable.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/Node.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/Image.h"
+
+namespace sf::ui {
+namespace {
+const std::string kNoSprite;
+}  // namespace
+
+bool Selectable::IsInteractable() const {
+    return interactable && node() && InheritedGroupState(*node()).interactable;
+}
+
+Selectable::SelectionState Selectable::currentSelectionState() const {
+    if (!IsInteractable())
+        return SelectionState::Disabled;
+    if (pointer_.down)
+        return SelectionState::Pressed;
+    if (pointer_.selected)
+        return SelectionState::Selected;
+    if (pointer_.inside)
+        return SelectionState::Highlighted;
+    return SelectionState::Normal;
+}
+
+Image* Selectable::image() const {
+    return dynamic_cast<Image*>(targetGraphic.get());
+}
+
+void Selectable::ApplyLook() {
+    Graphic* graphic = targetGraphic.get();
+    if (!graphic)
+        return;
+    const SelectionState s = currentSelectionState();
+    if (transition == Transition::ColorTint) {
+        switch (s) {
+            case SelectionState::Normal:
+                graphic->SetTint(colors.normalColor);
+                break;
+            case SelectionState::Highlighted:
+                graphic->SetTint(colors.highlightedColor);
+                break;
+            case SelectionState::Pressed:
+                graphic->SetTint(colors.pressedColor);
+                break;
+            case SelectionState::Selected:
+                graphic->SetTint(colors.selectedColor);
+                break;
+            case SelectionState::Disabled:
+                graphic->SetTint(colors.disabledColor);
+                break;
+        }
+    } else if (transition == Transition::SpriteSwap) {
+        if (Image* img = image()) {
+            switch (s) {
+                case SelectionState::Normal:
+                    img->SetOverrideSprite({});
+                    break;
+                case SelectionState::Highlighted:
+                    img->SetOverrideSprite(spriteState.highlightedSprite);
+                    break;
+                case SelectionState::Pressed:
+                    img->SetOverrideSprite(spriteState.pressedSprite);
+                    break;
+                case SelectionState::Selected:
+                    img->SetOverrideSprite(spriteState.selectedSprite);
+                    break;
+                case SelectionState::Disabled:
+                    img->SetOverrideSprite(spriteState.disabledSprite);
+                    break;
+            }
+        }
+    }
+}
+
+void Selectable::Awake() {
+    if (!targetGraphic)
+        targetGraphic = node()->GetComponent<Graphic>();
+    ApplyLook();
+}
+
+void Selectable::LateUpdate() {
+    ApplyLook();
+}
+
+void Selectable::OnDisable() {
+    pointer_.down = pointer_.inside = false;
+    ApplyLook();
+}
+
+void Selectable::OnPointerDown(PointerEventData& data) {
+    if (data.button != PointerButton::Primary)
+        return;
+    if (IsInteractable())
+        if (EventSystem* es = data.eventSystem)
+            es->SetSelectedGameObject(node());
+    pointer_.down = true;
+}
+
+void Selectable::OnPointerUp(PointerEventData& data) {
+    if (data.button == PointerButton::Primary)
+        pointer_.down = false;
+}
+
+void Selectable::OnPointerEnter(PointerEventData&) {
+    pointer_.inside = true;
+}
+
+void Selectable::OnPointerExit(PointerEventData&) {
+    pointer_.inside = false;
+}
+
+void Selectable::OnSelect(BaseEventData&) {
+    pointer_.selected = true;
+}
+
+void Selectable::OnDeselect(BaseEventData&) {
+    pointer_.selected = false;
+}
+
+}  // namespace sf::ui

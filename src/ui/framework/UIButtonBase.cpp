@@ -1,0 +1,10 @@
+#include "ui/framework/UIButtonBase.h"
+
+namespace Brindle::UI {
+
+void UIButtonBase::Awake() {
+    UIButtonBaseOf::Awake();
+    SetData(node());
+}
+
+}  // namespace Brindle::UI
