@@ -114,4 +114,10 @@ void InstallBulletAllocator() {
     std::call_once(once, [] { btAlignedAllocSetCustom(Allocate, Free); });
 }
 
+namespace {
+// In before main: components make their Bullet objects as they are made, also before (or
+// without) a physics world, and a block must go back to the allocator it came from.
+[[maybe_unused]] const bool installedAtStart = (InstallBulletAllocator(), true);
+}  // namespace
+
 }  // namespace sf::detail

@@ -10,8 +10,8 @@ namespace sf::detail {
 /// instead of the C allocator. Bigger blocks go straight to malloc. A thread's lists keep at
 /// most 1 MiB per size and are given back when the thread ends.
 ///
-/// Call before the first Bullet object of the process exists (the physics world does); calls
-/// after the first do nothing.
+/// Installed during static initialisation (and by the physics world, to be sure), before the
+/// first Bullet object of the process exists; calls after the first do nothing.
 void InstallBulletAllocator();
 
 /// Makes sure this thread's list holds at least `count` free blocks for what Bullet allocates
