@@ -6,6 +6,9 @@
 // allocation hooks the sanitizer offers instead.
 #include "AllocationCounter.h"
 
+#include <execinfo.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
@@ -13,9 +16,29 @@
 namespace {
 std::atomic<std::size_t> allocations{0};
 std::atomic<std::size_t> frees{0};
+// Plain thread-locals of the executable live in its static TLS block: reading them takes no
+// allocation, also from inside malloc.
+thread_local std::size_t threadAllocations = 0;
+thread_local bool inTrace = false;
+std::atomic<bool> tracing{false};
+
+/// The caller's stack, written straight to standard error (backtrace_symbols_fd takes no
+/// heap); `inTrace` keeps the unwinder's own first allocations from recursing.
+void Trace() {
+    inTrace = true;
+    void* frames[32];
+    const int n = backtrace(frames, 32);
+    static const char kHead[] = "allocation:\n";
+    [[maybe_unused]] const ssize_t w = write(2, kHead, sizeof kHead - 1);
+    backtrace_symbols_fd(frames + 2, n > 2 ? n - 2 : 0, 2);
+    inTrace = false;
+}
 
 void CountAllocation() {
     allocations.fetch_add(1, std::memory_order_relaxed);
+    ++threadAllocations;
+    if (tracing.load(std::memory_order_relaxed) && !inTrace)
+        Trace();
 }
 void CountFree() {
     frees.fetch_add(1, std::memory_order_relaxed);
@@ -28,6 +51,19 @@ std::size_t AllocationCount() {
 }
 std::size_t FreeCount() {
     return frees.load(std::memory_order_relaxed);
+}
+std::size_t ThreadAllocationCount() {
+    return threadAllocations;
+}
+void TraceAllocations(bool on) {
+    if (on && !tracing.load()) {
+        // The unwinder loads its library on first use: that happens here, untraced.
+        inTrace = true;
+        void* frame[1];
+        backtrace(frame, 1);
+        inTrace = false;
+    }
+    tracing.store(on);
 }
 }  // namespace bench
 

@@ -10,4 +10,10 @@ namespace bench {
 std::size_t AllocationCount();
 /// Calls of free (and realloc to size 0) with a pointer, on every thread.
 std::size_t FreeCount();
+/// Heap allocations made so far by the calling thread.
+std::size_t ThreadAllocationCount();
+/// While on, every allocation (of any thread) writes its call stack to standard error, to find
+/// where allocations come from (slow). The first call loads the unwinder, untraced, on the
+/// calling thread.
+void TraceAllocations(bool on);
 }  // namespace bench

@@ -1,11 +1,20 @@
 // Render benchmark: a bot-played, seeded match of one stage in a hidden window at a phone's
 // resolution, played at a fixed step without the frame-rate cap, its frames drawn in turn with
-// batching and without: both halves see the same view and the same load on the machine, so
-// the ratio of their medians comes from one run. Prints for each the work time of a frame
-// (median and 95th percentile), the draw calls and triangles of a frame and the heap
-// allocations of a frame (counted by the allocation counter; those made while the frame goes
-// to GL and is shown are the driver's and the window system's, the rest the game's and the
-// renderer's own), then the peak memory of the run and the ratio of the medians.
+// batching and without: both halves draw the same picture and see the same load on the
+// machine, so the ratios of their medians come from one run. Prints for each:
+// - the work time of a whole frame (median and 95th percentile): simulation, preparing the
+//   frame, handing it to GL and showing it, which waits until the software renderer's threads
+//   have drawn it; and the processor time of all threads in it;
+// - the main thread's time issuing the frame, from its first GL command to its last (wall
+//   time, and the thread's own processor time, which leaves out waiting for the renderer's
+//   threads): what one call per mesh costs the main thread, and what batching removes;
+// - the draw calls and triangles of a frame;
+// - the heap allocations of a frame (counted at malloc): the main thread's outside the GL
+//   calls (the game's and the renderer's own), the main thread's while the frame goes to GL
+//   and is shown (the driver's and the window system's), and other threads' (the driver's
+//   threads, the audio device's);
+// then the peak memory of the run and the ratios of the medians. --trace-allocations prints
+// the call stack of each allocation made outside the GL calls once the match is under way.
 //
 // Needs a display: tools/render_bench.sh runs it under Xvfb when there is none. Not timed by CI.
 
@@ -39,14 +48,19 @@ struct Config {
     int msaa = 0;            ///< 0: as the content's settings say
     int shadowSize = -1;     ///< -1: as the content's settings say
     std::string screenshot;  ///< picture prefix: the last two frames (one of each kind)
+    bool traceAllocations = false;
 };
 
 struct Frame {
     bool batched;
     double workMs;
-    double cpuMs;  ///< processor time of every thread (the software renderer's too)
+    double cpuMs;       ///< processor time of every thread (the software renderer's too)
+    double issueMs;     ///< main thread, first GL command to last
+    double issueCpuMs;  ///< the same in the main thread's processor time
     int drawCalls, shadowDrawCalls, triangles;
-    size_t allocations, driverAllocations;
+    size_t ours;    ///< main thread, outside the GL calls
+    size_t driver;  ///< main thread, while the frame went to GL and was shown
+    size_t others;  ///< other threads
 };
 
 struct Run {
@@ -59,10 +73,13 @@ struct Run {
     int status = 0;
 };
 
-double CpuMs() {
+double CpuMs(clockid_t clock = CLOCK_PROCESS_CPUTIME_ID) {
     timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    clock_gettime(clock, &t);
     return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+double ThreadCpuMs() {
+    return CpuMs(CLOCK_THREAD_CPUTIME_ID);
 }
 
 /// A "Name:  123 kB" line of /proc/self/status, in kB.
@@ -93,11 +110,12 @@ Run Play(const Config& config) {
     Run run;
     run.frames.reserve(4096);
     sf::Renderer* renderer = nullptr;
-    bool batching = true;
-    size_t submitStart = 0, driver = 0, lastCount = 0;
+    bool batching = true, underWay = false;
+    // Main thread allocations at the frame's start and while it went to GL; all threads'.
+    size_t mainStart = 0, submitStart = 0, driver = 0, allStart = 0;
     using Clock = std::chrono::steady_clock;
-    Clock::time_point last;
-    double lastCpu = 0.0;
+    Clock::time_point last, issueStart;
+    double lastCpu = 0.0, issueCpuStart = 0.0, issueMs = 0.0, issueCpuMs = 0.0;
 
     WindowedGameOptions o;
     o.stage = config.stage;
@@ -122,22 +140,49 @@ Run Play(const Config& config) {
     o.onRendererReady = [&](sf::Renderer& r) {
         renderer = &r;
         run.context = sf::gl::ContextDescription();
-        r.onSubmitBegin += [&] { submitStart = bench::AllocationCount(); };
-        r.onSubmitEnd += [&] { driver += bench::AllocationCount() - submitStart; };
+        r.onSubmitBegin += [&] {
+            if (underWay && config.traceAllocations)
+                bench::TraceAllocations(false);
+            submitStart = bench::ThreadAllocationCount();
+            issueStart = Clock::now();
+            issueCpuStart = ThreadCpuMs();
+        };
+        r.onFrameIssued += [&] {
+            issueMs = std::chrono::duration<double, std::milli>(Clock::now() - issueStart).count();
+            issueCpuMs = ThreadCpuMs() - issueCpuStart;
+        };
+        r.onSubmitEnd += [&] {
+            driver += bench::ThreadAllocationCount() - submitStart;
+            if (underWay && config.traceAllocations)
+                bench::TraceAllocations(true);
+        };
     };
     o.onFrame = [&](double time) {
         const Clock::time_point now = Clock::now();
         const double cpu = CpuMs();
-        const size_t count = bench::AllocationCount();
-        if (time > config.warmup && renderer) {
+        const size_t main = bench::ThreadAllocationCount() - mainStart;
+        const size_t all = bench::AllocationCount() - allStart;
+        // The last two frames are kept out: the pictures, when asked for, are taken after
+        // them (and their memory is not the match's).
+        const bool closing = time >= o.seconds - 1.5 / 60.0;
+        if (closing && run.peakKb == 0) {
+            bench::TraceAllocations(false);
+            run.peakKb = StatusKb("VmHWM");
+        }
+        if (underWay && renderer && !closing) {
             const sf::Renderer::Stats& s = renderer->lastFrameStats();
-            run.frames.push_back({batching,
-                                  std::chrono::duration<double, std::milli>(now - last).count(),
-                                  cpu - lastCpu, s.drawCalls, s.shadowDrawCalls, s.triangles,
-                                  count - lastCount, driver});
+            run.frames.push_back(
+                {batching, std::chrono::duration<double, std::milli>(now - last).count(),
+                 cpu - lastCpu, issueMs, issueCpuMs, s.drawCalls, s.shadowDrawCalls, s.triangles,
+                 main - driver, driver, all - main});
             run.targetBytes = s.targetBytes;
             run.samples = s.targetSamples;
             run.shadowMap = s.shadowMapSize;
+        }
+        if (!underWay && time > config.warmup) {
+            underWay = true;  // the next frame is measured
+            if (config.traceAllocations)
+                bench::TraceAllocations(true);
         }
         if (renderer) {
             batching = !batching;
@@ -146,19 +191,19 @@ Run Play(const Config& config) {
             renderer->SetSettings(next);
         }
         driver = 0;
-        lastCount = bench::AllocationCount();
+        mainStart = bench::ThreadAllocationCount();
+        allStart = bench::AllocationCount();
         last = Clock::now();  // the time spent here is not the frame's
         lastCpu = CpuMs();
     };
     o.onFrame = [&, frame = o.onFrame](double time) {
         frame(time);
-        if (time >= o.seconds) {  // the last frame, the window still open
+        if (time >= o.seconds - 1.5 / 60.0 && run.anonKb == 0) {  // the window still open
             run.anonKb = StatusKb("RssAnon");
             run.fileKb = StatusKb("RssFile");
         }
     };
     run.status = RunWindowedGame(o);
-    run.peakKb = StatusKb("VmHWM");
     return run;
 }
 
@@ -170,25 +215,33 @@ std::vector<Frame> Only(const Run& r, bool batched) {
     return out;
 }
 
+double Median(const std::vector<Frame>& frames, double Frame::*field) {
+    return Percentile(
+        frames, [field](const Frame& f) { return f.*field; }, 0.5);
+}
+
 void Print(const char* name, const std::vector<Frame>& frames) {
     auto work = [](const Frame& f) { return f.workMs; };
-    auto cpu = [](const Frame& f) { return f.cpuMs; };
     auto calls = [](const Frame& f) { return f.drawCalls; };
     auto shadowCalls = [](const Frame& f) { return f.shadowDrawCalls; };
     auto tris = [](const Frame& f) { return f.triangles; };
-    auto ours = [](const Frame& f) { return f.allocations - f.driverAllocations; };
-    double oursTotal = 0, driverTotal = 0;
+    auto ours = [](const Frame& f) { return f.ours; };
+    double oursTotal = 0, driverTotal = 0, othersTotal = 0;
     for (const Frame& f : frames) {
-        oursTotal += static_cast<double>(ours(f));
-        driverTotal += static_cast<double>(f.driverAllocations);
+        oursTotal += static_cast<double>(f.ours);
+        driverTotal += static_cast<double>(f.driver);
+        othersTotal += static_cast<double>(f.others);
     }
     const double n = std::max<double>(1.0, static_cast<double>(frames.size()));
-    std::printf("%-10s %8.2f %8.2f %8.2f %7.0f (%3.0f) %7.0f %9.0f %9.0f %9.2f %9.2f %7.0f\n", name,
-                Percentile(frames, work, 0.5), Percentile(frames, work, 0.95),
-                Percentile(frames, cpu, 0.5), Percentile(frames, calls, 0.5),
-                Percentile(frames, shadowCalls, 0.5), Percentile(frames, calls, 1.0),
-                Percentile(frames, tris, 0.5), Percentile(frames, tris, 1.0), oursTotal / n,
-                driverTotal / n, Percentile(frames, ours, 1.0));
+    std::printf(
+        "%-10s %7.2f %7.2f %7.2f %7.2f %7.2f %6.0f (%3.0f) %5.0f %7.0f %7.0f %6.2f %7.1f "
+        "%6.1f %5.0f\n",
+        name, Percentile(frames, work, 0.5), Percentile(frames, work, 0.95),
+        Median(frames, &Frame::cpuMs), Median(frames, &Frame::issueMs),
+        Median(frames, &Frame::issueCpuMs), Percentile(frames, calls, 0.5),
+        Percentile(frames, shadowCalls, 0.5), Percentile(frames, calls, 1.0),
+        Percentile(frames, tris, 0.5), Percentile(frames, tris, 1.0), oursTotal / n,
+        driverTotal / n, othersTotal / n, Percentile(frames, ours, 1.0));
 }
 
 bool ParseArgs(int argc, char** argv, Config& c) {
@@ -227,6 +280,8 @@ bool ParseArgs(int argc, char** argv, Config& c) {
             c.screenshot = argv[++i];
         else if (a == "--gles")
             c.gles = true;
+        else if (a == "--trace-allocations")
+            c.traceAllocations = true;
         else
             ok = false;
         if (!ok)
@@ -242,7 +297,8 @@ int main(int argc, char** argv) {
     if (!ParseArgs(argc, argv, config)) {
         std::fprintf(stderr,
                      "usage: %s [--stage N] [--size WxH] [--seconds S] [--warmup S] [--seed S] "
-                     "[--msaa N] [--shadow-size N] [--gles] [--screenshot PREFIX]\n",
+                     "[--msaa N] [--shadow-size N] [--gles] [--screenshot PREFIX] "
+                     "[--trace-allocations]\n",
                      argv[0]);
         return 2;
     }
@@ -270,24 +326,26 @@ int main(int argc, char** argv) {
         config.stage, config.width, config.height, static_cast<int>(config.seed),
         run.context.c_str(), run.frames.size(), static_cast<double>(config.warmup), run.samples,
         run.shadowMap, static_cast<double>(run.targetBytes) / (1024.0 * 1024.0));
-    std::printf("%-10s %8s %8s %8s %13s %7s %9s %9s %9s %9s %7s\n", "", "work ms", "", "cpu ms",
-                "draw calls", "", "triangles", "", "allocs/frame", "", "ours");
-    std::printf("%-10s %8s %8s %8s %13s %7s %9s %9s %9s %9s %7s\n", "", "median", "p95", "median",
-                "median (shad)", "max", "median", "max", "ours", "driver", "max");
+    std::printf("%-10s %-23s %-15s %-18s %-15s %-26s\n", "", "whole frame", "issuing", "draw calls",
+                "triangles", "allocations per frame");
+    std::printf("%-10s %7s %7s %7s %7s %7s %-18s %7s %7s %6s %7s %6s %5s\n", "", "ms", "p95",
+                "cpu ms", "ms", "cpu ms", "median (shad) max", "median", "max", "ours", "driver",
+                "others", "max");
     Print("batched", batched);
     Print("unbatched", unbatched);
-    auto work = [](const Frame& f) { return f.workMs; };
-    const double a = Percentile(batched, work, 0.5), b = Percentile(unbatched, work, 0.5);
     std::printf(
         "\npeak memory of the run: %.1f MB (at the end: %.1f MB of heap and buffers, %.1f MB "
         "of mapped libraries and files)\n",
         static_cast<double>(run.peakKb) / 1024.0, static_cast<double>(run.anonKb) / 1024.0,
         static_cast<double>(run.fileKb) / 1024.0);
-    std::printf("median work time batched / unbatched: %.2f\n", b > 0 ? a / b : 0.0);
-    const double ca = Percentile(
-        batched, [](const Frame& f) { return f.cpuMs; }, 0.5);
-    const double cb = Percentile(
-        unbatched, [](const Frame& f) { return f.cpuMs; }, 0.5);
-    std::printf("median processor time batched / unbatched: %.2f\n", cb > 0 ? ca / cb : 0.0);
+    auto ratio = [&](double Frame::*field) {
+        const double b = Median(unbatched, field);
+        return b > 0 ? Median(batched, field) / b : 0.0;
+    };
+    std::printf(
+        "batched / unbatched medians: whole frame %.2f (processor time %.2f), issuing "
+        "%.2f (main thread's processor time %.2f)\n",
+        ratio(&Frame::workMs), ratio(&Frame::cpuMs), ratio(&Frame::issueMs),
+        ratio(&Frame::issueCpuMs));
     return 0;
 }

@@ -220,6 +220,10 @@ void AudioSystem::Animate(float deltaTime) {
 }
 
 void AudioSystem::BuildVoices(std::vector<Voice>& out) const {
+    // The lists take turns between the game and the audio thread: each is given room for
+    // every source there is, so none grows when more play at once than before.
+    if (out.capacity() < tracked_.size())
+        out.reserve(std::max(tracked_.size(), VoiceMixer::kMaxVoices));
     for (const Ref<AudioSource>& r : tracked_) {
         const AudioSource* s = r.get();
         if (!s || !s->playing_ || !s->clipData_)

@@ -83,6 +83,10 @@ void PhysicsWorld::Init() {
     auto& rayStacks = impl_->broadphase.m_rayTestStacks;
     if (const int thread = static_cast<int>(btGetCurrentThreadIndex()); thread < rayStacks.size())
         rayStacks[thread].reserve(btDbvt::DOUBLE_STACKSIZE);
+    // The pair search between the trees doubles its stack as the trees deepen; a crowd of
+    // runners over the course's blocks takes it past the first size.
+    for (btDbvt& tree : impl_->broadphase.m_sets)
+        tree.m_stkStack.reserve(8 * btDbvt::DOUBLE_STACKSIZE);
     slots_.push_back(nullptr);  // slot 0 means "not in the world"
 }
 

@@ -5,6 +5,13 @@
 #include <fstream>
 #include <iterator>
 
+#if defined(__unix__)
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 #define STB_TRUETYPE_IMPLEMENTATION
 #include <stb/stb_truetype.h>
 
@@ -13,25 +20,62 @@
 
 namespace sf {
 
+/// The font file, mapped read-only where the system can: only the tables and glyphs in use
+/// are then read into memory, and they stay shared with the file cache. Else it is read.
 struct Font::Info {
     stbtt_fontinfo font;
+    const unsigned char* bytes = nullptr;
+    size_t size = 0;
+    void* mapped = nullptr;
+    std::vector<unsigned char> read;
+
+    ~Info() {
+#if defined(__unix__)
+        if (mapped)
+            munmap(mapped, size);
+#endif
+    }
+    bool Open(const std::string& path) {
+#if defined(__unix__)
+        const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return false;
+        struct stat st {};
+        if (fstat(fd, &st) == 0 && st.st_size > 0) {
+            void* p = mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+            if (p != MAP_FAILED) {
+                mapped = p;
+                size = static_cast<size_t>(st.st_size);
+                bytes = static_cast<const unsigned char*>(p);
+            }
+        }
+        close(fd);
+        if (mapped)
+            return true;
+#endif
+        std::ifstream in(path, std::ios::binary);
+        if (!in)
+            return false;
+        read.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        bytes = read.data();
+        size = read.size();
+        return true;
+    }
 };
 
 Font::Font() : info_(std::make_unique<Info>()) {}
 Font::~Font() = default;
 
 std::unique_ptr<Font> Font::Load(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::unique_ptr<Font> f(new Font());
+    if (!f->info_->Open(path)) {
         Log::Warning("[Font] cannot read '" + path + "'");
         return nullptr;
     }
-    std::unique_ptr<Font> f(new Font());
-    f->data_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     f->path_ = path;
-    const int offset = stbtt_GetFontOffsetForIndex(f->data_.data(), 0);
-    if (f->data_.size() < 12 || offset < 0 ||
-        !stbtt_InitFont(&f->info_->font, f->data_.data(), offset)) {
+    const unsigned char* bytes = f->info_->bytes;
+    const int offset = f->info_->size < 12 ? -1 : stbtt_GetFontOffsetForIndex(bytes, 0);
+    if (offset < 0 || !stbtt_InitFont(&f->info_->font, bytes, offset)) {
         Log::Warning("[Font] '" + path + "' is not a TrueType font");
         return nullptr;
     }
@@ -41,7 +85,7 @@ std::unique_ptr<Font> Font::Load(const std::string& path) {
     f->ascent_ = static_cast<float>(ascent) * f->scale_;
     f->descent_ = static_cast<float>(-descent) * f->scale_;
     f->lineHeight_ = static_cast<float>(ascent - descent + gap) * f->scale_;
-    f->atlas_.assign(static_cast<size_t>(kAtlasSize) * kAtlasSize, 0);
+    f->atlas_.assign(static_cast<size_t>(kAtlasSize) * f->atlasHeight_, 0);
     return f;
 }
 
@@ -157,6 +201,11 @@ const GlyphInfo& Font::Glyph(uint32_t codepoint) {
     return g;
 }
 
+void Font::BakeGlyphs(uint32_t first, uint32_t last) {
+    for (uint32_t c = first; c <= last; ++c)
+        Glyph(c);
+}
+
 void Font::Bake(uint32_t codepoint, GlyphInfo& out) {
     const int index = GlyphIndex(codepoint);
     out.advance = Advance(codepoint, 0, kBaseSize);
@@ -176,6 +225,10 @@ void Font::Bake(uint32_t codepoint, GlyphInfo& out) {
         stbtt_FreeSDF(sdf, nullptr);
         Log::Warning("[Font] glyph atlas of '" + path_ + "' is full");
         return;
+    }
+    while (shelfY_ + h + 1 > atlasHeight_) {
+        atlasHeight_ = std::min(2 * atlasHeight_, kAtlasSize);  // rows are kept where they are
+        atlas_.resize(static_cast<size_t>(kAtlasSize) * atlasHeight_, 0);
     }
     for (int y = 0; y < h; ++y)
         std::copy_n(sdf + static_cast<size_t>(y) * w, w,
@@ -204,6 +257,12 @@ bool FontSet::Load(FontStyle style, const std::string& path) {
         return false;
     (style == FontStyle::Bold ? bold_ : regular_) = std::move(f);
     return true;
+}
+
+void FontSet::BakeAscii() {
+    for (Font* f : {regular_.get(), bold_.get()})
+        if (f)
+            f->BakeGlyphs(' ', '~');
 }
 
 Font* FontSet::Get(FontStyle style) const {

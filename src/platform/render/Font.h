@@ -70,7 +70,16 @@ public:
     /// Distance-field spread: atlas value change per base pixel of distance.
     float distancePerPixel() const { return kOnEdge / kPadding / 255.0f; }
     const GlyphInfo& Glyph(uint32_t codepoint);
+    /// Bakes the glyphs of code points first..last now, so that text met later draws without
+    /// baking (which allocates).
+    void BakeGlyphs(uint32_t first, uint32_t last);
+    /// The atlas is a square of this side in glyph coordinates (GlyphInfo::uv0, uv1), of which
+    /// only the top atlasHeight() rows are kept: shelves of glyphs fill it from the top, and
+    /// it grows (doubling) as they need room, so a screen of digits and a few words keeps a
+    /// small atlas. A glyph's v is stretched by atlasSize() / atlasHeight() to sample it.
     int atlasSize() const { return kAtlasSize; }
+    int atlasHeight() const { return atlasHeight_; }
+    /// atlasSize() by atlasHeight() pixels, rows top first.
     const std::vector<uint8_t>& atlasPixels() const { return atlas_; }
     /// Changes whenever glyphs were added to the atlas.
     uint32_t atlasRevision() const { return revision_; }
@@ -80,6 +89,7 @@ private:
     static constexpr int kPadding = 5;
     static constexpr float kOnEdge = 128.0f;
     static constexpr int kAtlasSize = 1024;
+    static constexpr int kFirstAtlasHeight = 128;
 
     Font();
     /// Calls `line(TextLine)` for each line Layout makes.
@@ -89,8 +99,7 @@ private:
     void Bake(uint32_t codepoint, GlyphInfo& out);
 
     struct Info;
-    std::unique_ptr<Info> info_;
-    std::vector<unsigned char> data_;
+    std::unique_ptr<Info> info_;  // the font file's bytes and stb's view of them
     std::string path_;
     float ascent_ = 0, descent_ = 0, lineHeight_ = 0;  // per pixel of em size
     float scale_ = 0;                                  // font units to pixels per pixel of em
@@ -99,6 +108,7 @@ private:
     std::bitset<kDirectGlyphs> directBaked_;
     std::unordered_map<uint32_t, GlyphInfo> glyphs_;
     std::vector<uint8_t> atlas_;
+    int atlasHeight_ = kFirstAtlasHeight;
     int shelfX_ = 1, shelfY_ = 1, shelfHeight_ = 0;
     uint32_t revision_ = 0;
 };
@@ -118,6 +128,8 @@ public:
     bool Load(FontStyle style, const std::string& path);
     /// The font of a style, the other style if that one is missing, or null.
     Font* Get(FontStyle style) const;
+    /// Bakes the printable ASCII glyphs of each face.
+    void BakeAscii();
 
 private:
     std::unique_ptr<Font> regular_, bold_;

@@ -184,6 +184,7 @@ Renderer::Renderer(Engine& engine, Window& window, RendererSettings settings)
       impl_(std::make_unique<Impl>()),
       view_(std::make_unique<ViewSetup>()) {
     fonts_.LoadDefaults();
+    fonts_.BakeAscii();  // the HUD's text then bakes nothing in play
     window_.MakeCurrent();
     Impl& m = *impl_;
     ok_ =
@@ -198,6 +199,8 @@ Renderer::Renderer(Engine& engine, Window& window, RendererSettings settings)
     glBindBuffer(GL_ARRAY_BUFFER, m.identityInstance);
     glBufferData(GL_ARRAY_BUFFER, sizeof identity, &identity, GL_STATIC_DRAW);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
+    if (ok_)
+        m.meshes.BuildAll();
     gl::CheckErrors("renderer init");
     if (!ok_)
         Log::Error("[Renderer] could not build its shaders; nothing will be drawn");
@@ -306,6 +309,14 @@ void Renderer::Gather() {
         scene(*sc);
     scene(engine_.persistentScene());
     std::erase_if(m.staticScenes, [](const Impl::StaticScene& s) { return !s.seen; });
+    // Headroom, as in PrepareMeshes.
+    auto room = [](auto& list) {
+        if (list.capacity() < 2 * list.size())
+            list.reserve(2 * list.size());
+    };
+    room(m.meshRenderers);
+    room(m.particleSystems);
+    room(m.trails);
 }
 
 Camera* Renderer::FindActiveCamera() const {
@@ -377,6 +388,18 @@ void Renderer::PrepareMeshes(const ViewSetup& v) {
     m.shadowBatches.clear();
     if (!v.camera)
         return;
+    // Room for twice the meshes there are, so that more coming into play later (a pool's
+    // objects woken) rarely grows a list in a frame. An instance for the view and one for the
+    // shadow map per mesh.
+    const size_t n = m.meshRenderers.size();
+    if (m.items.capacity() < n) {
+        m.items.reserve(2 * n);
+        m.order.reserve(2 * n);
+        m.instances.reserve(4 * n);
+        m.opaqueBatches.reserve(2 * n);
+        m.transparentBatches.reserve(2 * n);
+        m.shadowBatches.reserve(2 * n);
+    }
     const float lodScale = std::max(settings_.lodScale, 0.0f);
     for (const MeshRenderer* r : m.meshRenderers) {
         if (!r->visible || r->color.a <= 0.0f)
@@ -738,6 +761,7 @@ void Renderer::Present() {
 
 void Renderer::Draw() {
     RenderFrame();
+    onFrameIssued.Invoke();
     Present();
     onSubmitEnd.Invoke();
 }

@@ -39,7 +39,8 @@ class PostProcessVolume;
 /// merged once into one buffer. Meshes outside the view are skipped, and the shadow pass draws
 /// only the casters whose shadow can fall into the view. A frame is prepared on the CPU first
 /// and then handed to GL; the handing over (and showing) is bracketed by onSubmitBegin and
-/// onSubmitEnd, so tools can tell the driver's costs from the frame's own.
+/// onSubmitEnd, with onFrameIssued between the last command and the showing, so tools can
+/// tell the driver's costs from the frame's own.
 class Renderer final : public EngineSystem {
 public:
     struct Stats {
@@ -91,8 +92,10 @@ public:
     /// draw into the canvas from their own Draw hook must be added before the renderer, or
     /// their drawing shows a frame late.
     Event<Canvas2D&> onDrawOverlay;
-    /// Raised when a prepared frame starts to go to GL, and after it was shown.
+    /// Raised when a prepared frame starts to go to GL, once all its commands were handed to
+    /// GL (a software renderer may still be drawing them), and after it was shown.
     Event<> onSubmitBegin;
+    Event<> onFrameIssued;
     Event<> onSubmitEnd;
 
     /// The enabled camera with the highest depth in the loaded scenes, or null.

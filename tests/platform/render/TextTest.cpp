@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <string_view>
 
 #include <glm/common.hpp>
 
@@ -33,6 +34,36 @@ TEST_F(TextTest, WidthAddsUpAndScalesWithSize) {
     EXPECT_NEAR(font->MeasureWidth("Stage", 40), 2.0f * a, 1e-3f);
     EXPECT_FLOAT_EQ(font->MeasureWidth("", 20), 0.0f);
     EXPECT_GT(fonts.Get(FontStyle::Bold)->MeasureWidth("Stage", 20), a);
+}
+
+TEST_F(TextTest, TheAtlasGrowsAsGlyphsNeedRoomAndKeepsWhatItHolds) {
+    const int first = font->atlasHeight();
+    EXPECT_LT(first, font->atlasSize());
+    const GlyphInfo a = font->Glyph('A');
+    ASSERT_TRUE(a.visible);
+    auto texel = [&](const GlyphInfo& g) {  // the middle of a glyph, in atlas pixels
+        const glm::vec2 uv = (g.uv0 + g.uv1) * 0.5f * static_cast<float>(font->atlasSize());
+        return font->atlasPixels()[static_cast<size_t>(uv.y) * font->atlasSize() +
+                                   static_cast<size_t>(uv.x)];
+    };
+    const uint8_t inA = texel(a);
+    fonts.BakeAscii();
+    for (uint32_t c = 0x400; c < 0x460; ++c)  // Cyrillic: more than one small atlas holds
+        font->Glyph(c);
+    EXPECT_GT(font->atlasHeight(), first);
+    EXPECT_EQ(font->atlasPixels().size(),
+              static_cast<size_t>(font->atlasSize()) * font->atlasHeight());
+    // Glyphs keep their place (and their coordinates) as the atlas grows.
+    const GlyphInfo& again = font->Glyph('A');
+    EXPECT_EQ(again.uv0, a.uv0);
+    EXPECT_EQ(texel(again), inA);
+    const GlyphInfo& last = font->Glyph(0x45f);
+    EXPECT_LE(last.uv1.y * font->atlasSize(), static_cast<float>(font->atlasHeight()));
+    // Text made of printable ASCII bakes nothing more once BakeAscii has run.
+    const uint32_t revision = font->atlasRevision();
+    for (char c : std::string_view("DON'T MOVE! 02:33 ~{}"))
+        font->Glyph(static_cast<unsigned char>(c));
+    EXPECT_EQ(font->atlasRevision(), revision);
 }
 
 TEST_F(TextTest, BlockHeightCountsLines) {

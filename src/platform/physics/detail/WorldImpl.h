@@ -51,10 +51,20 @@ struct Solver final : btSequentialImpulseConstraintSolver {
     }
 };
 
+/// Bullet's pools of contact manifolds and collision algorithms, one each per touching pair:
+/// a stage 20 match of 30 runners peaks at about 450 pairs (the packed start line). Bullet's
+/// default of 4096 each holds 4.4 MB; past the pool it takes blocks from the heap.
+inline btDefaultCollisionConstructionInfo PoolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 1024;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+    return info;
+}
+
 }  // namespace detail
 
 struct PhysicsWorld::Impl {
-    btDefaultCollisionConfiguration configuration;
+    btDefaultCollisionConfiguration configuration{detail::PoolSizes()};
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     detail::Solver solver;

@@ -60,14 +60,19 @@ void CanvasPass::Release() {
 
 GLuint CanvasPass::TextureFor(const Font& font) {
     FontTexture& t = fonts_[&font];
+    if (t.texture && t.height != font.atlasHeight()) {
+        glDeleteTextures(1, &t.texture);  // the atlas grew
+        t.texture = 0;
+    }
     if (!t.texture) {
-        t.texture = NewTexture(GL_R8, GL_RED, font.atlasSize(), font.atlasSize(),
+        t.texture = NewTexture(GL_R8, GL_RED, font.atlasSize(), font.atlasHeight(),
                                font.atlasPixels().data());
         t.revision = font.atlasRevision();
+        t.height = font.atlasHeight();
     } else if (t.revision != font.atlasRevision()) {
         glBindTexture(GL_TEXTURE_2D, t.texture);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, font.atlasSize(), font.atlasSize(), GL_RED,
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, font.atlasSize(), font.atlasHeight(), GL_RED,
                         GL_UNSIGNED_BYTE, font.atlasPixels().data());
         t.revision = font.atlasRevision();
     }
@@ -97,6 +102,8 @@ void CanvasPass::Draw(const Canvas2D& canvas, int framebufferWidth, int framebuf
     shader_.Use();
     shader_.Set("uSize", canvas.size());
     shader_.Set("uTexture", 0);
+    uvScale_ = glm::vec2(1.0f);
+    shader_.Set("uUvScale", uvScale_);
     glActiveTexture(GL_TEXTURE0);
     const auto& v = canvas.vertices();
     glBindVertexArray(vao_);
@@ -110,11 +117,19 @@ void CanvasPass::Draw(const Canvas2D& canvas, int framebufferWidth, int framebuf
     glVertexAttribPointer(4, 1, GL_FLOAT, GL_FALSE, sizeof(V), at(offsetof(V, mode)));
     for (const auto& b : canvas.batches()) {
         GLuint tex = white_;
-        if (b.texture.kind == Canvas2D::Texture::Kind::Font)
-            tex = TextureFor(*static_cast<const Font*>(b.texture.source));
-        else if (b.texture.kind == Canvas2D::Texture::Kind::Image)
+        glm::vec2 uvScale(1.0f);
+        if (b.texture.kind == Canvas2D::Texture::Kind::Font) {
+            const auto& font = *static_cast<const Font*>(b.texture.source);
+            tex = TextureFor(font);
+            uvScale.y =
+                static_cast<float>(font.atlasSize()) / static_cast<float>(font.atlasHeight());
+        } else if (b.texture.kind == Canvas2D::Texture::Kind::Image)
             tex = TextureFor(*static_cast<const Image*>(b.texture.source));
         glBindTexture(GL_TEXTURE_2D, tex);
+        if (uvScale != uvScale_) {
+            shader_.Set("uUvScale", uvScale);
+            uvScale_ = uvScale;
+        }
         if (b.clipped) {
             glEnable(GL_SCISSOR_TEST);
             // Scissor boxes are in frame buffer pixels and count from the bottom.

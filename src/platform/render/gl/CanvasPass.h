@@ -1,6 +1,8 @@
 #pragma once
 #include <unordered_map>
 
+#include <glm/vec2.hpp>
+
 #include <epoxy/gl.h>
 
 #include "platform/render/gl/Shader.h"
@@ -34,6 +36,7 @@ private:
     struct FontTexture {
         GLuint texture = 0;
         uint32_t revision = 0;
+        int height = 0;
     };
     GLuint TextureFor(const Font& font);
     GLuint TextureFor(const Image& image);
@@ -44,6 +47,7 @@ private:
     int drawCalls_ = 0;
     GLuint white_ = 0;
     std::unordered_map<const Font*, FontTexture> fonts_;
+    glm::vec2 uvScale_{1.0f};  // as last set in the shader
     std::unordered_map<const Image*, GLuint> images_;
 };
 

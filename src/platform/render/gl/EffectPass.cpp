@@ -55,10 +55,21 @@ void EffectPass::Begin(const glm::vec3& eye, const glm::vec3& right, const glm::
     drawCalls_ = 0;
 }
 
+void EffectPass::MakeRoom(size_t vertices) {
+    const size_t need = vertices_.size() + vertices;
+    if (need > vertices_.capacity()) {
+        vertices_.reserve(std::max(need, 2 * vertices_.capacity()));
+        sorted_.reserve(vertices_.capacity());
+    }
+    if (groups_.size() == groups_.capacity())
+        groups_.reserve(std::max<size_t>(16, 2 * groups_.capacity()));
+}
+
 void EffectPass::Add(const ParticleSystem& system) {
     const auto& ps = system.particles();
     if (ps.empty())
         return;
+    MakeRoom(6 * std::max(ps.size(), static_cast<size_t>(std::max(system.maxParticles, 0))));
     const uint32_t first = static_cast<uint32_t>(vertices_.size());
     glm::vec3 centre(0.0f);
     for (const auto& p : ps) {
@@ -87,6 +98,7 @@ void EffectPass::Add(const TrailRenderer& trail, double now) {
     const auto& pts = trail.points();
     if (pts.size() < 2 || trail.time <= 0)
         return;
+    MakeRoom(6 * std::max(pts.size(), pts.capacity()));
     const uint32_t first = static_cast<uint32_t>(vertices_.size());
     auto side = [&](size_t i) {
         const glm::vec3 tangent = i + 1 < pts.size() ? pts[i + 1].position - pts[i].position

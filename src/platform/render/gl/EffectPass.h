@@ -58,6 +58,9 @@ private:
     };
 
     void PointAttributes(GLuint buffer);
+    /// Room for `vertices` more and a group, for as many as the effect can ever show (not only
+    /// this frame's), growing by doubling: the buffers stop growing once each effect was seen.
+    void MakeRoom(size_t vertices);
 
     Shader shader_;
     GLuint vao_ = 0;

@@ -41,6 +41,21 @@ const MeshCache::Mesh& MeshCache::Get(Primitive primitive, float aspect, MeshDet
     return meshes_.emplace(key, m).first->second;
 }
 
+void MeshCache::BuildAll() {
+    constexpr Primitive kAll[] = {Primitive::Box,      Primitive::Sphere, Primitive::Capsule,
+                                  Primitive::Cylinder, Primitive::Cone,   Primitive::Plane,
+                                  Primitive::Wedge,    Primitive::Arch};
+    for (const MeshDetail detail : {MeshDetail::Full, MeshDetail::Low})
+        for (const Primitive p : kAll) {
+            if (p != Primitive::Capsule) {
+                Get(p, 1.0f, detail);
+                continue;
+            }
+            for (float step = 1.0f; step <= CapsuleAspectStep(1e9f); step += 0.25f)
+                Get(p, step, detail);
+        }
+}
+
 void MeshCache::Release() {
     for (auto& [key, m] : meshes_) {
         glDeleteBuffers(1, &m.vbo);

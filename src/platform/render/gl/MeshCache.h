@@ -27,6 +27,10 @@ public:
 
     /// The mesh of a primitive; `aspect` matters for capsules only (see CapsuleAspectStep).
     const Mesh& Get(Primitive primitive, float aspect, MeshDetail detail = MeshDetail::Full);
+    /// Builds every mesh Get can return, at both details and every capsule step, so that no
+    /// shape met later in play (a limb stretched to a new step, a runner turning low detail)
+    /// builds one in the middle of a frame.
+    void BuildAll();
     void Release();
     size_t size() const { return meshes_.size(); }
 

@@ -206,15 +206,17 @@ layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec4 aShape;
 layout(location = 4) in float aMode;
 uniform vec2 uSize;
+uniform vec2 uUvScale;  // of glyphs: a font atlas keeps only its top rows
 out vec2 vUv;
 out vec4 vColor;
 out vec4 vShape;
 flat out int vMode;
 void main() {
-    vUv = aUv;
+    vMode = int(aMode + 0.5);
+    // Shapes without a texture share the text's batches; their uv is their own.
+    vUv = vMode == 1 ? aUv * uUvScale : aUv;
     vColor = aColor;
     vShape = aShape;
-    vMode = int(aMode + 0.5);
     gl_Position = vec4(aPosition.x / uSize.x * 2.0 - 1.0, 1.0 - aPosition.y / uSize.y * 2.0, 0.0, 1.0);
 }
 )";
