@@ -153,8 +153,8 @@ Run Play(const Config& config) {
         };
         r.onSubmitEnd += [&] {
             driver += bench::ThreadAllocationCount() - submitStart;
-            if (underWay && config.traceAllocations)
-                bench::TraceAllocations(true);
+            if (underWay && config.traceAllocations && run.peakKb == 0)
+                bench::TraceAllocations(true);  // until the closing frames
         };
     };
     o.onFrame = [&](double time) {

@@ -2,7 +2,6 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
-#include <memory>
 #include <utility>
 #include <vector>
 
@@ -20,71 +19,58 @@ public:
     using Callback = std::function<void(Args...)>;
 
     Event() = default;
-    Event(const Event& other) : nextId_(other.nextId_) { CopyListeners(other); }
+    Event(const Event& other) : listeners_(other.listeners_), nextId_(other.nextId_) {
+        Compact();
+    }
     Event& operator=(const Event& other) {
         if (this != &other) {
+            listeners_ = other.listeners_;
             nextId_ = other.nextId_;
-            CopyListeners(other);
+            Compact();
         }
         return *this;
     }
 
     ListenerId AddListener(Callback callback) {
         const ListenerId id = nextId_++;
-        if (!listeners_)
-            listeners_ = std::make_unique<std::deque<Listener>>();
-        listeners_->push_back({id, std::move(callback), true});
+        listeners_.push_back({id, std::move(callback), true});
         return id;
     }
     ListenerId operator+=(Callback callback) { return AddListener(std::move(callback)); }
 
     /// Returns whether a listener with that id was registered.
     bool RemoveListener(ListenerId id) {
-        if (!listeners_)
-            return false;
-        for (Listener& l : *listeners_) {
+        for (Listener& l : listeners_) {
             if (l.id == id && l.alive) {
                 l.alive = false;
                 dirty_ = true;
-                if (raising_ == 0)
-                    Compact();
+                if (raising_ == 0) Compact();
                 return true;
             }
         }
         return false;
     }
     void RemoveAllListeners() {
-        if (!listeners_)
-            return;
-        for (Listener& l : *listeners_)
-            l.alive = false;
+        for (Listener& l : listeners_) l.alive = false;
         dirty_ = true;
-        if (raising_ == 0)
-            Compact();
+        if (raising_ == 0) Compact();
     }
 
     size_t ListenerCount() const {
         size_t n = 0;
-        if (listeners_)
-            for (const Listener& l : *listeners_)
-                n += l.alive;
+        for (const Listener& l : listeners_) n += l.alive;
         return n;
     }
 
     void Invoke(Args... args) {
-        if (!listeners_)
-            return;
-        std::deque<Listener>& listeners = *listeners_;  // stays while raising
-        const size_t count = listeners.size();
+        const size_t count = listeners_.size();
         ++raising_;
         for (size_t i = 0; i < count; ++i) {
             // A deque keeps the running callback in place when a listener adds listeners, and
             // removal during a raise only marks the entry.
-            if (listeners[i].alive)
-                listeners[i].callback(args...);
+            if (listeners_[i].alive) listeners_[i].callback(args...);
         }
-        if (--raising_ == 0 && dirty_)
-            Compact();
+        if (--raising_ == 0 && dirty_) Compact();
     }
     void operator()(Args... args) { Invoke(std::forward<Args>(args)...); }
 
@@ -95,24 +81,11 @@ private:
         bool alive;
     };
     void Compact() {
-        if (listeners_)
-            std::erase_if(*listeners_, [](const Listener& l) { return !l.alive; });
+        std::erase_if(listeners_, [](const Listener& l) { return !l.alive; });
         dirty_ = false;
     }
-    void CopyListeners(const Event& other) {
-        const bool any = other.listeners_ && !other.listeners_->empty();
-        if (listeners_ && (any || raising_ > 0))
-            *listeners_ = any ? *other.listeners_ : std::deque<Listener>();
-        else if (any)
-            listeners_ = std::make_unique<std::deque<Listener>>(*other.listeners_);
-        else
-            listeners_.reset();
-        Compact();
-    }
 
-    // Made with the first listener: an event nobody listens to (most of them) holds no
-    // memory, where an empty deque already takes a block.
-    std::unique_ptr<std::deque<Listener>> listeners_;
+    std::deque<Listener> listeners_;
     ListenerId nextId_ = 1;
     int raising_ = 0;
     bool dirty_ = false;
