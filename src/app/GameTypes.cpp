@@ -8,6 +8,7 @@
 #include "platform/ui/UITypes.h"
 #include "presentation/PresentationTypes.h"
 #include "runners/RunnerTypes.h"
+#include "ui/ShopTypes.h"
 #include "ui/UIGame.h"
 #include "ui/framework/UIFrameworkTypes.h"
 
@@ -23,4 +24,5 @@ void RegisterGameTypes(sf::TypeRegistry& registry) {
         .Field("ingame", &UIGame::ingame)
         .Field("redLight", &UIGame::redLight)
         .Field("greenLight", &UIGame::greenLight);
+    RegisterShopTypes(registry);
 }

@@ -1,6 +1,7 @@
 #include "platform/resources/NodeFile.h"
 
 #include <algorithm>
+#include <typeindex>
 #include <unordered_map>
 
 #include <nlohmann/json.hpp>
@@ -10,6 +11,7 @@
 #include "platform/resources/ContentLimits.h"
 #include "platform/resources/ContentReader.h"
 #include "platform/resources/Resources.h"
+#include "platform/resources/TypeRegistry.h"
 
 namespace sf {
 namespace {
@@ -32,6 +34,7 @@ public:
         if (!j.is_object())
             reader_.Fail("expected a node object");
         Node* node = nullptr;
+        const bool copied = j.contains("template");
         if (auto t = j.find("template"); t != j.end()) {
             ContentReader::Scope scope(reader_, "template");
             const TemplateRef original = reader_.ReadTemplate(*t);
@@ -92,6 +95,14 @@ public:
                 for (size_t i = 0; i < n; ++i) {
                     ContentReader::Scope item(reader_, i);
                     BuildNode(v[i], node, "Node", depth + 1);
+                }
+            } else if (key == "overrides") {
+                if (!copied)
+                    reader_.Fail("only a copy of a template has overrides");
+                const size_t n = reader_.ArraySize(v);
+                for (size_t i = 0; i < n; ++i) {
+                    ContentReader::Scope item(reader_, i);
+                    OverrideComponent(v[i], *node);
                 }
             } else {
                 reader_.Fail("unknown node key");
@@ -159,6 +170,45 @@ private:
             c->SetEnabled(reader_.ReadBool(*e));
         }
         reader_.ReadFields(j, info->componentObject(c), *info, {"type", "id", "enabled"});
+    }
+
+    /// Sets fields of a component the template brought: the first of that type on the copy's
+    /// root, or on the node at "node" (a path below the root). References name ids of this
+    /// file, so a copy can be wired to what stands beside it.
+    void OverrideComponent(const Json& j, Node& root) {
+        if (!j.is_object())
+            reader_.Fail("expected an override object");
+        auto t = j.find("type");
+        if (t == j.end())
+            reader_.Fail("an override needs a \"type\"");
+        Node* target = &root;
+        std::string where = "the template's root";
+        if (auto path = j.find("node"); path != j.end()) {
+            ContentReader::Scope scope(reader_, "node");
+            const std::string name = reader_.ReadString(*path);
+            target = root.Find(name);
+            if (!target)
+                reader_.Fail("the template has no node '" + name + "'");
+            where = "node '" + name + "'";
+        }
+        const TypeInfo* info = nullptr;
+        std::string type;
+        {
+            ContentReader::Scope scope(reader_, "type");
+            type = reader_.ReadString(*t);
+            info = resources_.registry().Find(type);
+            if (!info || info->kind != TypeKind::Component)
+                reader_.Fail("unknown component type '" + type + "'");
+        }
+        Component* component = nullptr;
+        for (const auto& c : target->components())
+            if (std::type_index(typeid(*c)) == info->type) {
+                component = c.get();
+                break;
+            }
+        if (!component)
+            reader_.Fail(where + " has no " + type);
+        reader_.ReadFields(j, info->componentObject(component), *info, {"type", "node"});
     }
 
     int ReadLayer(const Json& v) {
