@@ -8,8 +8,8 @@
 #include "platform/ui/UITypes.h"
 #include "presentation/PresentationTypes.h"
 #include "runners/RunnerTypes.h"
+#include "ui/ScreenTypes.h"
 #include "ui/ShopTypes.h"
-#include "ui/UIGame.h"
 #include "ui/framework/UIFrameworkTypes.h"
 
 void RegisterGameTypes(sf::TypeRegistry& registry) {
@@ -20,9 +20,6 @@ void RegisterGameTypes(sf::TypeRegistry& registry) {
     RegisterMatchTypes(registry);
     RegisterRunnerTypes(registry);
     RegisterPresentationTypes(registry);
-    registry.Component<UIGame>("UIGame")
-        .Field("ingame", &UIGame::ingame)
-        .Field("redLight", &UIGame::redLight)
-        .Field("greenLight", &UIGame::greenLight);
+    RegisterScreenTypes(registry);
     RegisterShopTypes(registry);
 }
