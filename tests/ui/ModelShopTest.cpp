@@ -9,6 +9,7 @@
 #include "TempFolder.h"
 #include "app/Account.h"
 #include "app/AppWorld.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -88,6 +89,10 @@ protected:
         EXPECT_TRUE(group->alpha == 0.0f && !group->interactable && !group->blocksRaycasts);
         return false;
     }
+    /// The chime the purchase effect plays when it shows.
+    const sf::AudioSource& PurchaseSound() const {
+        return *shop->stand->buyParticle->GetComponent<sf::AudioSource>();
+    }
     std::string Title() const { return shop->selector->textTitle->text; }
     bool MarkerShown() const { return Shown(shop->selector->notPossessedModel.get()); }
     bool PanelShown() const {
@@ -134,6 +139,7 @@ TEST_F(ModelShop, OpensOnTheProfilesCurrentModelWithTheArrowsItsPlaceAllows) {
         EXPECT_FALSE(BoxShown());
         EXPECT_EQ(shop->panel->state, Brindle::UI::UIBase::State::Closed);
         EXPECT_FALSE(shop->stand->buyParticle->activeSelf());
+        EXPECT_EQ(PurchaseSound().playCount(), 0);
         EXPECT_EQ(Sounds(), 0);
     }
 }
@@ -233,6 +239,8 @@ TEST_F(ModelShop, BuyingWithExactlyEnoughGoldPaysChoosesSavesAndPlaysTheEffect) 
         EXPECT_TRUE(OwnColours(Copy(ModelType::Common2)));
         EXPECT_EQ(bought, 1);
         EXPECT_TRUE(shop->stand->buyParticle->activeSelf());
+        EXPECT_TRUE(PurchaseSound().isPlaying());
+        EXPECT_EQ(PurchaseSound().clip, "sfx_ui_purchase");
     });
     Tap(shop->box->btnOK);
     EXPECT_TRUE(checked);
