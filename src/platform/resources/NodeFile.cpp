@@ -111,18 +111,34 @@ public:
         return node;
     }
 
-    /// Points every reference at the object with its id.
+    /// Points every reference at the object with its id, or at the node a path below it
+    /// names ("lobby/Play": inside a copy of a template too).
     void Resolve() {
         for (ContentReader::Pending& p : reader_.pending()) {
-            auto it = ids_.find(p.id);
-            if (it == ids_.end())
+            Object* target = Find(p.id);
+            if (!target)
                 Throw(p.fieldPath, "no node or component has the id '" + p.id + "'");
-            std::string error = p.assign(it->second);
+            std::string error = p.assign(target);
             if (!error.empty())
                 Throw(p.fieldPath, "'" + p.id + "' " + error);
         }
         reader_.pending().clear();
         reader_.RunChecks();
+    }
+
+    Object* Find(const std::string& reference) const {
+        if (auto it = ids_.find(reference); it != ids_.end())
+            return it->second;
+        const size_t slash = reference.find('/');
+        if (slash == std::string::npos || slash + 1 == reference.size())
+            return nullptr;
+        auto it = ids_.find(reference.substr(0, slash));
+        if (it == ids_.end())
+            return nullptr;
+        const Node* node = dynamic_cast<Node*>(it->second);
+        if (const auto* component = dynamic_cast<Component*>(it->second))
+            node = component->node();
+        return node ? node->Find(std::string_view(reference).substr(slash + 1)) : nullptr;
     }
 
     void DestroyAll() {

@@ -151,6 +151,19 @@ TEST_F(TemplateTest, OverridesSetFieldsOfTheCopysComponentsAndPointAtThisFile) {
     // Bindings add to those of the template.
     mover->onArrive.Invoke();
     EXPECT_EQ(mover->pings, 3);
+    // A path below an id reaches into the copy.
+    sf::Node* wired = resources->LoadTemplateFromString(R"({
+        "children": [
+            {"template": "Runners/Runner", "id": "runner"},
+            {"name": "Coach", "components": [
+                {"type": "Mover", "target": "runner/Held/Spark", "peer": "runner"}]}
+        ]
+    })");
+    ASSERT_NE(wired, nullptr) << Errors();
+    EXPECT_EQ(wired->Find("Coach")->GetComponent<Mover>()->target.get(),
+              wired->Find("Runner/Held/Spark"));
+    EXPECT_EQ(wired->Find("Coach")->GetComponent<Mover>()->peer.get(),
+              wired->Find("Runner")->GetComponent<Mover>());
     // The template itself is untouched.
     const auto* original = resources->LoadTemplate("Runners/Runner")->GetComponent<Mover>();
     EXPECT_FLOAT_EQ(original->speed, 4.5f);
@@ -235,6 +248,10 @@ INSTANTIATE_TEST_SUITE_P(
             "components[0].onArrive[0].target: 'r' has method 'Ping', which takes no argument"},
         ErrorCase{"missing asset", R"({"components": [{"type": "Mover", "stage": "Stages/None"}]})",
                   "components[0].stage: cannot load Stage 'Stages/None'"},
+        ErrorCase{
+            "path below an id to no node",
+            R"({"children": [{"id": "a"}], "components": [{"type": "Mover", "target": "a/b"}]})",
+            "components[0].target: no node or component has the id 'a/b'"},
         ErrorCase{"overrides on a node of this file",
                   R"({"overrides": [{"type": "Spinner", "axis": [1, 0, 0]}]})",
                   "overrides: only a copy of a template has overrides"},
