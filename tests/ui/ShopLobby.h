@@ -23,9 +23,14 @@ constexpr const char* kLobbyScene = R"({"nodes": [
         {"name": "EventSystem", "components": [{"type": "EventSystem"}]},
         {"name": "Play", "id": "play", "components": [
             {"type": "RectTransform", "anchor": [0.5, 1], "pivot": [0.5, 1],
-             "anchoredPosition": [0, -130], "sizeDelta": [600, 180]},
-            {"type": "Image", "color": [0.26, 0.8, 0.4, 1], "cornerRadius": 60},
-            {"type": "Button"}, {"type": "UIButtonBase"}]},
+             "anchoredPosition": [0, -120], "sizeDelta": [680, 210]},
+            {"type": "Image", "color": [0.95, 0.42, 0.18, 1], "cornerRadius": 105},
+            {"type": "Button"}, {"type": "UIButtonBase"}], "children": [
+            {"name": "Label", "components": [
+                {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1],
+                 "sizeDelta": [0, 0]},
+                {"type": "Text", "text": "PLAY", "fontSize": 112, "bold": true,
+                 "alignment": "MiddleCenter", "outline": 6}]}]},
         {"template": "UI/ModelSelector", "overrides": [
             {"type": "UIModelSelector", "gameStartButtonObject": "play"}]}
     ]}
