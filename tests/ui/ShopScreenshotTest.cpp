@@ -1,23 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "KeepLibrariesMapped.h"
-#include "RealWindow.h"
+#include "GameWindow.h"
 
-#include <cstdlib>
-#include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "ShopLobby.h"
-#include "app/GameManager.h"
-#include "app/GameWorld.h"
-#include "platform/core/Engine.h"
-#include "platform/input/Input.h"
-#include "platform/render/DirectionalLight.h"
-#include "platform/render/Renderer.h"
-#include "platform/render/Window.h"
-#include "platform/ui/canvas/WidgetOverlay.h"
 #include "ui/framework/UIButtonBase.h"
 
 namespace {
@@ -31,77 +21,41 @@ using shoptest::Shop;
 class ShopPicture : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (const std::string why = sftest::RealWindowUnavailable(); !why.empty())
+        if (const std::string why = screen.Open(540, 960); !why.empty())
             GTEST_SKIP() << why;
-        sf::WindowSettings ws;
-        ws.width = 540;
-        ws.height = 960;
-        ws.hidden = true;
-        ws.vsync = false;
-        window = sf::Window::Create(ws);
-        if (!window)
-            GTEST_SKIP() << "no GL window";
-        RegisterGameTypesOnce();
-        sf::EngineSettings s;
-        s.deterministic = true;
-        s.headless = false;
-        engine = std::make_unique<sf::Engine>(s);
-        AddGameSystems(*engine);
-        engine->GetSystem<sf::Input>()->SetScreenSize(540, 960);
-        engine->SetActiveScene(engine->CreateScene("Main"));
-        manager = engine->CreateNode("GameManager")->AddComponent<GameManager>();
-        renderer = &engine->AddSystem<sf::Renderer>(*engine, *window);
-        ASSERT_TRUE(renderer->ok());
-        sf::ui::DrawWidgets(*renderer, *engine);
-        sf::Node* sun = engine->CreateNode("Sun");
-        sun->SetEulerAngles({40.0f, 25.0f, 0.0f});  // from behind the camera
-        sun->AddComponent<sf::DirectionalLight>();
+        engine = screen.engine.get();
+        manager = screen.manager;
         manager->AddGold(450);
         shop = std::make_unique<Shop>(*engine);
         ASSERT_TRUE(shop->selector && shop->panel && shop->box);
-    }
-    void TearDown() override {
-        sftest::KeepLibrariesMapped();
-        shop.reset();
-        engine.reset();  // the renderer lets go of the GPU while the context lives
-        window.reset();
     }
 
     void Tap(const sf::Ref<Brindle::UI::UIButtonBase>& button) {
         shoptest::Tap(*engine, *button->node());
     }
-    Pixels Picture(const char* name) {
-        engine->Frame();
-        if (const char* dir = std::getenv("STILLFIRE_SHOT_DIR"))
-            renderer->SaveScreenshot((std::filesystem::path(dir) / name).string());
-        return renderer->ReadPixels();
-    }
-    /// Mean brightness (0..255) of a band of rows, as a share of the height.
-    static double Brightness(const Pixels& px, double top, double bottom) {
+    Pixels Picture(const char* name) { return screen.Picture(name); }
+    /// The mean of `value` over the pixels of a band of rows, given as shares of the height.
+    static double Mean(const Pixels& px, double top, double bottom,
+                       const std::function<double(const uint8_t* rgb)>& value) {
         const int y0 = static_cast<int>(top * 960), y1 = static_cast<int>(bottom * 960);
         double sum = 0.0;
         for (int y = y0; y < y1; ++y)
-            for (int x = 0; x < 540; ++x) {
-                const uint8_t* p = &px[(static_cast<size_t>(y) * 540 + x) * 4];
-                sum += (p[0] + p[1] + p[2]) / 3.0;
-            }
+            for (int x = 0; x < 540; ++x)
+                sum += value(&px[(static_cast<size_t>(y) * 540 + x) * 4]);
         return sum / ((y1 - y0) * 540.0);
     }
-    /// Share of the pixels of a band that are strongly red.
+    /// Mean brightness, 0..255.
+    static double Brightness(const Pixels& px, double top, double bottom) {
+        return Mean(px, top, bottom, [](const uint8_t* p) { return (p[0] + p[1] + p[2]) / 3.0; });
+    }
+    /// Share of strongly red pixels.
     static double Redness(const Pixels& px, double top, double bottom) {
-        const int y0 = static_cast<int>(top * 960), y1 = static_cast<int>(bottom * 960);
-        size_t red = 0;
-        for (int y = y0; y < y1; ++y)
-            for (int x = 0; x < 540; ++x) {
-                const uint8_t* p = &px[(static_cast<size_t>(y) * 540 + x) * 4];
-                red += p[0] > 180 && p[1] < 90 && p[2] < 90;
-            }
-        return static_cast<double>(red) / ((y1 - y0) * 540.0);
+        return Mean(px, top, bottom,
+                    [](const uint8_t* p) { return p[0] > 180 && p[1] < 90 && p[2] < 90; });
     }
 
-    std::unique_ptr<sf::Window> window;
-    std::unique_ptr<sf::Engine> engine;
-    sf::Renderer* renderer = nullptr;
+    sftest::GameWindow screen;
+    sf::Engine* engine = nullptr;
     GameManager* manager = nullptr;
     std::unique_ptr<Shop> shop;
 };

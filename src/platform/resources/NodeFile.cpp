@@ -162,20 +162,23 @@ private:
                      " levels (copied templates included)");
     }
 
-    void BuildComponent(const Json& j, Node& node) {
+    /// The registered component type a component or override object names in "type".
+    const TypeInfo& ReadComponentType(const Json& j, std::string_view what) {
         if (!j.is_object())
-            reader_.Fail("expected a component object");
+            reader_.Fail("expected " + std::string(what) + " object");
         auto t = j.find("type");
         if (t == j.end())
-            reader_.Fail("a component needs a \"type\"");
-        const TypeInfo* info = nullptr;
-        {
-            ContentReader::Scope scope(reader_, "type");
-            const std::string type = reader_.ReadString(*t);
-            info = resources_.registry().Find(type);
-            if (!info || info->kind != TypeKind::Component)
-                reader_.Fail("unknown component type '" + type + "'");
-        }
+            reader_.Fail(std::string(what) + " needs a \"type\"");
+        ContentReader::Scope scope(reader_, "type");
+        const std::string type = reader_.ReadString(*t);
+        const TypeInfo* info = resources_.registry().Find(type);
+        if (!info || info->kind != TypeKind::Component)
+            reader_.Fail("unknown component type '" + type + "'");
+        return *info;
+    }
+
+    void BuildComponent(const Json& j, Node& node) {
+        const TypeInfo* info = &ReadComponentType(j, "a component");
         Component* c = node.AddComponent(info->createComponent());
         if (auto id = j.find("id"); id != j.end()) {
             ContentReader::Scope scope(reader_, "id");
@@ -192,11 +195,7 @@ private:
     /// root, or on the node at "node" (a path below the root). References name ids of this
     /// file, so a copy can be wired to what stands beside it.
     void OverrideComponent(const Json& j, Node& root) {
-        if (!j.is_object())
-            reader_.Fail("expected an override object");
-        auto t = j.find("type");
-        if (t == j.end())
-            reader_.Fail("an override needs a \"type\"");
+        const TypeInfo& info = ReadComponentType(j, "an override");
         Node* target = &root;
         std::string where = "the template's root";
         if (auto path = j.find("node"); path != j.end()) {
@@ -207,24 +206,15 @@ private:
                 reader_.Fail("the template has no node '" + name + "'");
             where = "node '" + name + "'";
         }
-        const TypeInfo* info = nullptr;
-        std::string type;
-        {
-            ContentReader::Scope scope(reader_, "type");
-            type = reader_.ReadString(*t);
-            info = resources_.registry().Find(type);
-            if (!info || info->kind != TypeKind::Component)
-                reader_.Fail("unknown component type '" + type + "'");
-        }
         Component* component = nullptr;
         for (const auto& c : target->components())
-            if (std::type_index(typeid(*c)) == info->type) {
+            if (std::type_index(typeid(*c)) == info.type) {
                 component = c.get();
                 break;
             }
         if (!component)
-            reader_.Fail(where + " has no " + type);
-        reader_.ReadFields(j, info->componentObject(component), *info, {"type", "node"});
+            reader_.Fail(where + " has no " + info.name);
+        reader_.ReadFields(j, info.componentObject(component), info, {"type", "node"});
     }
 
     int ReadLayer(const Json& v) {
