@@ -111,6 +111,12 @@ std::optional<RunOptions> ParseRunOptions(std::span<const std::string_view> args
                 return std::nullopt;
             }
             options.listMatches = true;
+        } else if (arg == "--gles") {
+            if (inlineValue) {
+                error = "--gles takes no value";
+                return std::nullopt;
+            }
+            options.gles = true;
         } else if (arg == "--profile") {
             if (!needValue())
                 return std::nullopt;
@@ -133,6 +139,10 @@ std::optional<RunOptions> ParseRunOptions(std::span<const std::string_view> args
         return options;
     if (options.mode == RunOptions::Mode::Default && stageGiven) {
         error = "--stage needs --headless or --simulate";
+        return std::nullopt;
+    }
+    if (options.mode != RunOptions::Mode::Default && options.gles) {
+        error = "--gles belongs to the windowed run";
         return std::nullopt;
     }
     if (options.mode != RunOptions::Mode::Simulate &&
@@ -165,7 +175,7 @@ std::optional<RunOptions> ParseRunOptions(std::span<const std::string_view> args
 
 std::string UsageText(std::string_view program) {
     const std::string p(program);
-    return "usage: " + p + " [--profile DIR] [--data DIR]\n" +                                  //
+    return "usage: " + p + " [--gles] [--profile DIR] [--data DIR]\n" +                         //
            "       " + p + " --headless --stage N [--seed S] [--profile DIR] [--data DIR]\n" +  //
            "       " + p + " --simulate --stage N --matches M [--threads T] [--seed S] [--list]\n" +
            "  --headless   play one match with the bot; exit 0 when won, 1 when lost\n"
@@ -178,6 +188,7 @@ std::string UsageText(std::string_view program) {
            "  --seed S     seed of the first match (0 to 18446744073709551615, default 1);\n"
            "               match i uses S + i, which must not pass the largest seed\n"
            "  --list       with --simulate: one line per match (seed, result, time, survivors)\n"
+           "  --gles       windowed run: draw through OpenGL ES 3.0, as on phones\n"
            "  --data DIR   content folder (default: found near the program); exit 4 if not there\n"
            "  --profile DIR\n"
            "               folder of the saved profile; a headless run keeps one only with it\n"

@@ -73,6 +73,7 @@ int main(int argc, char** argv) {
         WindowedGameOptions windowed;
         windowed.stage = 1;
         windowed.seed = options->seed;
+        windowed.gles = options->gles;
         // The player's own profile, unless one is named on purpose.
         const char* named = std::getenv(sf::ProfileFolder::kEnvironmentVariable);
         windowed.profileRequired = options->profile || (named && *named);
