@@ -144,6 +144,22 @@ TEST_F(ModelShop, OpensOnTheProfilesCurrentModelWithTheArrowsItsPlaceAllows) {
     }
 }
 
+TEST_F(ModelShop, WithASingleModelBothArrowsAreHiddenAndLetTouchesThrough) {
+    world.emplace(apptest::ShippedSettings(), temp / "profile");
+    world->engine.GetSystem<sf::Input>()->SetScreenSize(540, 960);
+    Model* rookie = gm().GetModel(ModelType::Common1);
+    gm().SetModelDatabase(std::make_unique<ModelDatabase>(std::vector<Model*>{rookie}));
+    shop.emplace(world->engine);
+    ASSERT_TRUE(shop->selector);
+    EXPECT_EQ(OnStand().modelType, ModelType::Common1);
+    EXPECT_FALSE(ArrowShown(shop->selector->btnLeft));
+    EXPECT_FALSE(ArrowShown(shop->selector->btnRight));
+    Tap(shop->selector->btnLeft);
+    Tap(shop->selector->btnRight);
+    EXPECT_EQ(Sounds(), 0);
+    EXPECT_EQ(shop->selector->selected, 0);
+}
+
 TEST_F(ModelShop, BrowsesEveryModelInShopOrderAndStopsAtTheEnds) {
     Open(0);
     for (int place = 1; place < 15; ++place) {
