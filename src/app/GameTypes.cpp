@@ -8,6 +8,7 @@
 #include "platform/ui/UITypes.h"
 #include "presentation/PresentationTypes.h"
 #include "runners/RunnerTypes.h"
+#include "ui/RewardPanelTypes.h"
 #include "ui/ScreenTypes.h"
 #include "ui/ShopTypes.h"
 #include "ui/framework/UIFrameworkTypes.h"
@@ -22,4 +23,5 @@ void RegisterGameTypes(sf::TypeRegistry& registry) {
     RegisterPresentationTypes(registry);
     RegisterScreenTypes(registry);
     RegisterShopTypes(registry);
+    RegisterRewardPanelTypes(registry);
 }
