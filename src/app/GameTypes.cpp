@@ -10,8 +10,8 @@
 #include "presentation/PresentationTypes.h"
 #include "runners/RunnerTypes.h"
 #include "ui/NavigationTypes.h"
+#include "ui/ScreenTypes.h"
 #include "ui/UIManager.h"
-#include "ui/UIGame.h"
 #include "ui/framework/UIFrameworkTypes.h"
 
 void RegisterGameTypes(sf::TypeRegistry& registry) {
@@ -30,9 +30,6 @@ void RegisterGameTypes(sf::TypeRegistry& registry) {
     RegisterMatchTypes(registry);
     RegisterRunnerTypes(registry);
     RegisterPresentationTypes(registry);
+    RegisterScreenTypes(registry);
     RegisterNavigationTypes(registry);
-    registry.Component<UIGame>("UIGame")
-        .Field("ingame", &UIGame::ingame)
-        .Field("redLight", &UIGame::redLight)
-        .Field("greenLight", &UIGame::greenLight);
 }

@@ -236,6 +236,11 @@ const std::vector<BadContent>& Cases() {
         {"DragonDangling", SetInMatch("dragon", "goal"), kCourse,
          "nodes[0].components[0].dragon: 'goal' does not name a Dragon"},
         {"HudNull", SetInMatch("uiGame", nullptr), kCourse, "nodes[0].components[0].uiGame"},
+        {"HudWithoutItsClock",
+         [](const ContentCopy& c) {
+             c.Edit("UI/HUD.json", [](Json& h) { h["components"][1].erase("textGameTime"); });
+         },
+         "UI/HUD.json", "components[1].textGameTime"},
         // What the match cannot do without.
         {"NoCharacterModels",
          [](const ContentCopy& c) {

@@ -264,7 +264,9 @@ TEST(HeadlessRunBot, RunsOnGreenAndLetsGoAtRedWithinAHumanReaction) {
     while (!ingame.IsState(Ingame::GameState::GameClear) &&
            !ingame.IsState(Ingame::GameState::GameOver) && e.time() < bound) {
         e.Frame();
-        if (hud.IsRedLightOn() && !red) {
+        const bool redShown = hud.redLight->activeSelf();
+        const bool greenShown = hud.greenLight->activeSelf();
+        if (redShown && !red) {
             redAt = e.time();
             ++reds;
             // A green phase moves the runner on.
@@ -272,13 +274,13 @@ TEST(HeadlessRunBot, RunsOnGreenAndLetsGoAtRedWithinAHumanReaction) {
                 EXPECT_GT(player.GetPosition().z, greenZ + 1.0f) << "green phase " << greens;
             }
         }
-        if (hud.IsGreenLightOn() && !green) {
+        if (greenShown && !green) {
             greenAt = e.time();
             greenZ = player.GetPosition().z;
             ++greens;
         }
-        red = hud.IsRedLightOn();
-        green = hud.IsGreenLightOn();
+        red = redShown;
+        green = greenShown;
         // Frozen by the time the reaction has passed, a physics step and a frame of input
         // lag included, and still when the dragon first looks.
         if (red && e.time() - redAt > profile.maxReaction + 0.06) {
