@@ -340,8 +340,7 @@ sf::AudioSource* GameManager::PlaySoundRandomPitch(AudioManager::SoundType type,
 
 sf::AudioSource* GameManager::PlaySoundRandomPitchByGameSpeed(AudioManager::SoundType type,
                                                               const std::string& name, float min,
-                                                              float max,
-                                                              int maxSimultaneousCount) {
+                                                              float max, int maxSimultaneousCount) {
     return PlaySoundRandomPitch(type, name, min, max, maxSimultaneousCount);
 }
 

@@ -128,12 +128,11 @@ public:
                                           int maxSimultaneousCount);
     /// The same as PlaySoundRandomPitch: the game speed is not consulted.
     sf::AudioSource* PlaySoundRandomPitchByGameSpeed(AudioManager::SoundType type,
-                                                     const std::string& name, float min,
-                                                     float max, int maxSimultaneousCount);
-    sf::AudioSource* PlaySoundRandomPitchByGameSpeed(AudioManager::SoundType type,
-                                                     const std::string& name, float min,
-                                                     float max, float volume,
+                                                     const std::string& name, float min, float max,
                                                      int maxSimultaneousCount);
+    sf::AudioSource* PlaySoundRandomPitchByGameSpeed(AudioManager::SoundType type,
+                                                     const std::string& name, float min, float max,
+                                                     float volume, int maxSimultaneousCount);
     void SetVolume(const std::string& key, float value);
 
     // Advertising and game services.

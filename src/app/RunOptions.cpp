@@ -222,8 +222,9 @@ std::optional<RunOptions> ParseRunOptions(std::span<const std::string_view> args
     if (options.showHelp)
         return options;
     if (options.mode != RunOptions::Mode::Default && windowOnly) {
-        error = "--bot, --seconds, --screenshot, --screenshot-prefix, --size, --deterministic "
-                "and --input belong to the windowed run";
+        error =
+            "--bot, --seconds, --screenshot, --screenshot-prefix, --size, --deterministic "
+            "and --input belong to the windowed run";
         return std::nullopt;
     }
     if (prefixGiven && options.screenshotTimes.empty()) {

@@ -22,7 +22,7 @@ struct RunOptions {
     static constexpr int kMaxWindowSide = 8192;
 
     Mode mode = Mode::Default;
-    int stage = 1;             ///< stage number
+    int stage = 1;  ///< stage number
     /// --stage given: the windowed run goes straight into that stage's match (else it starts
     /// at the title).
     bool stageGiven = false;
@@ -36,8 +36,8 @@ struct RunOptions {
     std::optional<std::string> profile;
 
     // The windowed run.
-    bool bot = false;     ///< --bot: the bot plays the player's runner
-    float seconds = 0.0f; ///< --seconds S: the run ends after S seconds of game time (0: never)
+    bool bot = false;      ///< --bot: the bot plays the player's runner
+    float seconds = 0.0f;  ///< --seconds S: the run ends after S seconds of game time (0: never)
     /// --screenshot T1,T2,...: game times at which the picture is saved, in the order given.
     std::vector<float> screenshotTimes;
     std::string screenshotPrefix = "/tmp/stillfire_shot";  ///< --screenshot-prefix P
@@ -52,8 +52,8 @@ struct RunOptions {
 
 /// Reads the arguments after the program name. Returns none and sets `error` on a bad
 /// argument: an unknown one, a value out of its range, an option given twice, an option of
-/// another run, or seeds of a simulation that would run past the largest seed. `--data <dir>` (the content folder) is
-/// accepted and left to the data folder.
+/// another run, or seeds of a simulation that would run past the largest seed. `--data <dir>` (the
+/// content folder) is accepted and left to the data folder.
 std::optional<RunOptions> ParseRunOptions(std::span<const std::string_view> args,
                                           std::string& error);
 

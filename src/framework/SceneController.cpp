@@ -61,8 +61,7 @@ void SceneController::ActivateAdditiveScene(const std::string& sceneName) {
         c->DoActivateAdditiveScene(sceneName);
 }
 
-void SceneController::Unload(const std::string& sceneName, Callback onStart,
-                             Callback onComplete) {
+void SceneController::Unload(const std::string& sceneName, Callback onStart, Callback onComplete) {
     if (SceneController* c = Instance())
         c->DoUnload(sceneName, std::move(onStart), std::move(onComplete));
 }
@@ -113,8 +112,7 @@ void SceneController::DoSingleLoad(const std::string& sceneName) {
 }
 
 void SceneController::DoSingleLoadAsynchronously(const std::string& sceneName, Callback onStart,
-                                                 ProgressCallback onProgress,
-                                                 Callback onComplete) {
+                                                 ProgressCallback onProgress, Callback onComplete) {
     if (books.handles.contains(sceneName))
         return;
     const sf::RoutineHandle handle = StartRoutine(
@@ -149,9 +147,8 @@ void SceneController::DoAdditiveLoad(const std::string& sceneName, bool autoActi
         return;
     // The routine's first step runs before the handle is stored; a routine that ended there
     // (already active) still leaves its handle.
-    books.handles[sceneName] =
-        StartRoutine(AdditiveLoading(sceneName, autoActivate, std::move(onStart),
-                                     std::move(onProgress), std::move(onComplete)));
+    books.handles[sceneName] = StartRoutine(AdditiveLoading(
+        sceneName, autoActivate, std::move(onStart), std::move(onProgress), std::move(onComplete)));
 }
 
 sf::Routine SceneController::AdditiveLoading(std::string sceneName, bool autoActivate,

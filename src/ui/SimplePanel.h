@@ -22,6 +22,5 @@ public:
 
 protected:
     /// Plays the button sound, then runs `work`, when `button` is clicked.
-    static void Wire(const sf::Ref<Brindle::UI::UIButtonBase>& button,
-                     std::function<void()> work);
+    static void Wire(const sf::Ref<Brindle::UI::UIButtonBase>& button, std::function<void()> work);
 };

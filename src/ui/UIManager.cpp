@@ -12,8 +12,8 @@ void UIManager::Awake() {
     if (!manager)
         return;
     listened = manager;
-    listener = manager->onChangedState.AddListener(
-        [this](GameManager::GameState state) { Open(state); });
+    listener =
+        manager->onChangedState.AddListener([this](GameManager::GameState state) { Open(state); });
 }
 
 void UIManager::OnDestroy() {
