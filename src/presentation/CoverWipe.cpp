@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/anim/AnimationClip.h"
 #include "platform/anim/Animator.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
@@ -15,9 +16,12 @@ float Ease(float t) {
 
 float CoverWipe::Closed() const {
     const sf::Animator* a = animator.get();
-    if (!a)
+    const sf::AnimationClip* clip = a ? a->GetCurrentClip(0) : nullptr;
+    if (!clip)
         return 0.0f;
-    const float t = std::min(a->GetNormalizedTime(0), 1.0f);
+    // Complete on the clip's last frame, where the cover reports itself closed or open.
+    const float last = clip->length - 1.0f / std::max(clip->frameRate, 1.0f);
+    const float t = last > 0.0f ? std::min(a->GetTime(0) / last, 1.0f) : 1.0f;
     if (a->IsInState("idle_to_transition"))
         return Ease(t);
     if (a->IsInState("transition_idle"))

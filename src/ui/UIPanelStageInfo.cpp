@@ -27,8 +27,7 @@ void UIPanelStageInfo::Awake() {
 void UIPanelStageInfo::Open() {
     SimplePanel::Open();
     if (const GameManager* manager = GameManager::Instance())
-        if (const GameDifficultyData* current = manager->GetCurrentDifficultyData())
-            selected = current->index;
+        selected = manager->GetCurrentMaxDifficultyDataIndex();
     Show(selected);
 }
 

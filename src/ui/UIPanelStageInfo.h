@@ -8,7 +8,7 @@ class Text;
 /// The lobby's stage choice.
 ///
 /// A stand-in until the stage panel is built: it shows one unlocked stage at a time (the
-/// profile's current one first), steps through the unlocked stages with its arrows, and its
+/// highest one first), steps through the unlocked stages with its arrows, and its
 /// play button stores the stage shown as the current one and starts the match.
 class UIPanelStageInfo : public SimplePanel {
 public:

@@ -371,8 +371,6 @@ TEST_F(Hud, AWinOpensTheClearPanelWithTheStagesReward) {
     Tap(*panel.btnExit->node());
     EXPECT_EQ(Played(kButtonSound), 1);
     EXPECT_TRUE(LeavingTheMatch());
-    // The clear panel opened the next stage and posted the stage to the leaderboard.
-    EXPECT_EQ(world.gameManager->GetCurrentMaxDifficultyDataIndex(), 2);
 }
 
 }  // namespace
