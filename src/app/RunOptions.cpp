@@ -162,6 +162,12 @@ std::optional<RunOptions> ParseRunOptions(std::span<const std::string_view> args
                 return std::nullopt;
             }
             options.listMatches = true;
+        } else if (arg == "--gles") {
+            if (inlineValue) {
+                error = "--gles takes no value";
+                return std::nullopt;
+            }
+            options.gles = true;
         } else if (arg == "--profile") {
             if (!needValue())
                 return std::nullopt;
@@ -231,6 +237,10 @@ std::optional<RunOptions> ParseRunOptions(std::span<const std::string_view> args
         error = "--screenshot-prefix needs --screenshot";
         return std::nullopt;
     }
+    if (options.mode != RunOptions::Mode::Default && options.gles) {
+        error = "--gles belongs to the windowed run";
+        return std::nullopt;
+    }
     if (options.mode != RunOptions::Mode::Simulate &&
         (matchesGiven || threadsGiven || options.listMatches)) {
         error = "--matches, --threads and --list belong to --simulate";
@@ -261,7 +271,7 @@ std::optional<RunOptions> ParseRunOptions(std::span<const std::string_view> args
 
 std::string UsageText(std::string_view program) {
     const std::string p(program);
-    return "usage: " + p + " [--stage N] [--bot] [--seconds S] [--screenshot T1,T2,...\n" +
+    return "usage: " + p + " [--stage N] [--bot] [--gles] [--seconds S] [--screenshot T1,T2,...\n" +
            "       " + std::string(p.size(), ' ') +
            "  [--screenshot-prefix P]] [--size WxH] [--deterministic] [--input FILE]\n" +
            "       " + std::string(p.size(), ' ') + "  [--seed S] [--profile DIR] [--data DIR]\n" +
@@ -295,6 +305,7 @@ std::string UsageText(std::string_view program) {
            "  --seed S     seed of the first match (0 to 18446744073709551615, default 1);\n"
            "               match i uses S + i, which must not pass the largest seed\n"
            "  --list       with --simulate: one line per match (seed, result, time, survivors)\n"
+           "  --gles       windowed run: draw through OpenGL ES 3.0, as on phones\n"
            "  --data DIR   content folder (default: found near the program); exit 4 if not there\n"
            "  --profile DIR\n"
            "               folder of the saved profile; a headless run keeps one only with it\n"

@@ -31,6 +31,7 @@ struct RunOptions {
     uint64_t seed = 1;         ///< first seed; match i of a simulation uses seed + i
     bool listMatches = false;  ///< --list: a simulation also prints one line per match
     bool showHelp = false;     ///< --help: print the usage and stop
+    bool gles = false;         ///< --gles: the window asks for an OpenGL ES 3.0 context
     /// --profile DIR: the folder of the player's profile. A headless run touches a profile
     /// only when given one; the windowed run defaults to the user's data folder.
     std::optional<std::string> profile;

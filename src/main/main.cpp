@@ -87,6 +87,7 @@ int main(int argc, char** argv) {
         windowed.height = options->height;
         if (options->inputScript)
             windowed.inputScript = std::filesystem::path(*options->inputScript);
+        windowed.gles = options->gles;
         // The player's own profile, unless one is named on purpose.
         const char* named = std::getenv(sf::ProfileFolder::kEnvironmentVariable);
         windowed.profileRequired = options->profile || (named && *named);

@@ -86,6 +86,8 @@ TEST(HeadlessRunOptions, ReadsTheModesAndTheirNumbers) {
     for (const char* option : {"--bot", "--seconds", "--screenshot", "--screenshot-prefix",
                                "--size", "--deterministic", "--input"})
         EXPECT_NE(UsageText("stillfire").find(option), std::string::npos) << option;
+    EXPECT_FALSE(none->gles);
+    EXPECT_TRUE(Parse({"--gles"})->gles);
     EXPECT_TRUE(Parse({"--help"})->showHelp);
 }
 
@@ -120,6 +122,8 @@ TEST(HeadlessRunOptions, RefusesBadArguments) {
         {"--headless", "--stage", "1", "--seed", "-3"},  //
         {"--headless=yes", "--stage", "1"},              //
         {"--fast"},                                      // unknown
+        {"--gles=1"},                                    // a flag
+        {"--headless", "--stage", "1", "--gles"},        // windowed runs only
         {"stage1"},
         // Upper limits.
         {"--simulate", "--stage", "1", "--matches", "100001"},
@@ -150,6 +154,7 @@ TEST(HeadlessRunOptions, RefusesBadArguments) {
     Parse({"--headless", "--stage", "1", "--stage", "2"}, &error);
     EXPECT_EQ(error, "--stage is given twice");
     EXPECT_NE(UsageText("stillfire").find("--simulate"), std::string::npos);
+    EXPECT_NE(UsageText("stillfire").find("--gles"), std::string::npos);
 }
 
 /// The lines a headless run prints, split.
