@@ -10,6 +10,7 @@
 #include "presentation/PresentationTypes.h"
 #include "runners/RunnerTypes.h"
 #include "ui/NavigationTypes.h"
+#include "ui/RewardPanelTypes.h"
 #include "ui/ScreenTypes.h"
 #include "ui/UIManager.h"
 #include "ui/framework/UIFrameworkTypes.h"
@@ -31,5 +32,6 @@ void RegisterGameTypes(sf::TypeRegistry& registry) {
     RegisterRunnerTypes(registry);
     RegisterPresentationTypes(registry);
     RegisterScreenTypes(registry);
+    RegisterRewardPanelTypes(registry);
     RegisterNavigationTypes(registry);
 }

@@ -5,11 +5,9 @@
 #include "presentation/LobbyPlayer.h"
 #include "ui/ShowCurrentModelOnStand.h"
 #include "ui/SimplePanel.h"
-#include "ui/UIBonusReward.h"
 #include "ui/UILobby.h"
 #include "ui/UIManager.h"
 #include "ui/UIPanelController.h"
-#include "ui/UIPanelGoldADS.h"
 #include "ui/UIPanelOption.h"
 #include "ui/UIPanelStageInfo.h"
 #include "ui/UITitle.h"
@@ -62,9 +60,6 @@ void RegisterNavigationTypes(sf::TypeRegistry& registry) {
     registry.Component<UIPanelOption>("UIPanelOption")
         .Base<SimplePanel>()
         .Field("btnQuit", &UIPanelOption::btnQuit);
-    registry.Component<UIPanelGoldADS>("UIPanelGoldADS")
-        .Base<SimplePanel>()
-        .Field("btnWatch", &UIPanelGoldADS::btnWatch);
     registry.Component<UIPanelStageInfo>("UIPanelStageInfo")
         .Base<SimplePanel>()
         .Field("textStage", &UIPanelStageInfo::textStage)
@@ -74,9 +69,6 @@ void RegisterNavigationTypes(sf::TypeRegistry& registry) {
         .Field("btnNext", &UIPanelStageInfo::btnNext)
         .Field("btnPlay", &UIPanelStageInfo::btnPlay)
         .Required();
-    registry.Component<UIBonusReward>("UIBonusReward")
-        .Base<SimplePanel>()
-        .Field("btnTake", &UIBonusReward::btnTake);
     registry.Component<ShowCurrentModelOnStand>("ShowCurrentModelOnStand")
         .Field("lobbyPlayer", &ShowCurrentModelOnStand::lobbyPlayer);
 }

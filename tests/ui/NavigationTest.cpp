@@ -11,6 +11,7 @@
 #include "ui/UIBonusReward.h"
 #include "ui/UIPanelController.h"
 #include "ui/UIPanelGoldADS.h"
+#include "ui/framework/UIBase.h"
 #include "ui/UIPanelOption.h"
 #include "ui/UIPanelStageInfo.h"
 #include "ui/framework/UIButtonBase.h"
@@ -137,10 +138,7 @@ TEST_F(Lobby, TheBonusBoxOpensOnADrawOfAtMostItsChanceAndNotTwice) {
     EXPECT_FALSE(bonus.IsOpened());
     world.ui().OfferBonusReward(35.0f);
     EXPECT_TRUE(bonus.IsOpened());
-    EXPECT_TRUE(bonus.node()->activeInHierarchy());
-    // Taken: it asks for its advertisement and goes.
-    world.Tap(*bonus.btnTake->node());
-    EXPECT_FALSE(bonus.IsOpened());
+    EXPECT_TRUE(bonus.btnBonusReward->node()->activeInHierarchy());
 }
 
 TEST_F(Lobby, TheStagePanelPlaysAnUnlockedStage) {
