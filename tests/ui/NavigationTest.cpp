@@ -11,9 +11,9 @@
 #include "ui/UIBonusReward.h"
 #include "ui/UIPanelController.h"
 #include "ui/UIPanelGoldADS.h"
-#include "ui/framework/UIBase.h"
 #include "ui/UIPanelOption.h"
 #include "ui/UIPanelStageInfo.h"
+#include "ui/framework/UIBase.h"
 #include "ui/framework/UIButtonBase.h"
 
 namespace {
