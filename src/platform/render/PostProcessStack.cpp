@@ -77,8 +77,8 @@ const PostProcessSettings* PostProcessStack::settings(VolumeId id) const {
 }
 
 PostProcessSettings PostProcessStack::Evaluate(std::span<const PostProcessLayer> extra) const {
-    std::vector<PostProcessLayer> layers;
-    layers.reserve(volumes_.size() + extra.size());
+    std::vector<PostProcessLayer>& layers = scratch_;  // keeps its room from frame to frame
+    layers.clear();
     for (const auto& v : volumes_)
         layers.push_back({&v.settings, v.weight, v.priority});
     layers.insert(layers.end(), extra.begin(), extra.end());
@@ -87,13 +87,17 @@ PostProcessSettings PostProcessStack::Evaluate(std::span<const PostProcessLayer>
 
 PostProcessSettings PostProcessStack::Blend(const PostProcessSettings& base,
                                             std::span<const PostProcessLayer> layers) {
-    std::vector<const PostProcessLayer*> order;
-    order.reserve(layers.size());
+    // Reused, so that blending the look each frame takes no memory.
+    thread_local std::vector<const PostProcessLayer*> order;
+    order.clear();
     for (const auto& l : layers)
         if (l.settings)
             order.push_back(&l);
-    std::stable_sort(order.begin(), order.end(),
-                     [](const auto* a, const auto* b) { return a->priority < b->priority; });
+    // Equal priorities keep the layers' order: they lie in one array, so by address
+    // (std::sort, unlike stable_sort, needs no scratch buffer).
+    std::sort(order.begin(), order.end(), [](const auto* a, const auto* b) {
+        return a->priority != b->priority ? a->priority < b->priority : a < b;
+    });
     PostProcessSettings value = base;
     for (const PostProcessLayer* l : order) {
         const float w = std::clamp(l->weight, 0.0f, 1.0f);

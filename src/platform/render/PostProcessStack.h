@@ -60,6 +60,7 @@ private:
 
     PostProcessSettings base_;
     std::vector<Volume> volumes_;
+    mutable std::vector<PostProcessLayer> scratch_;  // Evaluate's list of layers
     VolumeId nextId_ = 1;
 };
 
