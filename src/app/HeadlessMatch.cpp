@@ -5,11 +5,16 @@
 
 #include "app/GameManager.h"
 #include "app/GameWorld.h"
+#include "app/replay/Replay.h"
+#include "app/replay/ReplayPlayback.h"
+#include "app/replay/ReplayRecorder.h"
 #include "match/GameDifficultyData.h"
 #include "match/GameDifficultyDatabase.h"
 #include "match/Ingame.h"
+#include "match/MatchStateHash.h"
 #include "match/bot/PlayerBot.h"
 #include "platform/core/Engine.h"
+#include "platform/input/Input.h"
 #include "runners/Player.h"
 
 namespace {
@@ -38,6 +43,16 @@ HeadlessMatch::HeadlessMatch(int stage, uint64_t seed)
           return s;
       }()) {}
 
+HeadlessMatch::Settings HeadlessMatch::Settings::Replaying(std::shared_ptr<const Replay> replay) {
+    Settings s;
+    s.stage = replay->stage;
+    s.seed = replay->seed;
+    s.model = replay->model;
+    s.bot = false;
+    s.replay = std::move(replay);
+    return s;
+}
+
 HeadlessMatch::~HeadlessMatch() = default;
 
 bool HeadlessMatch::Load(std::string& error) {
@@ -46,6 +61,14 @@ bool HeadlessMatch::Load(std::string& error) {
         record->index = settings_.stage;
         gameManager_->SetGameDifficultyDatabase(std::make_unique<GameDifficultyDatabase>(
             std::vector<GameDifficultyDatabase::DataRef>{record}));
+    }
+    if (settings_.model != 0) {
+        const auto model = static_cast<ModelDatabase::ModelType>(settings_.model);
+        if (!gameManager_->GetModel(model)) {
+            error = "no model " + std::to_string(settings_.model);
+            return false;
+        }
+        gameManager_->SetCurrentModel(model);
     }
     LoadedStage loaded;
     const bool ok = LoadMatchStage(*engine_, *gameManager_, settings_.stage, settings_.courseText,
@@ -59,6 +82,16 @@ bool HeadlessMatch::Load(std::string& error) {
         bot_ = engine_->CreateNode("PlayerBot")->AddComponent<PlayerBot>();
         // The bot's own generator: its choices never shift the game's shared sequence.
         bot_->Setup(ingame_, settings_.seed * 7919u + 17u);
+    }
+    sf::Input& input = *engine_->GetSystem<sf::Input>();
+    if (settings_.replay)
+        playback_ = std::make_unique<ReplayPlayback>(input, *ingame_, settings_.replay->frames);
+    if (settings_.record) {
+        Replay header;
+        header.stage = settings_.stage;
+        header.seed = settings_.seed;
+        header.model = static_cast<int32_t>(gameManager_->GetCurrentModel());
+        recorder_ = std::make_unique<ReplayRecorder>(*engine_, *ingame_, header, frameBound());
     }
     return true;
 }
@@ -102,10 +135,20 @@ MatchResult HeadlessMatch::Run(const std::function<void(const MatchPhase&)>& onP
     listen(match.onGameOver, [&] { ended = true; });
 
     double resultTime = -1;
-    const uint64_t bound = frameBound();
+    // A replay plays as many frames as were recorded, whatever their length.
+    const uint64_t bound = playback_ ? UINT64_MAX : frameBound();
     for (uint64_t frame = 0; frame < bound && !ended; ++frame) {
-        e.Frame();
+        if (playback_) {
+            const std::optional<float> frameTime = playback_->NextFrame();
+            if (!frameTime)
+                break;
+            e.Step(*frameTime);
+        } else {
+            e.Frame();
+        }
         ++result.frames;
+        if (recorder_)
+            recorder_->EndFrame();
         const bool final = match.IsState(Ingame::GameState::GameClear) ||
                            match.IsState(Ingame::GameState::GameOver);
         if (final && resultTime < 0) {
@@ -124,5 +167,6 @@ MatchResult HeadlessMatch::Run(const std::function<void(const MatchPhase&)>& onP
         d();
     result.finished = resultTime >= 0;
     result.rounds = greens;
+    result.stateHash = MatchStateHash(match);
     return result;
 }

@@ -8,6 +8,9 @@ class GameDifficultyData;
 class GameManager;
 class Ingame;
 class PlayerBot;
+class ReplayPlayback;
+class ReplayRecorder;
+struct Replay;
 namespace sf {
 class Engine;
 class Scene;
@@ -33,6 +36,7 @@ struct MatchResult {
     int survivors = 0;    ///< placed runners alive at the result
     int rounds = 0;       ///< green phases started
     uint64_t frames = 0;
+    uint64_t stateHash = 0;  ///< MatchStateHash after the last frame played
 };
 
 /// A match of one stage in a world of its own, headless, with a fixed frame time and a seeded
@@ -49,6 +53,16 @@ public:
         std::shared_ptr<const GameDifficultyData> stageRecord;
         /// The course scene as JSON text instead of the record's scene file.
         std::string courseText;
+        /// The model the player's runner wears (a ModelDatabase::ModelType); 0: the profile's.
+        int32_t model = 0;
+        /// Records the match (see recorder()).
+        bool record = false;
+        /// Plays these recorded controls, frame by frame with their times, instead of the bot;
+        /// the match stops when they run out. Set by Replaying.
+        std::shared_ptr<const Replay> replay;
+
+        /// The settings that play a recorded match again: its stage, seed, model and controls.
+        static Settings Replaying(std::shared_ptr<const Replay> replay);
     };
 
     explicit HeadlessMatch(const Settings& settings);
@@ -68,6 +82,8 @@ public:
     Ingame* ingame() const { return ingame_; }
     PlayerBot* bot() const { return bot_; }
     GameManager* gameManager() const { return gameManager_; }
+    /// The recording of the match, with Settings::record, from Load on.
+    ReplayRecorder* recorder() const { return recorder_.get(); }
     /// Frames allowed before a match counts as unfinished: the stage time plus a margin.
     uint64_t frameBound() const;
 
@@ -79,4 +95,7 @@ private:
     Ingame* ingame_ = nullptr;
     PlayerBot* bot_ = nullptr;
     float gameTime_ = 0;
+    // Both listen to the engine's input system, so they go before the engine.
+    std::unique_ptr<ReplayRecorder> recorder_;
+    std::unique_ptr<ReplayPlayback> playback_;
 };

@@ -30,6 +30,7 @@ std::optional<RunOptions> ParseRunOptions(std::span<const std::string_view> args
     bool stageGiven = false;
     bool matchesGiven = false;
     bool threadsGiven = false;
+    bool seedGiven = false;
     for (size_t i = 0; i < args.size(); ++i) {
         std::string_view arg = args[i];
         std::string_view value;
@@ -89,6 +90,15 @@ std::optional<RunOptions> ParseRunOptions(std::span<const std::string_view> args
                 error = "bad value for --seed: '" + std::string(value) + "'";
                 return std::nullopt;
             }
+            seedGiven = true;
+        } else if (arg == "--record" || arg == "--replay") {
+            if (!needValue())
+                return std::nullopt;
+            if (value.empty()) {
+                error = "missing value for " + std::string(arg);
+                return std::nullopt;
+            }
+            (arg == "--record" ? options.recordPath : options.replayPath) = value;
         } else if (arg == "--list") {
             if (inlineValue) {
                 error = "--list takes no value";
@@ -107,6 +117,19 @@ std::optional<RunOptions> ParseRunOptions(std::span<const std::string_view> args
 
     if (options.showHelp)
         return options;
+    if (options.mode == RunOptions::Mode::Simulate &&
+        (!options.replayPath.empty() || !options.recordPath.empty())) {
+        error = "--record and --replay take one match: the window's or --headless";
+        return std::nullopt;
+    }
+    if (!options.replayPath.empty() && !options.recordPath.empty()) {
+        error = "--record and --replay exclude each other";
+        return std::nullopt;
+    }
+    if (!options.replayPath.empty() && (stageGiven || seedGiven)) {
+        error = "--stage and --seed come from the replay";
+        return std::nullopt;
+    }
     if (options.mode == RunOptions::Mode::Default && stageGiven) {
         error = "--stage needs --headless or --simulate";
         return std::nullopt;
@@ -116,7 +139,7 @@ std::optional<RunOptions> ParseRunOptions(std::span<const std::string_view> args
         error = "--matches, --threads and --list belong to --simulate";
         return std::nullopt;
     }
-    if (options.mode != RunOptions::Mode::Default && !stageGiven) {
+    if (options.mode != RunOptions::Mode::Default && !stageGiven && options.replayPath.empty()) {
         error = "missing --stage";
         return std::nullopt;
     }
@@ -129,15 +152,21 @@ std::optional<RunOptions> ParseRunOptions(std::span<const std::string_view> args
 
 std::string UsageText(std::string_view program) {
     const std::string p(program);
-    return "usage: " + p + " [--data DIR]\n" +                                  //
-           "       " + p + " --headless --stage N [--seed S] [--data DIR]\n" +  //
+    return "usage: " + p + " [--record FILE] [--data DIR]\n" +  //
+           "       " + p + " --headless --stage N [--seed S] [--record FILE] [--data DIR]\n" +
+           "       " + p + " --replay FILE [--headless] [--data DIR]\n" +  //
            "       " + p + " --simulate --stage N --matches M [--threads T] [--seed S] [--list]\n" +
-           "  --headless   play one match with the bot; exit 0 when won, 1 when lost\n"
+           "  --headless   play one match with the bot, one line per phase, the result and the\n"
+           "               final state hash; exit 0 when won, 1 when lost\n"
            "  --simulate   play M matches with the bot and print balance figures\n"
            "  --stage N    stage number (1 and up)\n"
            "  --matches M  matches to simulate (1 and up)\n"
            "  --threads T  worker threads, one game world each (default 1)\n"
            "  --seed S     seed of the first match (default 1); match i uses S + i\n"
-           "  --list       with --simulate: one line per match (seed, result, time, survivors)\n"
+           "  --list       with --simulate: one line per match (seed, result, time, survivors,\n"
+           "               state hash)\n"
+           "  --record FILE  write the match to FILE as a replay (docs/replays.md)\n"
+           "  --replay FILE  play a recorded match again, in a window or with --headless; exit 3\n"
+           "               when the file is damaged or was recorded with other content\n"
            "  --data DIR   content folder (default: found near the program); exit 4 if not there\n";
 }

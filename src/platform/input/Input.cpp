@@ -61,6 +61,7 @@ void Input::Poll(Engine* engine, double unscaledTime) {
         Apply(e, engine);
     events_.clear();
     FinishPoll(dt);
+    onPolled();
 }
 
 void Input::BeginFrame() {
@@ -271,6 +272,22 @@ void Input::SetVirtualAxis(std::string_view name, float value) {
 
 void Input::SetVirtualButton(std::string_view name, bool down) {
     Inject(VirtualButtonEvent{std::string(name), down});
+}
+
+void Input::OverrideAxis(std::string_view name, float raw) {
+    AxisState* a = FindAxis(name);
+    if (!a)
+        a = &axes_.emplace_back(AxisState{.binding = {.name = std::string(name)}});
+    a->raw = a->smoothed = Clamp(raw, -1.0f, 1.0f);
+}
+
+void Input::OverrideButton(std::string_view name, bool held, bool down, bool up) {
+    ButtonState* b = FindButton(name);
+    if (!b)
+        b = &buttons_.emplace_back(ButtonState{.binding = {.name = std::string(name)}});
+    b->held = held;
+    b->down = down;
+    b->up = up;
 }
 
 bool Input::RemoveSource(const InputSource& source) {

@@ -1,0 +1,63 @@
+#include "app/replay/ReplayControls.h"
+
+#include "match/Ingame.h"
+#include "platform/input/Input.h"
+#include "runners/Player.h"
+#include "ui/UIGame.h"
+
+namespace {
+
+// The HUD reads these buttons by these names.
+constexpr const char* kAttack = "Attack";
+constexpr const char* kSkill = "Skill";
+
+uint8_t ButtonBits(const sf::Input& input, const char* name, uint8_t held, uint8_t down,
+                   uint8_t up) {
+    return static_cast<uint8_t>((input.GetButton(name) ? held : 0) |
+                                (input.GetButtonDown(name) ? down : 0) |
+                                (input.GetButtonUp(name) ? up : 0));
+}
+
+}  // namespace
+
+ReplayControls::ReplayControls(sf::Input& input, const Ingame& match)
+    : input_(input), player_(match.GetPlayer()), hud_(match.GetUIGame()) {}
+
+ReplayFrame ReplayControls::Read() const {
+    ReplayFrame f;
+    if (const Player* player = player_.get()) {
+        f.axes[ReplayFrame::Horizontal] = input_.GetAxisRaw(player->axisHorizontal);
+        f.axes[ReplayFrame::Vertical] = input_.GetAxisRaw(player->axisVertical);
+    }
+    if (const UIGame* hud = hud_.get()) {
+        f.axes[ReplayFrame::StickHorizontal] = hud->GetJoystick()->Horizontal();
+        f.axes[ReplayFrame::StickVertical] = hud->GetJoystick()->Vertical();
+    }
+    using B = ReplayFrame;
+    f.buttons = ButtonBits(input_, kAttack, B::AttackHeld, B::AttackDown, B::AttackUp) |
+                ButtonBits(input_, kSkill, B::SkillHeld, B::SkillDown, B::SkillUp);
+    return f;
+}
+
+void ReplayControls::Apply(const ReplayFrame& f) {
+    if (const Player* player = player_.get()) {
+        input_.OverrideAxis(player->axisHorizontal, f.axes[ReplayFrame::Horizontal]);
+        input_.OverrideAxis(player->axisVertical, f.axes[ReplayFrame::Vertical]);
+    }
+    if (UIGame* hud = hud_.get())
+        hud->GetJoystick()->Drive(
+            {f.axes[ReplayFrame::StickHorizontal], f.axes[ReplayFrame::StickVertical]});
+    using B = ReplayFrame;
+    const auto bit = [&](uint8_t mask) { return (f.buttons & mask) != 0; };
+    input_.OverrideButton(kAttack, bit(B::AttackHeld), bit(B::AttackDown), bit(B::AttackUp));
+    input_.OverrideButton(kSkill, bit(B::SkillHeld), bit(B::SkillDown), bit(B::SkillUp));
+}
+
+ReplayOutcome OutcomeOf(const Ingame& match) {
+    if (match.IsState(Ingame::GameState::GameClear))
+        return ReplayOutcome::Won;
+    if (!match.IsState(Ingame::GameState::GameOver))
+        return ReplayOutcome::Unfinished;
+    const Player* player = match.GetPlayer();
+    return player && player->IsInState("death") ? ReplayOutcome::Burnt : ReplayOutcome::OutOfTime;
+}

@@ -1,0 +1,63 @@
+#include "app/replay/ReplayRecorder.h"
+
+#include "match/Ingame.h"
+#include "match/MatchStateHash.h"
+#include "platform/core/Engine.h"
+#include "platform/input/Input.h"
+#include "platform/resources/Resources.h"
+
+namespace {
+
+sf::Input& InputOf(sf::Engine& engine) {
+    if (sf::Input* input = engine.GetSystem<sf::Input>())
+        return *input;
+    return engine.AddSystem<sf::Input>();
+}
+
+}  // namespace
+
+ReplayRecorder::ReplayRecorder(sf::Engine& engine, Ingame& match, const Replay& header,
+                               size_t reserveFrames)
+    : engine_(engine), input_(InputOf(engine)), match_(&match), controls_(input_, match) {
+    replay_.stage = header.stage;
+    replay_.seed = header.seed;
+    replay_.model = header.model;
+    replay_.frames.reserve(reserveFrames);
+    pollListener_ = input_.onPolled.AddListener([this] {
+        if (!stopped_)
+            pending_ = controls_.Read();
+    });
+    Listen(match.onGameClear);
+    Listen(match.onGameOver);
+}
+
+void ReplayRecorder::Listen(sf::Event<>& event) {
+    resultListeners_[listened_++] = event.AddListener([this] { announced_ = true; });
+}
+
+ReplayRecorder::~ReplayRecorder() {
+    input_.onPolled.RemoveListener(pollListener_);
+    if (Ingame* match = match_.get()) {
+        match->onGameClear.RemoveListener(resultListeners_[0]);
+        match->onGameOver.RemoveListener(resultListeners_[1]);
+    }
+}
+
+void ReplayRecorder::EndFrame() {
+    if (stopped_)
+        return;
+    pending_.deltaTime = engine_.unscaledDeltaTime();
+    replay_.frames.push_back(pending_);
+    stopped_ = announced_;
+}
+
+Replay ReplayRecorder::Finish() const {
+    Replay out = replay_;
+    out.content = sf::ContentFilesRead(sf::Resources::Of(engine_).dataFolder().root());
+    out.contentHash = ContentDigest(out.content);
+    if (const Ingame* match = match_.get()) {
+        out.outcome = OutcomeOf(*match);
+        out.stateHash = MatchStateHash(*match);
+    }
+    return out;
+}

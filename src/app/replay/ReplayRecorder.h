@@ -1,0 +1,49 @@
+#pragma once
+#include <cstddef>
+
+#include "app/replay/Replay.h"
+#include "app/replay/ReplayControls.h"
+#include "platform/core/Event.h"
+#include "platform/core/Object.h"
+
+class Ingame;
+namespace sf {
+class Engine;
+class Input;
+}  // namespace sf
+
+/// Records a match as it is played: the controls of each frame right after the input system's
+/// poll, and the frame's time once the frame is over, up to the frame in which the match
+/// announces its result. Make it once the match is loaded and before its first frame; it
+/// allocates nothing per frame within the frames reserved.
+class ReplayRecorder {
+public:
+    /// `header` gives the stage, seed and model; `reserveFrames` frames are made room for.
+    ReplayRecorder(sf::Engine& engine, Ingame& match, const Replay& header, size_t reserveFrames);
+    ~ReplayRecorder();
+    ReplayRecorder(const ReplayRecorder&) = delete;
+    ReplayRecorder& operator=(const ReplayRecorder&) = delete;
+
+    /// After each frame of the run's loop: keeps the frame with its time.
+    void EndFrame();
+    /// The match has announced its result and the frame that did is kept; later frames are not.
+    bool done() const { return stopped_; }
+    size_t frameCount() const { return replay_.frames.size(); }
+    /// The recording so far, with the content files read, the outcome and the state hash now.
+    Replay Finish() const;
+
+private:
+    void Listen(sf::Event<>& event);
+
+    sf::Engine& engine_;
+    sf::Input& input_;
+    sf::Ref<Ingame> match_;
+    ReplayControls controls_;
+    Replay replay_;
+    ReplayFrame pending_;
+    sf::ListenerId pollListener_ = 0;
+    sf::ListenerId resultListeners_[2] = {0, 0};
+    int listened_ = 0;
+    bool announced_ = false;
+    bool stopped_ = false;
+};
