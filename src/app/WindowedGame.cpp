@@ -5,17 +5,26 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <thread>
 
 #include "app/GameManager.h"
 #include "app/GameWorld.h"
+#include "app/MatchResultWatch.h"
+#include "app/replay/Replay.h"
+#include "app/replay/ReplayFile.h"
+#include "app/replay/ReplayPlayback.h"
+#include "app/replay/ReplayRecorder.h"
 #include "match/GameDifficultyData.h"
 #include "match/Ingame.h"
+#include "match/MatchStateHash.h"
 #include "match/bot/PlayerBot.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Hash.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
+#include "platform/input/ScriptedInputSource.h"
 #include "platform/input/SdlInputSource.h"
 #include "platform/render/Camera.h"
 #include "platform/render/DirectionalLight.h"
@@ -64,6 +73,80 @@ void EnsureLight(sf::Engine& engine, sf::Scene& scene) {
     sun->AddComponent<sf::DirectionalLight>();
 }
 
+/// The run's recording and playback of the match, if asked for.
+class WindowReplays {
+public:
+    WindowReplays(const WindowedGameOptions& options, sf::Engine& engine, sf::Input& input,
+                  Ingame& match, const Replay& header, float stageSeconds)
+        : replay_(options.replay.get()), match_(match), recordPath_(options.recordPath) {
+        if (!recordPath_.empty()) {
+            // Room for the stage time and the ready phase at a high refresh rate.
+            const auto reserve = static_cast<size_t>((stageSeconds + 30.0f) * 240.0f);
+            recorder_ = std::make_unique<ReplayRecorder>(engine, match, header, reserve);
+        }
+        if (replay_)
+            playback_ = std::make_unique<ReplayPlayback>(input, match, replay_->frames);
+    }
+
+    /// While a replay plays: the recorded time of the next frame; none once it has played out.
+    std::optional<float> NextFrame() {
+        return playback_ && !reported_ ? playback_->NextFrame() : std::nullopt;
+    }
+
+    /// After each frame: keeps a recorded frame and writes the file once the match has announced
+    /// its result; says how a replay ended once it has played out.
+    void AfterFrame() {
+        if (recorder_) {
+            recorder_->EndFrame();
+            if (recorder_->done() && !written_)
+                Write();
+        }
+        if (playback_ && playback_->finished() && !reported_)
+            Report();
+    }
+
+    /// At the end of the run: writes a recording cut short. False when anything failed.
+    bool Finish() {
+        if (recorder_ && !written_)
+            Write();
+        return ok_;
+    }
+
+private:
+    void Write() {
+        written_ = true;
+        std::string error;
+        if (!WriteReplayFile(recordPath_, recorder_->Finish(), error)) {
+            sf::Log::Error(error);
+            ok_ = false;
+            return;
+        }
+        sf::Log::Info("replay " + recordPath_ + ", " + std::to_string(recorder_->frameCount()) +
+                      " frames");
+    }
+
+    void Report() {
+        reported_ = true;
+        const uint64_t hash = MatchStateHash(match_);
+        if (hash != replay_->stateHash) {
+            sf::Log::Error("the replay ended in state " + sf::HashText(hash) +
+                           ", the recording in " + sf::HashText(replay_->stateHash));
+            ok_ = false;
+            return;
+        }
+        sf::Log::Info("replay played out: state hash " + sf::HashText(hash));
+    }
+
+    const Replay* replay_;
+    Ingame& match_;
+    std::string recordPath_;
+    std::unique_ptr<ReplayRecorder> recorder_;
+    std::unique_ptr<ReplayPlayback> playback_;
+    bool written_ = false;
+    bool reported_ = false;
+    bool ok_ = true;
+};
+
 }  // namespace
 
 std::string ScreenshotPath(const std::string& prefix, float seconds) {
@@ -78,10 +161,13 @@ int RunWindowedGame(const WindowedGameOptions& options) {
     // Declared before the engine: the renderer lets go of its GPU resources while the
     // window's context still lives.
     std::unique_ptr<sf::Window> window;
+    const Replay* replay = options.replay.get();
+    const int stage = replay ? replay->stage : options.stage;
+    const uint64_t seed = replay ? replay->seed : options.seed;
     sf::EngineSettings settings;
     settings.headless = false;
     settings.deterministic = options.deterministic;
-    settings.seed = options.seed;
+    settings.seed = seed;
     sf::Engine engine(settings);
 
     // Systems in frame order: input first, then physics, animation and scene loading, sound
@@ -89,14 +175,24 @@ int RunWindowedGame(const WindowedGameOptions& options) {
     // there is a window, last.
     sf::Input& input = engine.AddSystem<sf::Input>();
     input.AddSource<sf::SdlInputSource>();
+    if (!options.inputScript.empty())
+        input.AddSource<sf::ScriptedInputSource>().Load(options.inputScript);
     AddGameSystems(engine);
     sf::AudioSystem::Of(engine);
 
     engine.SetActiveScene(engine.CreateScene("Main"));
     GameManager* manager = engine.CreateNode("GameManager")->AddComponent<GameManager>();
-    if (!manager->GetGameDifficultyData(options.stage)) {
-        sf::Log::Error("no stage " + std::to_string(options.stage));
+    if (!manager->GetGameDifficultyData(stage)) {
+        sf::Log::Error("no stage " + std::to_string(stage));
         return Exit(Status::LoadFailed);
+    }
+    if (replay) {
+        const auto model = static_cast<ModelDatabase::ModelType>(replay->model);
+        if (!manager->GetModel(model)) {
+            sf::Log::Error("no model " + std::to_string(replay->model));
+            return Exit(Status::LoadFailed);
+        }
+        manager->SetCurrentModel(model);
     }
 
     sf::WindowSettings windowSettings;
@@ -116,7 +212,7 @@ int RunWindowedGame(const WindowedGameOptions& options) {
     AddPosers(*manager);
     LoadedStage loaded;
     std::string error;
-    if (!LoadMatchStage(engine, *manager, options.stage, {}, loaded, error)) {
+    if (!LoadMatchStage(engine, *manager, stage, {}, loaded, error)) {
         sf::Log::Error(error);
         return Exit(Status::LoadFailed);
     }
@@ -125,20 +221,41 @@ int RunWindowedGame(const WindowedGameOptions& options) {
     EnsureLight(engine, *course);
     MatchView* view = engine.CreateNodeIn(*course, "MatchView")->AddComponent<MatchView>();
     view->ingame = match;
-    if (options.bot) {
+    if (options.bot && !replay) {
         PlayerBot* bot = engine.CreateNodeIn(*course, "PlayerBot")->AddComponent<PlayerBot>();
         // The bot's own generator, as in a headless match of the same seed.
         bot->Setup(match, options.seed * 7919u + 17u);
     }
+    // These listen to the match and the input system, and go before the engine.
+    const MatchResultWatch result(*match);
+    Replay header;
+    header.stage = stage;
+    header.seed = seed;
+    header.model = static_cast<int32_t>(manager->GetCurrentModel());
+    WindowReplays replays(options, engine, input, *match, header, loaded.record->gameTime);
 
     std::vector<float> shots = options.screenshotTimes;
     std::sort(shots.begin(), shots.end());
     size_t nextShot = 0;
     bool shotFailed = false;
     using Clock = std::chrono::steady_clock;
+    Clock::time_point lastFrameStart = Clock::now();
+    size_t frameIndex = 0;
     while (!engine.quitRequested()) {
         const Clock::time_point frameStart = Clock::now();
-        engine.Frame();
+        // A replay steps the recorded frame times; real time takes over after its last frame.
+        const std::optional<float> recordedFrame = replays.NextFrame();
+        if (recordedFrame)
+            engine.Step(*recordedFrame);
+        else if (!options.frameTimes.empty())
+            engine.Step(options.frameTimes[frameIndex % options.frameTimes.size()]);
+        else if (replay && !options.deterministic)  // the engine's clock missed the replay
+            engine.Step(std::chrono::duration<float>(frameStart - lastFrameStart).count());
+        else
+            engine.Frame();
+        lastFrameStart = frameStart;
+        ++frameIndex;
+        replays.AfterFrame();
         if (input.GetKeyDown(sf::Key::Escape))
             break;
         const double now = engine.time();
@@ -154,11 +271,21 @@ int RunWindowedGame(const WindowedGameOptions& options) {
         }
         if (options.seconds > 0.0f && now >= options.seconds)
             break;
-        if (!options.deterministic && engine.targetFrameRate() > 0) {
+        if (options.endAtResult && result.announced())
+            break;
+        if (recordedFrame) {
+            std::this_thread::sleep_until(
+                frameStart + std::chrono::duration_cast<Clock::duration>(
+                                 std::chrono::duration<double>(*recordedFrame)));
+        } else if (!options.deterministic && options.frameTimes.empty() &&
+                   engine.targetFrameRate() > 0) {
             const auto frame = std::chrono::duration<double>(1.0 / engine.targetFrameRate());
             std::this_thread::sleep_until(frameStart +
                                           std::chrono::duration_cast<Clock::duration>(frame));
         }
     }
-    return Exit(shotFailed ? Status::ScreenshotFailed : Status::Quit);
+    const bool replaysOk = replays.Finish();
+    if (shotFailed)
+        return Exit(Status::ScreenshotFailed);
+    return Exit(replaysOk ? Status::Quit : Status::ReplayFailed);
 }

@@ -1,8 +1,11 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
+
+struct Replay;
 
 /// How a match is played in a window.
 struct WindowedGameOptions {
@@ -24,6 +27,20 @@ struct WindowedGameOptions {
     bool hidden = false;  ///< no window on screen (pictures are still rendered)
     /// Called after every frame with the frame's game time (tools and tests look in here).
     std::function<void(double)> onFrame;
+    /// Writes the match to this file as a replay once it has announced its result, or when the
+    /// run ends before that.
+    std::string recordPath;
+    /// Plays this recorded match again at the pace it was recorded: its stage, seed and model
+    /// stand for the options', and the bot stays off. The devices steer again once it has
+    /// played out.
+    std::shared_ptr<const Replay> replay;
+    /// The run ends once the match has announced its result.
+    bool endAtResult = false;
+    /// Frame times to step in turn, over and over, instead of real time or the fixed step, as
+    /// fast as the frames go (tests of uneven frames).
+    std::vector<float> frameTimes;
+    /// Input events played as the ScriptedInputSource reads them, beside the devices.
+    std::string inputScript;
 };
 
 /// What a windowed run ended with.
@@ -32,6 +49,7 @@ enum class WindowedGameStatus : int {
     NoWindow = 1,    ///< no display or no GL context
     LoadFailed = 2,  ///< the stage or its course could not be loaded
     ScreenshotFailed = 3,
+    ReplayFailed = 4,  ///< the replay could not be written, or played to another state
 };
 
 /// Opens a window and plays one match of the stage in it: the course scene as the headless

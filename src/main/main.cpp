@@ -1,5 +1,6 @@
 #include <cstdlib>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -8,6 +9,7 @@
 #include "app/Commands.h"
 #include "app/RunOptions.h"
 #include "app/WindowedGame.h"
+#include "app/replay/ReplayFile.h"
 #include "platform/render/KeepLibrariesMapped.h"
 #include "platform/resources/DataFolder.h"
 
@@ -62,16 +64,28 @@ int main(int argc, char** argv) {
         case RunOptions::Mode::Default:
             break;
     }
+    // A replay is checked before any window opens: a damaged one is never played.
+    std::shared_ptr<Replay> replay;
+    if (!options->replayPath.empty()) {
+        replay = std::make_shared<Replay>();
+        if (!LoadReplay(options->replayPath, data.folder.root(), *replay, error)) {
+            std::cerr << "stillfire: " << error << "\n";
+            return kExitError;
+        }
+    }
     // The standard run: stage 1 in a window, played with the keyboard (arrows or WASD,
     // J/Space to attack, K/E for the skill), the mouse or touches. Without a display the
     // headless run of stage 1 stands in.
     std::cout << "usage: " << program
               << " [--headless --stage N [--seed S] | --simulate --stage N --matches M "
-                 "[--threads T] [--seed S] [--list]] (--help for more); playing stage 1\n";
+                 "[--threads T] [--seed S] [--list]] (--help for more); "
+              << (replay ? "playing the replay" : "playing stage 1") << "\n";
     if (HasDisplay()) {
         WindowedGameOptions windowed;
         windowed.stage = 1;
         windowed.seed = options->seed;
+        windowed.recordPath = options->recordPath;
+        windowed.replay = replay;
         bool firstFrame = true;
         windowed.onFrame = [&firstFrame](double) {
             if (std::exchange(firstFrame, false))
@@ -84,10 +98,12 @@ int main(int argc, char** argv) {
                 break;
             case WindowedGameStatus::LoadFailed:
             case WindowedGameStatus::ScreenshotFailed:
+            case WindowedGameStatus::ReplayFailed:
                 return kExitError;
         }
     }
-    std::cout << "no window could be opened: playing stage 1 headless\n";
+    std::cout << "no window could be opened: playing " << (replay ? "the replay" : "stage 1")
+              << " headless\n";
     RunOptions first = *options;
     first.stage = 1;
     return RunHeadless(first, std::cout, std::cerr);

@@ -18,7 +18,11 @@ sf::Input& InputOf(sf::Engine& engine) {
 
 ReplayRecorder::ReplayRecorder(sf::Engine& engine, Ingame& match, const Replay& header,
                                size_t reserveFrames)
-    : engine_(engine), input_(InputOf(engine)), match_(&match), controls_(input_, match) {
+    : engine_(engine),
+      input_(InputOf(engine)),
+      match_(&match),
+      controls_(input_, match),
+      result_(match) {
     replay_.stage = header.stage;
     replay_.seed = header.seed;
     replay_.model = header.model;
@@ -27,20 +31,10 @@ ReplayRecorder::ReplayRecorder(sf::Engine& engine, Ingame& match, const Replay& 
         if (!stopped_)
             pending_ = controls_.Read();
     });
-    Listen(match.onGameClear);
-    Listen(match.onGameOver);
-}
-
-void ReplayRecorder::Listen(sf::Event<>& event) {
-    resultListeners_[listened_++] = event.AddListener([this] { announced_ = true; });
 }
 
 ReplayRecorder::~ReplayRecorder() {
     input_.onPolled.RemoveListener(pollListener_);
-    if (Ingame* match = match_.get()) {
-        match->onGameClear.RemoveListener(resultListeners_[0]);
-        match->onGameOver.RemoveListener(resultListeners_[1]);
-    }
 }
 
 void ReplayRecorder::EndFrame() {
@@ -48,7 +42,7 @@ void ReplayRecorder::EndFrame() {
         return;
     pending_.deltaTime = engine_.unscaledDeltaTime();
     replay_.frames.push_back(pending_);
-    stopped_ = announced_;
+    stopped_ = result_.announced();
 }
 
 Replay ReplayRecorder::Finish() const {

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 
+#include "app/MatchResultWatch.h"
 #include "app/replay/Replay.h"
 #include "app/replay/ReplayControls.h"
 #include "platform/core/Event.h"
@@ -33,17 +34,13 @@ public:
     Replay Finish() const;
 
 private:
-    void Listen(sf::Event<>& event);
-
     sf::Engine& engine_;
     sf::Input& input_;
     sf::Ref<Ingame> match_;
     ReplayControls controls_;
+    MatchResultWatch result_;
     Replay replay_;
     ReplayFrame pending_;
     sf::ListenerId pollListener_ = 0;
-    sf::ListenerId resultListeners_[2] = {0, 0};
-    int listened_ = 0;
-    bool announced_ = false;
     bool stopped_ = false;
 };

@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include "KeepLibrariesMapped.h"
+#include "RealWindow.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <unistd.h>
+
+#include "app/HeadlessMatch.h"
+#include "app/WindowedGame.h"
+#include "app/replay/Replay.h"
+#include "app/replay/ReplayFile.h"
+#include "platform/core/Hash.h"
+#include "platform/core/Log.h"
+
+namespace {
+
+/// A replay file of its own, removed afterwards.
+struct TempReplayFile {
+    std::filesystem::path path = std::filesystem::temp_directory_path() /
+                                 ("stillfire-window-" + std::to_string(::getpid()) + ".sfr");
+    ~TempReplayFile() {
+        std::error_code ec;
+        std::filesystem::remove(path, ec);
+    }
+};
+
+/// Plays the window run; skips the test when no window can be had here.
+int RunWindow(WindowedGameOptions options) {
+    int frames = 0;
+    options.onFrame = [&](double) {
+        if (frames++ == 0)
+            sftest::KeepLibrariesMapped();
+    };
+    return RunWindowedGame(options);
+}
+
+/// The recording, read back from its file and played headless.
+struct Replayed {
+    std::shared_ptr<Replay> replay = std::make_shared<Replay>();
+    MatchResult result;
+};
+
+Replayed ReplayHeadless(const std::filesystem::path& file) {
+    Replayed out;
+    std::string error;
+    EXPECT_EQ(ReadReplayFile(file, *out.replay, error), ReplayError::None) << error;
+    HeadlessMatch match(HeadlessMatch::Settings::Replaying(out.replay));
+    EXPECT_TRUE(match.Load(error)) << error;
+    out.result = match.Run();
+    return out;
+}
+
+TEST(ReplayWindow, ABotPlayedMatchOfUnevenFramesReplaysHeadlessToItsResultAndState) {
+    if (const std::string why = sftest::RealWindowUnavailable(); !why.empty())
+        GTEST_SKIP() << why;
+    TempReplayFile file;
+    WindowedGameOptions options;
+    options.stage = 1;
+    options.seed = 12;
+    options.bot = true;
+    options.hidden = true;
+    options.width = 180;
+    options.height = 320;
+    options.endAtResult = true;
+    options.seconds = 200.0f;  // a bound; the result ends the run long before
+    // Frames of a phone that stutters at around 20 a second: no two in a row alike.
+    options.frameTimes = {1 / 30.0f, 1 / 15.0f, 0.05f, 1 / 24.0f, 0.1f, 0.011f, 1 / 20.0f};
+    options.recordPath = file.path.string();
+    const int status = RunWindow(options);
+    if (status == static_cast<int>(WindowedGameStatus::NoWindow))
+        GTEST_SKIP() << "no GL window";
+    ASSERT_EQ(status, static_cast<int>(WindowedGameStatus::Quit));
+
+    const Replayed replayed = ReplayHeadless(file.path);
+    const Replay& recorded = *replayed.replay;
+    ASSERT_NE(recorded.outcome, ReplayOutcome::Unfinished);
+    EXPECT_TRUE(replayed.result.finished);
+    EXPECT_EQ(replayed.result.won, recorded.outcome == ReplayOutcome::Won);
+    EXPECT_EQ(replayed.result.frames, recorded.frames.size());
+    EXPECT_EQ(sf::HashText(replayed.result.stateHash), sf::HashText(recorded.stateHash));
+    // The frame times went into the file as they were stepped.
+    ASSERT_GT(recorded.frames.size(), 7u);
+    for (size_t i = 0; i < 7; ++i)
+        EXPECT_EQ(recorded.frames[i].deltaTime, options.frameTimes[i]);
+}
+
+TEST(ReplayWindow, ScriptedKeysInRealTimeReplayHeadlessAndBackInAWindow) {
+    if (const std::string why = sftest::RealWindowUnavailable(); !why.empty())
+        GTEST_SKIP() << why;
+    TempReplayFile file;
+    WindowedGameOptions options;
+    options.stage = 2;
+    options.seed = 4;
+    options.hidden = true;
+    options.width = 180;
+    options.height = 320;
+    options.seconds = 13.5f;  // the countdown, then a few seconds of racing
+    // Times are seconds since the first frame; the race starts about ten seconds in.
+    options.inputScript =
+        "10.4 key down Up\n"
+        "11.0 key down Right\n"
+        "11.4 key up Right\n"
+        "11.8 button down Attack\n"
+        "11.9 button up Attack\n"
+        "12.6 key up Up\n"
+        "12.8 key down Left\n"
+        "13.2 key up Left\n";
+    options.recordPath = file.path.string();
+    const int status = RunWindow(options);
+    if (status == static_cast<int>(WindowedGameStatus::NoWindow))
+        GTEST_SKIP() << "no GL window";
+    ASSERT_EQ(status, static_cast<int>(WindowedGameStatus::Quit));
+
+    const Replayed replayed = ReplayHeadless(file.path);
+    const Replay& recorded = *replayed.replay;
+    EXPECT_EQ(recorded.outcome, ReplayOutcome::Unfinished);
+    EXPECT_EQ(replayed.result.frames, recorded.frames.size());
+    EXPECT_EQ(sf::HashText(replayed.result.stateHash), sf::HashText(recorded.stateHash));
+    // The keys reached the recording, and real frames are not all alike.
+    bool steered = false, attacked = false, uneven = false;
+    for (const ReplayFrame& f : recorded.frames) {
+        steered = steered || f.axes[ReplayFrame::Vertical] == 1.0f;
+        attacked = attacked || (f.buttons & ReplayFrame::AttackDown);
+        uneven = uneven || f.deltaTime != recorded.frames.back().deltaTime;
+    }
+    EXPECT_TRUE(steered);
+    EXPECT_TRUE(attacked);
+    EXPECT_TRUE(uneven);
+
+    // Back in a window, at the recorded pace, it ends in the recorded state.
+    WindowedGameOptions again;
+    again.replay = replayed.replay;
+    again.hidden = true;
+    again.width = 180;
+    again.height = 320;
+    again.seconds = 14.0f;
+    sf::LogCapture log;
+    EXPECT_EQ(RunWindow(again), static_cast<int>(WindowedGameStatus::Quit));
+    EXPECT_TRUE(log.Contains("replay played out: state hash " + sf::HashText(recorded.stateHash),
+                             sf::LogLevel::Info));
+}
+
+}  // namespace
