@@ -274,9 +274,9 @@ int RunWindowedGame(const WindowedGameOptions& options) {
         if (options.endAtResult && result.announced())
             break;
         if (recordedFrame) {
-            std::this_thread::sleep_until(
-                frameStart + std::chrono::duration_cast<Clock::duration>(
-                                 std::chrono::duration<double>(*recordedFrame)));
+            std::this_thread::sleep_until(frameStart +
+                                          std::chrono::duration_cast<Clock::duration>(
+                                              std::chrono::duration<double>(*recordedFrame)));
         } else if (!options.deterministic && options.frameTimes.empty() &&
                    engine.targetFrameRate() > 0) {
             const auto frame = std::chrono::duration<double>(1.0 / engine.targetFrameRate());

@@ -36,7 +36,7 @@ Replay SmallReplay() {
     r.contentHash = ContentDigest(r.content);
     ReplayFrame f;
     f.deltaTime = 1 / 60.0f;
-    r.frames.assign(5, f);  // frames that repeat the one before
+    r.frames.assign(5, f);                    // frames that repeat the one before
     f.axes[ReplayFrame::Horizontal] = -0.0f;  // a different input from 0 to the game
     f.axes[ReplayFrame::StickVertical] = 0.37f;
     f.buttons = ReplayFrame::AttackHeld | ReplayFrame::AttackDown;
@@ -107,17 +107,17 @@ TEST(ReplayFile, AnythingButAWholeIntactFileOfThisVersionIsRefused) {
         {"one bit changed", flipped, ReplayError::Damaged, "checksum"},
         {"bytes added", good + "x", ReplayError::Damaged, "checksum"},
         {"bytes added and signed", Resigned(good + "x"), ReplayError::Damaged, "after"},
-        {"axis out of range",
-         with(SmallReplay(), [](Replay& r) { r.frames[2].axes[0] = 2.0f; }), ReplayError::Damaged,
-         "frame 3"},
+        {"axis out of range", with(SmallReplay(), [](Replay& r) { r.frames[2].axes[0] = 2.0f; }),
+         ReplayError::Damaged, "frame 3"},
         {"frame time not a number",
          with(SmallReplay(), [](Replay& r) { r.frames[0].deltaTime = std::nanf(""); }),
          ReplayError::Damaged, "frame 1"},
-        {"path leaving the content folder", with(SmallReplay(),
-                                                 [](Replay& r) {
-                                                     r.content[0].path = "../../etc/passwd";
-                                                     r.contentHash = ContentDigest(r.content);
-                                                 }),
+        {"path leaving the content folder",
+         with(SmallReplay(),
+              [](Replay& r) {
+                  r.content[0].path = "../../etc/passwd";
+                  r.contentHash = ContentDigest(r.content);
+              }),
          ReplayError::Damaged, "content path"},
         {"content list against its hash",
          with(SmallReplay(), [](Replay& r) { r.content[1].hash = 23; }), ReplayError::Damaged,
@@ -149,8 +149,8 @@ struct Played {
 
 std::string Describe(const MatchPhase& p) {
     std::ostringstream s;
-    s << static_cast<int>(p.kind) << " " << p.round << " " << std::bit_cast<uint64_t>(p.time)
-      << " " << p.survivors << " " << p.burnt << "\n";
+    s << static_cast<int>(p.kind) << " " << p.round << " " << std::bit_cast<uint64_t>(p.time) << " "
+      << p.survivors << " " << p.burnt << "\n";
     return s.str();
 }
 
@@ -280,7 +280,8 @@ TEST(ReplayHeadless, OneChangedInputEndsInAnotherState) {
     auto changed = std::make_shared<Replay>(*recorded.replay);
     // One frame in the middle of the race, steering hard right for a sixtieth of a second.
     ReplayFrame& frame = changed->frames[changed->frames.size() / 2];
-    frame.axes[ReplayFrame::Horizontal] = frame.axes[ReplayFrame::Horizontal] == 1.0f ? -1.0f : 1.0f;
+    frame.axes[ReplayFrame::Horizontal] =
+        frame.axes[ReplayFrame::Horizontal] == 1.0f ? -1.0f : 1.0f;
     const Played replayed = Play(HeadlessMatch::Settings::Replaying(ThroughBytes(*changed)));
     EXPECT_NE(replayed.result.stateHash, recorded.result.stateHash);
 }
@@ -293,8 +294,7 @@ struct TempFolder {
     TempFolder() {
         static std::atomic<int> counter{0};
         path = std::filesystem::temp_directory_path() /
-               ("stillfire-replay-" + std::to_string(::getpid()) + "-" +
-                std::to_string(counter++));
+               ("stillfire-replay-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
         std::filesystem::create_directories(path);
     }
     ~TempFolder() {
@@ -340,8 +340,8 @@ std::string ReadBytes(const std::filesystem::path& file) {
 }
 
 void WriteBytes(const std::filesystem::path& file, std::string_view bytes) {
-    std::ofstream(file, std::ios::binary).write(bytes.data(),
-                                                static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(file, std::ios::binary)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 /// Points the runs at another content folder while alive.
@@ -395,7 +395,8 @@ TEST(ReplayCommand, DamagedOrForeignReplaysAreRefusedWithExitThreeAndNeverPlayed
     };
     const std::vector<Case> cases = {
         {"truncated", good.substr(0, good.size() - 100), "damaged replay", false},
-        {"altered", [&] {
+        {"altered",
+         [&] {
              std::string b = good;
              b[b.size() - 200] ^= 0x01;
              return b;

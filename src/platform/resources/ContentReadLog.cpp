@@ -19,7 +19,10 @@ std::map<std::string, std::map<std::string, uint64_t, std::less<>>, std::less<>>
 std::string FolderKey(const std::filesystem::path& root) {
     std::error_code ec;
     const std::filesystem::path absolute = std::filesystem::absolute(root, ec);
-    return (ec ? root : absolute).lexically_normal().generic_string();
+    std::filesystem::path normal = (ec ? root : absolute).lexically_normal();
+    if (!normal.has_filename())  // "data/" and "data" are one folder
+        normal = normal.parent_path();
+    return normal.generic_string();
 }
 
 }  // namespace
