@@ -151,11 +151,8 @@ def course_scene(c):
         {"name": "DangerSong", "components": [
             {"type": "AudioSource", "id": "dangerSong", "clip": "bgm_danger_song",
              "output": "BGM"}]},
-        {"name": "HUD", "components": [
-            {"type": "UIGame", "id": "hud", "ingame": "match", "redLight": "redLight",
-             "greenLight": "greenLight"}],
-         "children": [{"name": "RedLight", "id": "redLight", "active": False},
-                      {"name": "GreenLight", "id": "greenLight", "active": False}]},
+        # The screen every course shares (data/UI/HUD.json); it shows the match of this scene.
+        {"template": "UI/HUD", "id": "hud", "name": "HUD"},
         {"name": "Player", "components": [
             {"type": "Player", "id": "player", "uiGame": "hud", "attacker": "attackerPlayer",
              "fXController": "fxPlayer"}],

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build needs, when any is missing.
+# Installs the Debian packages the build needs, when any is missing. With --fuzz, also what
+# the fuzz build needs: clang and its runtime libraries (libFuzzer, the sanitizers).
 set -euo pipefail
 packages=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev libglm-dev libbullet-dev
           libsdl2-dev libepoxy-dev nlohmann-json3-dev libsodium-dev libstb-dev fonts-dejavu-core
           xvfb xauth libgl1-mesa-dri)
+[ "${1:-}" = --fuzz ] && packages+=(clang libclang-rt-dev)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -1,21 +1,24 @@
 #pragma once
 #include <cstdint>
-#include <functional>
+#include <string>
+#include <string_view>
 
 #include "platform/core/Event.h"
 #include "runners/ModelDatabase.h"
 
+namespace sf {
+class KeyValueStore;
+}
+
 /// The player's profile: gold, owned and chosen models, stage progress, volumes, the number of
-/// finished matches and the review flag.
-///
-/// The live fields are kept in memory; storing them is not connected yet, so Load and Save
-/// leave the profile as it is.
+/// finished matches and the review flag. Stored as one compact JSON record under "data_1" of
+/// the encrypted key-value store; read at start-up and written only by Save.
 class Account {
 public:
     using ModelType = ModelDatabase::ModelType;
     using AccountDelegate = sf::Event<int>;
 
-    /// The stored record.
+    /// The stored record; its members are written in this order.
     struct Data {
         int32_t Header = 0;
         ModelType availableModels = ModelType::Common1;
@@ -32,36 +35,62 @@ public:
     static AccountDelegate onUpdatedGold;
     static AccountDelegate onUpdatedCharacter;
     static constexpr const char* SAVE_KEY = "data_1";
+    /// Where a stored text that cannot be read as a profile is kept before the defaults
+    /// replace it.
+    static constexpr const char* UNREADABLE_KEY = "data_1.unreadable";
+    /// A stored text shorter than this counts as no profile.
+    static constexpr size_t MIN_PROFILE_CHARACTERS = 10;
 
-    Account();
+    /// Writes the default profile when the store holds none. The store outlives the profile.
+    explicit Account(sf::KeyValueStore& store);
 
     void Load();
     void Save();
     void ResetAccountData();
 
     void AddGold(int gold);
-    int GetGold() const { return live.gold; }
-    void SetBGMVolume(float volume) { live.bgmVolume = volume; }
-    float GetBGMVolume() const { return live.bgmVolume; }
-    void SetEffectVolume(float volume) { live.effectVolume = volume; }
-    float GetEffectVolume() const { return live.effectVolume; }
+    int GetGold() const { return gold; }
+    void SetBGMVolume(float volume) { bgmVolume = volume; }
+    float GetBGMVolume() const { return bgmVolume; }
+    void SetEffectVolume(float volume) { effectVolume = volume; }
+    float GetEffectVolume() const { return effectVolume; }
     void RegisterAvailableModel(ModelType modelType);
     bool IsAvailableModel(ModelType modelType) const;
-    ModelType GetAvailableModels() const { return live.availableModels; }
-    void SetCurrentModel(ModelType modelType) { live.currentModel = modelType; }
-    ModelType GetCurrentModel() const { return live.currentModel; }
-    void SetCurrentDifficultyDataIndex(int index) { live.currentDifficultyIndex = index; }
-    int GetCurrentDifficultyDataIndex() const { return live.currentDifficultyIndex; }
-    void SetCurrentMaxDifficultyDataIndex(int index) { live.maxDifficultyIndex = index; }
-    int GetCurrentMaxDifficultyDataIndex() const { return live.maxDifficultyIndex; }
-    void AddPlayCount() { ++live.playCount; }
-    int GetPlayCount() const { return live.playCount; }
-    bool IsWirteReview() const { return live.isReview; }
-    void SetWirteReview(bool value) { live.isReview = value; }
+    ModelType GetAvailableModels() const { return availableModels; }
+    void SetCurrentModel(ModelType modelType) { currentModel = modelType; }
+    ModelType GetCurrentModel() const { return currentModel; }
+    void SetCurrentDifficultyDataIndex(int index) { currentDifficultyIndex = index; }
+    int GetCurrentDifficultyDataIndex() const { return currentDifficultyIndex; }
+    void SetCurrentMaxDifficultyDataIndex(int index) { maxDifficultyIndex = index; }
+    int GetCurrentMaxDifficultyDataIndex() const { return maxDifficultyIndex; }
+    void AddPlayCount() { ++playCount; }
+    int GetPlayCount() const { return playCount; }
+    bool IsWirteReview() const { return isReview; }
+    void SetWirteReview(bool value) { isReview = value; }
+
+    /// The stored form of a record: compact JSON, members in declaration order.
+    static std::string ToJson(const Data& data);
+    /// Reads a record by member name; a missing member (or one of the wrong kind, which is
+    /// logged) reads as 0 or false. False when the text is not a JSON object.
+    static bool FromJson(std::string_view text, Data& data);
+    /// The number of characters (not bytes) of a stored text.
+    static size_t CountCharacters(std::string_view text);
 
 private:
     void InitializeData();
+    void SetDefaults();
 
+    sf::KeyValueStore& store;
     Data data;
-    Data live;
+    // The live profile, in this order.
+    int32_t Header = 0;
+    ModelType availableModels = ModelType::None;
+    ModelType currentModel = ModelType::None;
+    int32_t gold = 0;
+    float bgmVolume = 0.0f;
+    float effectVolume = 0.0f;
+    int32_t currentDifficultyIndex = 0;
+    int32_t maxDifficultyIndex = 0;
+    int32_t playCount = 0;
+    bool isReview = false;
 };

@@ -1,21 +1,68 @@
 #include "app/AdsManager.h"
 
+#include "platform/core/Log.h"
+
 AdsManager::AdsEvent AdsManager::onReady;
 AdsManager::AdsEvent AdsManager::onStart;
 AdsManager::AdsEvent AdsManager::onFinished;
 AdsManager::AdsEvent AdsManager::onSkipped;
 AdsManager::AdsEvent AdsManager::onFailed;
 
-AdsManager::AdsManager(bool testMode) : testMode(testMode) {}
+namespace {
+/// Raises a class-level event only when somebody listens: the events are shared by every
+/// game world, and the worlds of a simulation run on threads of their own without listeners.
+void Raise(AdsManager::AdsEvent& event, const std::string& adsID) {
+    if (event.ListenerCount() > 0)
+        event.Invoke(adsID);
+}
+}  // namespace
 
-bool AdsManager::IsReady(const char* /*placementID*/) const {
-    return true;
+AdsManager::AdsManager(bool testMode, sf::AdvertisingService& service, std::string gameID)
+    : gameID(std::move(gameID)), service(service) {
+    service.Initialize(this->gameID, testMode);
+    service.AddListener(this);
+}
+
+AdsManager::~AdsManager() {
+    service.RemoveListener(this);
 }
 
 void AdsManager::ShowRewardAD(AdsType adsType, const std::string& adsID) {
     // Readiness is asked of the rewarded placement for both kinds.
-    if (!IsReady(myRewardPlacementID))
+    if (!service.IsReady(myRewardPlacementID))
         return;
     currentAdsID = adsID;
     showHistory.push_back({adsType, adsID});
+    service.Show(adsType == AdsType::Interstitial ? myInterstitialPlacementID
+                                                  : myRewardPlacementID);
+}
+
+void AdsManager::OnAdsReady(const std::string& placementId) {
+    if (placementId == myRewardPlacementID)
+        Raise(onReady, currentAdsID);
+}
+
+void AdsManager::OnAdsError(const std::string& message) {
+    sf::Log::Error("[Ads] " + message);
+}
+
+void AdsManager::OnAdsStart(const std::string& placementId) {
+    if (placementId == myRewardPlacementID)
+        Raise(onStart, currentAdsID);
+}
+
+void AdsManager::OnAdsFinish(const std::string& placementId, sf::ShowResult result) {
+    if (placementId != myRewardPlacementID)
+        return;
+    switch (result) {
+        case sf::ShowResult::Finished:
+            Raise(onFinished, currentAdsID);
+            break;
+        case sf::ShowResult::Skipped:
+            Raise(onSkipped, currentAdsID);
+            break;
+        case sf::ShowResult::Failed:
+            Raise(onFailed, currentAdsID);
+            break;
+    }
 }

@@ -1,17 +1,14 @@
 #pragma once
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/core/Event.h"
+#include "platform/services/AdvertisingService.h"
 
 /// Wraps the advertising service: interstitial and rewarded videos, and class-level events
-/// that carry the caller's advertisement id.
-///
-/// No advertising service is connected yet: every placement counts as ready and a request is
-/// only recorded, so nothing is shown and no video reports back.
-class AdsManager {
+/// that carry the caller's advertisement id, so each screen can tell its own video's end.
+class AdsManager final : private sf::AdvertisingListener {
 public:
     enum class AdsType : int32_t { Interstitial = 0, RewardedVideo = 1 };
     using AdsEvent = sf::Event<const std::string&>;
@@ -31,17 +28,27 @@ public:
     static constexpr const char* myRewardPlacementID = "Rewarded_Android";
     static constexpr const char* myInterstitialPlacementID = "Interstitial_Android";
 
-    explicit AdsManager(bool testMode);
+    /// Initialises the service with `gameID` (a setting) and listens to it. The service
+    /// outlives this object.
+    AdsManager(bool testMode, sf::AdvertisingService& service, std::string gameID);
+    ~AdsManager();
+    AdsManager(const AdsManager&) = delete;
+    AdsManager& operator=(const AdsManager&) = delete;
 
     void ShowRewardAD(AdsType adsType, const std::string& adsID);
 
+    const std::string gameID;
     const std::string& GetCurrentAdsID() const { return currentAdsID; }
+    /// The requests that were accepted, oldest first (tests and tools look here).
     const std::vector<ShowRequest>& GetShowHistory() const { return showHistory; }
 
 private:
-    bool IsReady(const char* placementID) const;
+    void OnAdsReady(const std::string& placementId) override;
+    void OnAdsError(const std::string& message) override;
+    void OnAdsStart(const std::string& placementId) override;
+    void OnAdsFinish(const std::string& placementId, sf::ShowResult result) override;
 
-    bool testMode;
+    sf::AdvertisingService& service;
     std::string currentAdsID;
     std::vector<ShowRequest> showHistory;
 };

@@ -6,11 +6,13 @@
 #include <string>
 
 #include "app/GameManager.h"
+#include "app/GameWorld.h"
 #include "app/HeadlessMatch.h"
 #include "app/MatchSimulation.h"
 #include "app/replay/ReplayFile.h"
 #include "app/replay/ReplayRecorder.h"
 #include "match/GameDifficultyData.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Hash.h"
 #include "platform/resources/DataFolder.h"
 
@@ -50,6 +52,12 @@ std::string StageTitle(const GameDifficultyData& stage) {
     return "stage " + std::to_string(stage.index) + " \"" + stage.displayName + "\"";
 }
 
+std::string ProfileSummary(const GameManager& manager) {
+    return "gold " + std::to_string(manager.GetGold()) + ", stages unlocked up to " +
+           std::to_string(manager.GetCurrentMaxDifficultyDataIndex()) + ", matches played " +
+           std::to_string(manager.GetPlayCount());
+}
+
 }  // namespace
 
 int RunHeadless(const RunOptions& options, std::ostream& out, std::ostream& err) {
@@ -67,13 +75,19 @@ int RunHeadless(const RunOptions& options, std::ostream& out, std::ostream& err)
         settings.stage = options.stage;
         settings.seed = options.seed;
         settings.record = !options.recordPath.empty();
+        if (options.profile)
+            settings.profile = std::filesystem::path(*options.profile);
     }
     HeadlessMatch match(settings);
     if (!match.Load(error)) {
         err << "stillfire: " << error << "\n";
         return kExitError;
     }
-    const GameDifficultyData& stage = *match.gameManager()->GetCurrentDifficultyData();
+    GameManager& manager = *match.gameManager();
+    if (options.profile)
+        out << "profile " << *options.profile << ": " << ProfileSummary(manager) << "\n";
+    UnlockNextStageOnClear(*match.ingame(), manager);
+    const GameDifficultyData& stage = *manager.GetCurrentDifficultyData();
     double startTime = 0;
     const MatchResult result = match.Run([&](const MatchPhase& phase) {
         out << Stamp(phase.time);
@@ -105,6 +119,10 @@ int RunHeadless(const RunOptions& options, std::ostream& out, std::ostream& err)
         out << "\n";
     });
     out << Stamp(match.engine().time()) << "hash    " << sf::HashText(result.stateHash) << "\n";
+    // Leaving the match and the run quits the application, which saves the profile.
+    match.engine().SendApplicationQuit();
+    if (options.profile)
+        out << "saved   " << *options.profile << ": " << ProfileSummary(manager) << "\n";
     out.flush();
     if (ReplayRecorder* recorder = match.recorder()) {
         if (!WriteReplayFile(options.recordPath, recorder->Finish(), error)) {

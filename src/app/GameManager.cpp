@@ -3,9 +3,12 @@
 #include <algorithm>
 
 #include "app/Account.h"
+#include "app/Define.h"
+#include "app/GoogleManager.h"
 #include "match/GameDifficultyData.h"
 #include "match/GameDifficultyDatabase.h"
 #include "platform/core/Engine.h"
+#include "platform/services/Services.h"
 #include "presentation/CameraManager.h"
 #include "runners/Model.h"
 
@@ -28,11 +31,49 @@ void GameManager::Awake() {
     }
 }
 
+void GameManager::Start() {
+    // Sign-in is tried once per run; its auth code is not used further.
+    const sf::Ref<GameManager> self(this);
+    googleManager->Login(
+        [self](const std::string&) {
+            if (GameManager* manager = self.get())
+                manager->UnlockAchievement(manager->achievement_welcome, [](bool) {});
+        },
+        [] {});
+    SetBGMVolume(account->GetBGMVolume());
+    SetEffectVolume(account->GetEffectVolume());
+}
+
+void GameManager::OnApplicationPause(bool paused) {
+    if (paused)
+        Save();
+}
+
+void GameManager::OnApplicationQuit() {
+    Save();
+    LocalSingleton<GameManager>::OnApplicationQuit();
+}
+
+void GameManager::Save() {
+    account->Save();
+}
+
+void GameManager::Quit() {
+    Save();
+    engine().Quit();
+}
+
 void GameManager::CreateServices() {
+    sf::Services& services = sf::Services::Of(engine());
+    const sf::ServiceSettings& settings = services.settings();
+    achievement_welcome = settings.achievement_welcome;
     if (!account)
-        account = std::make_unique<Account>();
+        account = std::make_unique<Account>(services.store());
     if (!adsManager)
-        adsManager = std::make_unique<AdsManager>(false);
+        adsManager = std::make_unique<AdsManager>(false, services.advertising(), settings.gameID);
+    if (!googleManager)
+        googleManager = std::make_unique<GoogleManager>(services.gameServices(), services.review(),
+                                                        settings.leaderboard_stagetable);
     if (!modelDatabase)
         modelDatabase = std::make_unique<ModelDatabase>();
     if (!audioManager)
@@ -155,6 +196,36 @@ void GameManager::SetVolume(const std::string& key, float value) {
     audioManager->SetVolume(key, value);
 }
 
+void GameManager::SetBGMVolume(float volume) {
+    audioManager->SetVolume(Define::AudioMixerBgmVolume, volume);
+    account->SetBGMVolume(volume);
+}
+
+void GameManager::SetEffectVolume(float volume) {
+    audioManager->SetVolume(Define::AudioMixerEffectVolume, volume);
+    account->SetEffectVolume(volume);
+}
+
+float GameManager::GetBGMVolume() const {
+    return account->GetBGMVolume();
+}
+
+float GameManager::GetEffectVolume() const {
+    return account->GetEffectVolume();
+}
+
 void GameManager::ShowRewardAD(AdsManager::AdsType adsType, const std::string& adsID) {
     adsManager->ShowRewardAD(adsType, adsID);
+}
+
+void GameManager::AddScoreToLeaderboard(int data, std::function<void(bool)> onSuccess) {
+    googleManager->AddScoreToLeaderboard(data, std::move(onSuccess));
+}
+
+void GameManager::ShowLeaderboard() {
+    googleManager->ShowLeaderboard();
+}
+
+void GameManager::UnlockAchievement(const std::string& id, std::function<void(bool)> onSuccess) {
+    googleManager->UnlockAchievement(id, std::move(onSuccess));
 }

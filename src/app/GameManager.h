@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -11,13 +12,16 @@
 
 class Account;
 class CameraManager;
+class GoogleManager;
 class GameDifficultyData;
 class GameDifficultyDatabase;
 class Model;
 
-/// The application object: owns the long-lived services (profile, advertising, model and
-/// stage catalogues, sounds) and is the one façade through which the match, the runners and
-/// the screens reach them.
+/// The application object: owns the long-lived services (profile, advertising, game services,
+/// model and stage catalogues, sounds) and is the one façade through which the match, the
+/// runners and the screens reach them. It stands on the world's platform services
+/// (sf::Services): with none installed it installs them in memory, so nothing is stored.
+/// The profile is saved on pause, on quit, in Save() and Quit().
 class GameManager : public Brindle::LocalSingleton<GameManager> {
 public:
     SF_COMPONENT(GameManager)
@@ -39,6 +43,15 @@ public:
     ~GameManager() override;
 
     void Awake() override;
+    /// Before the first frame: signs in to the game services and applies the stored volumes.
+    void Start() override;
+    void OnApplicationPause(bool paused) override;
+    void OnApplicationQuit() override;
+
+    /// Saves the profile now.
+    void Save();
+    /// Saves the profile, then closes the application.
+    void Quit();
 
     // Profile.
     void AddGold(int gold);
@@ -64,6 +77,12 @@ public:
     void SetCurrentMaxDifficultyDataIndex(int index);
     int GetCurrentMaxDifficultyDataIndex() const;
 
+    // Volumes: the mixer's and the profile's (not saved at once).
+    void SetBGMVolume(float volume);
+    void SetEffectVolume(float volume);
+    float GetBGMVolume() const;
+    float GetEffectVolume() const;
+
     // Sounds.
     // Each returns the source that plays, or null (see AudioManager::Play).
     sf::AudioSource* PlaySound(AudioManager::SoundType type, const std::string& name,
@@ -77,8 +96,11 @@ public:
                                           int maxSimultaneousCount);
     void SetVolume(const std::string& key, float value);
 
-    // Advertising.
+    // Advertising and game services.
     void ShowRewardAD(AdsManager::AdsType adsType, const std::string& adsID);
+    void AddScoreToLeaderboard(int data, std::function<void(bool)> onSuccess);
+    void ShowLeaderboard();
+    void UnlockAchievement(const std::string& id, std::function<void(bool)> onSuccess);
 
     GameState GetGameState() const { return gameState; }
 
@@ -86,6 +108,7 @@ public:
     Account& GetAccount() const { return *account; }
     AudioManager& GetAudioManager() const { return *audioManager; }
     AdsManager& GetAdsManager() const { return *adsManager; }
+    GoogleManager& GetGoogleManager() const { return *googleManager; }
     /// Replaces the stage catalogue (a headless run or a test that brings its own stages).
     void SetGameDifficultyDatabase(std::unique_ptr<GameDifficultyDatabase> database);
     /// Replaces the model catalogue.
@@ -97,9 +120,12 @@ private:
 
     std::unique_ptr<Account> account;
     std::unique_ptr<AdsManager> adsManager;
+    std::unique_ptr<GoogleManager> googleManager;
     std::unique_ptr<ModelDatabase> modelDatabase;
     std::unique_ptr<AudioManager> audioManager;
     std::unique_ptr<GameDifficultyDatabase> gameDifficultyDatabase;
     GameState gameState = GameState::Title;
     sf::Ref<CameraManager> cameraMamager;
+    /// The game-services id of the welcome achievement (a setting).
+    std::string achievement_welcome;
 };

@@ -8,7 +8,7 @@
 #include "platform/ui/UITypes.h"
 #include "presentation/PresentationTypes.h"
 #include "runners/RunnerTypes.h"
-#include "ui/UIGame.h"
+#include "ui/ScreenTypes.h"
 #include "ui/framework/UIFrameworkTypes.h"
 
 void RegisterGameTypes(sf::TypeRegistry& registry) {
@@ -19,8 +19,5 @@ void RegisterGameTypes(sf::TypeRegistry& registry) {
     RegisterMatchTypes(registry);
     RegisterRunnerTypes(registry);
     RegisterPresentationTypes(registry);
-    registry.Component<UIGame>("UIGame")
-        .Field("ingame", &UIGame::ingame)
-        .Field("redLight", &UIGame::redLight)
-        .Field("greenLight", &UIGame::greenLight);
+    RegisterScreenTypes(registry);
 }

@@ -31,6 +31,7 @@ HeadlessMatch::HeadlessMatch(const Settings& settings) : settings_(settings) {
     s.headless = true;
     engine_ = std::make_unique<sf::Engine>(s);
     AddGameSystems(*engine_);
+    InstallServices(*engine_, settings.profile, servicesError_);
     engine_->SetActiveScene(engine_->CreateScene("Main"));
     gameManager_ = engine_->CreateNode("GameManager")->AddComponent<GameManager>();
 }
@@ -56,6 +57,10 @@ HeadlessMatch::Settings HeadlessMatch::Settings::Replaying(std::shared_ptr<const
 HeadlessMatch::~HeadlessMatch() = default;
 
 bool HeadlessMatch::Load(std::string& error) {
+    if (!servicesError_.empty()) {
+        error = servicesError_;
+        return false;
+    }
     if (settings_.stageRecord) {
         auto record = std::make_shared<GameDifficultyData>(*settings_.stageRecord);
         record->index = settings_.stage;
@@ -85,7 +90,7 @@ bool HeadlessMatch::Load(std::string& error) {
     }
     sf::Input& input = *engine_->GetSystem<sf::Input>();
     if (settings_.replay)
-        playback_ = std::make_unique<ReplayPlayback>(input, *ingame_, settings_.replay->frames);
+        playback_ = std::make_unique<ReplayPlayback>(input, *ingame_, *settings_.replay);
     if (settings_.record) {
         Replay header;
         header.stage = settings_.stage;

@@ -1,7 +1,9 @@
 #pragma once
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 class GameDifficultyData;
@@ -53,6 +55,8 @@ public:
         std::shared_ptr<const GameDifficultyData> stageRecord;
         /// The course scene as JSON text instead of the record's scene file.
         std::string courseText;
+        /// The player's profile folder; none keeps the profile in memory, untouched.
+        std::optional<std::filesystem::path> profile;
         /// The model the player's runner wears (a ModelDatabase::ModelType); 0: the profile's.
         int32_t model = 0;
         /// Records the match (see recorder()).
@@ -72,8 +76,8 @@ public:
     HeadlessMatch(const HeadlessMatch&) = delete;
     HeadlessMatch& operator=(const HeadlessMatch&) = delete;
 
-    /// Loads the stage's course scene; false with `error` set when the stage or its course
-    /// is missing.
+    /// Loads the stage's course scene; false with `error` set when the services could not be
+    /// opened or the stage or its course is missing.
     bool Load(std::string& error);
     /// Plays until the match's result event (or the frame bound), reporting each phase.
     MatchResult Run(const std::function<void(const MatchPhase&)>& onPhase = {});
@@ -95,6 +99,7 @@ private:
     Ingame* ingame_ = nullptr;
     PlayerBot* bot_ = nullptr;
     float gameTime_ = 0;
+    std::string servicesError_;
     // Both listen to the engine's input system, so they go before the engine.
     std::unique_ptr<ReplayRecorder> recorder_;
     std::unique_ptr<ReplayPlayback> playback_;

@@ -1,6 +1,9 @@
 #include "app/RunOptions.h"
 
+#include <algorithm>
 #include <charconv>
+#include <limits>
+#include <vector>
 
 namespace {
 
@@ -13,10 +16,12 @@ bool ParseNumber(std::string_view text, T& out) {
     return ec == std::errc() && ptr == end;
 }
 
-/// An int option that must be at least `min`.
-bool ReadInt(std::string_view name, std::string_view value, int min, int& out, std::string& error) {
-    if (!ParseNumber(value, out) || out < min) {
-        error = "bad value for " + std::string(name) + ": '" + std::string(value) + "'";
+/// An int option from `min` to `max`.
+bool ReadInt(std::string_view name, std::string_view value, int min, int max, int& out,
+             std::string& error) {
+    if (!ParseNumber(value, out) || out < min || out > max) {
+        error = "bad value for " + std::string(name) + ": '" + std::string(value) + "' (" +
+                std::to_string(min) + " to " + std::to_string(max) + ")";
         return false;
     }
     return true;
@@ -31,6 +36,8 @@ std::optional<RunOptions> ParseRunOptions(std::span<const std::string_view> args
     bool matchesGiven = false;
     bool threadsGiven = false;
     bool seedGiven = false;
+    // Every option counts once: a second one is refused rather than one of them winning.
+    std::vector<std::string_view> seen;
     for (size_t i = 0; i < args.size(); ++i) {
         std::string_view arg = args[i];
         std::string_view value;
@@ -42,6 +49,12 @@ std::optional<RunOptions> ParseRunOptions(std::span<const std::string_view> args
                 inlineValue = true;
             }
         }
+        const std::string_view name = arg == "-h" ? "--help" : arg;
+        if (std::find(seen.begin(), seen.end(), name) != seen.end()) {
+            error = std::string(name) + " is given twice";
+            return std::nullopt;
+        }
+        seen.push_back(name);
         auto needValue = [&]() -> bool {
             if (inlineValue)
                 return true;
@@ -74,15 +87,18 @@ std::optional<RunOptions> ParseRunOptions(std::span<const std::string_view> args
             if (!setMode(RunOptions::Mode::Simulate))
                 return std::nullopt;
         } else if (arg == "--stage") {
-            if (!needValue() || !ReadInt(arg, value, 1, options.stage, error))
+            if (!needValue() ||
+                !ReadInt(arg, value, 1, std::numeric_limits<int>::max(), options.stage, error))
                 return std::nullopt;
             stageGiven = true;
         } else if (arg == "--matches") {
-            if (!needValue() || !ReadInt(arg, value, 1, options.matches, error))
+            if (!needValue() ||
+                !ReadInt(arg, value, 1, RunOptions::kMaxMatches, options.matches, error))
                 return std::nullopt;
             matchesGiven = true;
         } else if (arg == "--threads") {
-            if (!needValue() || !ReadInt(arg, value, 1, options.threads, error))
+            if (!needValue() ||
+                !ReadInt(arg, value, 1, RunOptions::kMaxThreads, options.threads, error))
                 return std::nullopt;
             threadsGiven = true;
         } else if (arg == "--seed") {
@@ -105,6 +121,14 @@ std::optional<RunOptions> ParseRunOptions(std::span<const std::string_view> args
                 return std::nullopt;
             }
             options.listMatches = true;
+        } else if (arg == "--profile") {
+            if (!needValue())
+                return std::nullopt;
+            if (value.empty()) {
+                error = "bad value for --profile: ''";
+                return std::nullopt;
+            }
+            options.profile = std::string(value);
         } else if (arg == "--data") {
             // The data folder reads it from the command line itself.
             if (!needValue())
@@ -130,6 +154,10 @@ std::optional<RunOptions> ParseRunOptions(std::span<const std::string_view> args
         error = "--stage and --seed come from the replay";
         return std::nullopt;
     }
+    if (!options.replayPath.empty() && options.profile) {
+        error = "--profile does not go with --replay: a replay leaves the profile alone";
+        return std::nullopt;
+    }
     if (options.mode == RunOptions::Mode::Default && stageGiven) {
         error = "--stage needs --headless or --simulate";
         return std::nullopt;
@@ -143,8 +171,20 @@ std::optional<RunOptions> ParseRunOptions(std::span<const std::string_view> args
         error = "missing --stage";
         return std::nullopt;
     }
+    if (options.mode == RunOptions::Mode::Simulate && options.profile) {
+        error = "--profile belongs to the windowed and headless runs";
+        return std::nullopt;
+    }
     if (options.mode == RunOptions::Mode::Simulate && !matchesGiven) {
         error = "missing --matches";
+        return std::nullopt;
+    }
+    // Match i plays seed + i: the last seed must not wrap around to 0.
+    const auto lastOffset = static_cast<uint64_t>(options.matches - 1);
+    if (options.seed > std::numeric_limits<uint64_t>::max() - lastOffset) {
+        error = "--seed " + std::to_string(options.seed) + " with --matches " +
+                std::to_string(options.matches) + " runs past the largest seed, " +
+                std::to_string(std::numeric_limits<uint64_t>::max());
         return std::nullopt;
     }
     return options;
@@ -152,21 +192,34 @@ std::optional<RunOptions> ParseRunOptions(std::span<const std::string_view> args
 
 std::string UsageText(std::string_view program) {
     const std::string p(program);
-    return "usage: " + p + " [--record FILE] [--data DIR]\n" +  //
-           "       " + p + " --headless --stage N [--seed S] [--record FILE] [--data DIR]\n" +
+    return "usage: " + p + " [--record FILE] [--profile DIR] [--data DIR]\n" +  //
+           "       " + p +
+           " --headless --stage N [--seed S] [--record FILE] [--profile DIR] [--data DIR]\n" +
            "       " + p + " --replay FILE [--headless] [--data DIR]\n" +  //
            "       " + p + " --simulate --stage N --matches M [--threads T] [--seed S] [--list]\n" +
            "  --headless   play one match with the bot, one line per phase, the result and the\n"
            "               final state hash; exit 0 when won, 1 when lost\n"
            "  --simulate   play M matches with the bot and print balance figures\n"
            "  --stage N    stage number (1 and up)\n"
-           "  --matches M  matches to simulate (1 and up)\n"
-           "  --threads T  worker threads, one game world each (default 1)\n"
-           "  --seed S     seed of the first match (default 1); match i uses S + i\n"
+           "  --matches M  matches to simulate (1 to " +
+           std::to_string(RunOptions::kMaxMatches) + ")\n" +
+           "  --threads T  worker threads, one game world each (1 to " +
+           std::to_string(RunOptions::kMaxThreads) + ", default 1)\n" +
+           "  --seed S     seed of the first match (0 to 18446744073709551615, default 1);\n"
+           "               match i uses S + i, which must not pass the largest seed\n"
            "  --list       with --simulate: one line per match (seed, result, time, survivors,\n"
            "               state hash)\n"
-           "  --record FILE  write the match to FILE as a replay (docs/replays.md)\n"
-           "  --replay FILE  play a recorded match again, in a window or with --headless; exit 3\n"
-           "               when the file is damaged or was recorded with other content\n"
-           "  --data DIR   content folder (default: found near the program); exit 4 if not there\n";
+           "  --record FILE\n"
+           "               write the match to FILE as a replay (see docs/replays.md)\n"
+           "  --replay FILE\n"
+           "               play a recorded match again, in a window or with --headless; the\n"
+           "               profile is left alone; exit 3 when the file is damaged, of another\n"
+           "               version or content, or plays to another end than recorded\n"
+           "  --data DIR   content folder (default: found near the program); exit 4 if not there\n"
+           "  --profile DIR\n"
+           "               folder of the saved profile; a headless run keeps one only with it\n"
+           "               (the windowed run: $STILLFIRE_PROFILE, else $XDG_DATA_HOME/stillfire\n"
+           "               or ~/.local/share/stillfire; see docs/services.md)\n"
+           "Each option may be given once. Exit status: 0 won, 1 lost, 2 bad command line,\n"
+           "3 broken content, a refused replay or no result, 4 no content folder.\n";
 }

@@ -7,6 +7,9 @@
 
 /// What the executable was asked to do.
 struct RunOptions {
+    static constexpr int kMaxMatches = 100000;  ///< --matches at most
+    static constexpr int kMaxThreads = 64;      ///< --threads at most
+
     enum class Mode {
         Default,   ///< no mode given: the standard run
         Headless,  ///< one match played by the bot, one line per phase
@@ -22,10 +25,15 @@ struct RunOptions {
     std::string recordPath;    ///< --record FILE: the match is written there as a replay
     std::string replayPath;    ///< --replay FILE: plays that replay (in a window, or headless)
     bool showHelp = false;     ///< --help: print the usage and stop
+    /// --profile DIR: the folder of the player's profile. A headless run touches a profile
+    /// only when given one; the windowed run defaults to the user's data folder.
+    std::optional<std::string> profile;
 };
 
 /// Reads the arguments after the program name. Returns none and sets `error` on a bad
-/// argument. `--data <dir>` (the content folder) is accepted and left to the data folder.
+/// argument: an unknown one, a value out of its range, an option given twice, or seeds of a
+/// simulation that would run past the largest seed. `--data <dir>` (the content folder) is
+/// accepted and left to the data folder.
 std::optional<RunOptions> ParseRunOptions(std::span<const std::string_view> args,
                                           std::string& error);
 

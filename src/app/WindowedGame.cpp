@@ -85,7 +85,7 @@ public:
             recorder_ = std::make_unique<ReplayRecorder>(engine, match, header, reserve);
         }
         if (replay_)
-            playback_ = std::make_unique<ReplayPlayback>(input, match, replay_->frames);
+            playback_ = std::make_unique<ReplayPlayback>(input, match, *replay_);
     }
 
     /// While a replay plays: the recorded time of the next frame; none once it has played out.
@@ -180,8 +180,24 @@ int RunWindowedGame(const WindowedGameOptions& options) {
     AddGameSystems(engine);
     sf::AudioSystem::Of(engine);
 
+    // The services come before the renderer: their overlays draw on its canvas.
+    std::string servicesError;
+    // A replay leaves the profile alone: it wears the recorded model and must not pay again.
+    const std::optional<std::filesystem::path> profile = replay ? std::nullopt : options.profile;
+    if (!InstallServices(engine, profile, servicesError)) {
+        sf::Log::Error(servicesError);
+        if (options.profileRequired || !profile ||
+            !InstallServices(engine, std::nullopt, servicesError))
+            return Exit(Status::ServicesFailed);
+        sf::Log::Error("playing without saving the profile");
+    }
+
     engine.SetActiveScene(engine.CreateScene("Main"));
     GameManager* manager = engine.CreateNode("GameManager")->AddComponent<GameManager>();
+    if (std::string error; FindContentError(engine, error)) {
+        sf::Log::Error(error);
+        return Exit(Status::LoadFailed);
+    }
     if (!manager->GetGameDifficultyData(stage)) {
         sf::Log::Error("no stage " + std::to_string(stage));
         return Exit(Status::LoadFailed);
@@ -198,6 +214,16 @@ int RunWindowedGame(const WindowedGameOptions& options) {
     sf::WindowSettings windowSettings;
     windowSettings.width = options.width;
     windowSettings.height = options.height;
+    // A replay is seen on the screen it was recorded on, where the HUD took its pointers.
+    if (replay) {
+        const auto& frames = replay->frames;
+        const auto shown = std::find_if(frames.begin(), frames.end(),
+                                        [](const ReplayFrame& f) { return f.screenWidth > 0; });
+        if (shown != frames.end()) {
+            windowSettings.width = shown->screenWidth;
+            windowSettings.height = shown->screenHeight;
+        }
+    }
     windowSettings.hidden = options.hidden;
     windowSettings.vsync = !options.deterministic;
     window = sf::Window::Create(windowSettings);
@@ -218,6 +244,7 @@ int RunWindowedGame(const WindowedGameOptions& options) {
     }
     sf::Scene* course = loaded.course;
     Ingame* match = loaded.match;
+    UnlockNextStageOnClear(*match, *manager);
     EnsureLight(engine, *course);
     MatchView* view = engine.CreateNodeIn(*course, "MatchView")->AddComponent<MatchView>();
     view->ingame = match;
@@ -285,6 +312,8 @@ int RunWindowedGame(const WindowedGameOptions& options) {
         }
     }
     const bool replaysOk = replays.Finish();
+    // Leaving the match and quitting the application saves the profile.
+    engine.SendApplicationQuit();
     if (shotFailed)
         return Exit(Status::ScreenshotFailed);
     return Exit(replaysOk ? Status::Quit : Status::ReplayFailed);

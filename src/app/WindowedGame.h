@@ -1,7 +1,9 @@
 #pragma once
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,12 +29,18 @@ struct WindowedGameOptions {
     bool hidden = false;  ///< no window on screen (pictures are still rendered)
     /// Called after every frame with the frame's game time (tools and tests look in here).
     std::function<void(double)> onFrame;
+    /// The player's profile folder, saved when the run ends (or the app is paused); none
+    /// keeps the profile in memory (tests and tools).
+    std::optional<std::filesystem::path> profile;
+    /// A profile that cannot be opened ends the run (a folder named on purpose); else the
+    /// match is played without saving.
+    bool profileRequired = false;
     /// Writes the match to this file as a replay once it has announced its result, or when the
     /// run ends before that.
     std::string recordPath;
-    /// Plays this recorded match again at the pace it was recorded: its stage, seed and model
-    /// stand for the options', and the bot stays off. The devices steer again once it has
-    /// played out.
+    /// Plays this recorded match again at the pace it was recorded, on a window of the size it
+    /// was recorded on: its stage, seed and model stand for the options', the bot stays off and
+    /// the profile is left alone. The devices steer again once it has played out.
     std::shared_ptr<const Replay> replay;
     /// The run ends once the match has announced its result.
     bool endAtResult = false;
@@ -47,15 +55,16 @@ struct WindowedGameOptions {
 enum class WindowedGameStatus : int {
     Quit = 0,        ///< closed by the player, or the time given ran out
     NoWindow = 1,    ///< no display or no GL context
-    LoadFailed = 2,  ///< the stage or its course could not be loaded
-    ScreenshotFailed = 3,
-    ReplayFailed = 4,  ///< the replay could not be written, or played to another state
+    LoadFailed = 3,  ///< broken content, or the stage or its course could not be loaded
+    ScreenshotFailed = 4,
+    ServicesFailed = 5,  ///< bad service settings, or the profile named could not be opened
+    ReplayFailed = 6,    ///< the replay could not be written, or played to another end
 };
 
 /// Opens a window and plays one match of the stage in it: the course scene as the headless
 /// run loads it, seen through the match camera, with the HUD, the touch controls and (with
-/// `bot`) the bot at the controls. Returns a WindowedGameStatus as an int, the process exit
-/// status.
+/// `bot`) the bot at the controls. A won match unlocks the next stage; the profile is saved
+/// when the run ends. Returns a WindowedGameStatus as an int, the process exit status.
 int RunWindowedGame(const WindowedGameOptions& options);
 
 /// The picture file for a moment of a run.

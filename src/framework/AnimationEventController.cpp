@@ -70,8 +70,8 @@ bool AnimationEventController::Register(const std::string& clipName, const std::
 }
 
 template <class Pick>
-bool AnimationEventController::RegisterOnFrame(const std::string& clipName, Callback& call,
-                                               Pick frameOf) {
+const AnimationEventController::CallbackKeyframeEvent* AnimationEventController::FindOnFrame(
+    std::string_view clipName, Pick frameOf) const {
     for (const AdvancedAnimationEvent& record : animationEvents) {
         // Records made by Add have no clip and match nothing.
         if (!record.clip || record.clip->name != clipName)
@@ -79,17 +79,25 @@ bool AnimationEventController::RegisterOnFrame(const std::string& clipName, Call
         const int frame = frameOf(*record.clip);
         for (const CallbackKeyframeEvent& e : record.keyframeEvents)
             if (e.eventKeyframe == frame)
-                return Register(clipName, e.ID, std::move(call));
+                return &e;
     }
-    return false;
+    return nullptr;
+}
+
+const AnimationEventController::CallbackKeyframeEvent* AnimationEventController::FindLastEvent(
+    std::string_view clipName) const {
+    return FindOnFrame(clipName, &LastFrameIndex);
 }
 
 bool AnimationEventController::RegisterStartEvent(const std::string& clipName, Callback call) {
-    return RegisterOnFrame(clipName, call, [](const sf::AnimationClip&) { return 0; });
+    const CallbackKeyframeEvent* e =
+        FindOnFrame(clipName, [](const sf::AnimationClip&) { return 0; });
+    return e && Register(clipName, e->ID, std::move(call));
 }
 
 bool AnimationEventController::RegisterLastEvent(const std::string& clipName, Callback call) {
-    return RegisterOnFrame(clipName, call, &LastFrameIndex);
+    const CallbackKeyframeEvent* e = FindLastEvent(clipName);
+    return e && Register(clipName, e->ID, std::move(call));
 }
 
 int AnimationEventController::LastFrameIndex(const sf::AnimationClip& clip) {
@@ -320,8 +328,8 @@ void ReadRecords(AEC& aec, const Json& value, sf::ContentReader& reader) {
             if (!e.is_object() || !e.contains("ID") || !e.contains("eventKeyframe"))
                 reader.Fail("expected {\"ID\", \"eventKeyframe\", \"onKeyframe\"}");
             std::string id = reader.ReadString(e.at("ID"));
-            const int frame =
-                static_cast<int>(reader.ReadInteger(e.at("eventKeyframe"), 0, 1 << 20));
+            const int frame = static_cast<int>(
+                reader.ReadInteger(e.at("eventKeyframe"), 0, sf::AnimationClip::kMaxFrame));
             const bool present = e.contains("onKeyframe");
             record.keyframeEvents.emplace_back(
                 std::move(id), frame,

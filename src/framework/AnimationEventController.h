@@ -110,6 +110,8 @@ public:
     bool RegisterStartEvent(const std::string& clipName, Callback call);
     /// Binds to the keyframe event on the clip's last frame; false when there is none.
     bool RegisterLastEvent(const std::string& clipName, Callback call);
+    /// The keyframe event on the clip's last frame, which RegisterLastEvent binds to, or null.
+    const CallbackKeyframeEvent* FindLastEvent(std::string_view clipName) const;
 
     void Play(std::string_view stateName, int layer);
     bool IsPlaying(const sf::AnimationClip* clip, int layer) const;
@@ -142,7 +144,7 @@ private:
     void InvokeStaticEvent(const std::string& eventName);
     AdvancedAnimationEvent* FindAnimationEvent(std::string_view clipName);
     template <class Pick>
-    bool RegisterOnFrame(const std::string& clipName, Callback& call, Pick frameOf);
+    const CallbackKeyframeEvent* FindOnFrame(std::string_view clipName, Pick frameOf) const;
     sf::Routine DeliverAtEndOfFrame(size_t record, size_t index);
 };
 

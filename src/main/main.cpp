@@ -12,6 +12,7 @@
 #include "app/replay/ReplayFile.h"
 #include "platform/render/KeepLibrariesMapped.h"
 #include "platform/resources/DataFolder.h"
+#include "platform/services/ProfileFolder.h"
 
 // The GL driver and the desktop libraries behind SDL keep some allocations for the life of the
 // process, referenced from their own globals: those stay reachable while the libraries stay
@@ -86,6 +87,15 @@ int main(int argc, char** argv) {
         windowed.seed = options->seed;
         windowed.recordPath = options->recordPath;
         windowed.replay = replay;
+        // The player's own profile, unless one is named on purpose (a replay leaves it alone).
+        const char* named = std::getenv(sf::ProfileFolder::kEnvironmentVariable);
+        windowed.profileRequired = !replay && (options->profile || (named && *named));
+        if (replay)
+            windowed.profile = std::nullopt;
+        else if (options->profile)
+            windowed.profile = std::filesystem::path(*options->profile);
+        else
+            windowed.profile = sf::ProfileFolder::FromEnvironment();
         bool firstFrame = true;
         windowed.onFrame = [&firstFrame](double) {
             if (std::exchange(firstFrame, false))
@@ -98,6 +108,7 @@ int main(int argc, char** argv) {
                 break;
             case WindowedGameStatus::LoadFailed:
             case WindowedGameStatus::ScreenshotFailed:
+            case WindowedGameStatus::ServicesFailed:
             case WindowedGameStatus::ReplayFailed:
                 return kExitError;
         }

@@ -8,6 +8,7 @@
 #include "match/Ingame.h"
 #include "match/StartLine.h"
 #include "platform/core/Engine.h"
+#include "platform/resources/Resources.h"
 #include "runners/Actor.h"
 #include "runners/skills/Skill.h"
 
@@ -42,7 +43,15 @@ ActorManager::~ActorManager() {
 
 void ActorManager::RegisterSpawnList(Actor* actor, ModelDatabase::ModelType modelType) {
     spawnList.push_back(actor);
-    Model* model = modelPooler.Get(GameManager::Instance()->GetModel(modelType));
+    Model* origin = GameManager::Instance()->GetModel(modelType);
+    if (!origin) {
+        sf::Resources& resources = sf::Resources::Current();
+        resources.ReportError(resources.dataFolder().root().string() +
+                              "/Model: no character model template of the kind " +
+                              std::string(ModelDatabase::ToString(modelType)) + " for '" +
+                              actor->node()->name() + "'");
+    }
+    Model* model = modelPooler.Get(origin);
     // A fresh skill of the model's kind for this runner alone; the roster keeps it for the
     // match. A model without a skill leaves the runner without one.
     Skill* skill = nullptr;
@@ -91,6 +100,11 @@ sf::Routine ActorManager::SpawnActors() {
         actor->Emerge(cell.center + glm::vec3(0.0f, 1.0f, 0.0f) * kEmergeHeight);
         currentTime = 0.0f;
     }
+}
+
+int ActorManager::GetCellCount() const {
+    const Veltrix::VTXGrid* grid = startGrid.get();
+    return grid ? grid->GetCellCount() : 0;
 }
 
 void ActorManager::OnDeath(Actor* actor) {

@@ -40,7 +40,8 @@ public:
     ActorManager(const ActorManager&) = delete;
     ActorManager& operator=(const ActorManager&) = delete;
 
-    /// Equips the runner with a copy of that model, parks it off the course and queues it.
+    /// Equips the runner with a copy of that model, parks it off the course and queues it. A
+    /// model kind without a template is a content error (reported to the engine's Resources).
     void RegisterSpawnList(Actor* actor, ModelDatabase::ModelType modelType);
     /// Places every queued runner, one start cell each, a random gap apart.
     sf::Routine SpawnActors();
@@ -49,6 +50,8 @@ public:
     const std::vector<Actor*>& GetActors() const { return actors; }
     int GetActorCount() const { return static_cast<int>(actors.size()); }
     int GetSpawnCount() const { return static_cast<int>(spawnList.size()); }
+    /// Cells of the start grid, one per runner.
+    int GetCellCount() const;
 
 private:
     struct Subscription {

@@ -13,6 +13,7 @@
 #include "match/dragon/DragonFireState.h"
 #include "match/dragon/DragonIdleState.h"
 #include "platform/anim/Animator.h"
+#include "platform/anim/AnimatorController.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -186,6 +187,31 @@ void Dragon::Roar() {
 bool Dragon::RegisterLastEvent(const std::string& animationName, std::function<void()> callback) {
     Brindle::AnimationEventController* controller = aec.get();
     return controller && controller->RegisterLastEvent(animationName, std::move(callback));
+}
+
+std::string Dragon::MissingClipEvents() const {
+    const auto* controller = node()->GetComponent<Brindle::AnimationEventController>();
+    const sf::Animator* animation = node()->GetComponent<sf::Animator>();
+    if (!controller || !animation || !animation->controller())
+        return "the dragon's node needs an Animator and an AnimationEventController";
+    for (std::string_view name : {BREATH_START_CLIP, BREATH_END_CLIP}) {
+        const std::string clipName(name);
+        const auto* event = controller->FindLastEvent(clipName);
+        if (!event)
+            return "the AnimationEventController has no event on the last frame of the clip '" +
+                   clipName + "', which the dragon waits for";
+        // The animator raises the event only if its clip has it on that frame.
+        const sf::AnimationClip* clip = animation->controller()->FindClip(clipName);
+        const bool raised =
+            clip && std::any_of(clip->events.begin(), clip->events.end(), [&](const auto& key) {
+                return key.id == event->ID && key.frame == event->eventKeyframe;
+            });
+        if (!raised)
+            return "the Animator's clip '" + clipName + "' has no event '" + event->ID +
+                   "' on frame " + std::to_string(event->eventKeyframe) +
+                   ", which the dragon waits for";
+    }
+    return {};
 }
 
 float Dragon::GetRandomFireDelay() {

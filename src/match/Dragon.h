@@ -42,6 +42,10 @@ public:
     static constexpr float MOVING_CHECK_INTERVAL = 0.2f;  ///< between two looks for movers, s
     static constexpr int POOL_PRELOAD_COUNT = 8;  ///< fireballs and explosions made up front
 
+    /// The fire state waits for the ends of these clips.
+    static constexpr std::string_view BREATH_START_CLIP = "FlyFireBreathAttack-Start";
+    static constexpr std::string_view BREATH_END_CLIP = "FlyFireBreathAttack-End";
+
     static constexpr std::string_view FIREBALL_PATH = "Dragon/Fireball";
     static constexpr std::string_view EXPLOSION_PATH = "Dragon/FireballExplosion";
 
@@ -86,6 +90,9 @@ public:
     /// Calls back when the clip of that name has played to its last frame; false when the
     /// dragon has no such clip end to listen to.
     bool RegisterLastEvent(const std::string& animationName, std::function<void()> callback);
+    /// What content must give the dragon for its states to run: an event on the last frame of
+    /// each breath clip in the node's animation event controller. Empty when all is there.
+    std::string MissingClipEvents() const;
 
     float GetCheckInterval() const { return MOVING_CHECK_INTERVAL; }
     float GetRandomFireDelay();

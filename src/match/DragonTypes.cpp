@@ -18,6 +18,7 @@ void RegisterDragonTypes(sf::TypeRegistry& registry) {
     sf::RegisterRenderTypes(registry);
     registry.Component<Dragon>("Dragon")
         .Field("firePosition", &Dragon::firePosition)
-        .Field("roar", &Dragon::roar);
+        .Field("roar", &Dragon::roar)
+        .CheckObject([](const Dragon& dragon) { return dragon.MissingClipEvents(); });
     registry.Component<Fireball>("Fireball").Field("speed", &Fireball::speed);
 }

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "app/ContentFolders.h"
-#include "platform/core/Log.h"
 #include "platform/core/Node.h"
+#include "platform/resources/Resources.h"
 #include "runners/Enemy.h"
 
 EnemyDatabase::EnemyDatabase() {
@@ -20,9 +20,13 @@ void EnemyDatabase::Add(const std::vector<Enemy*>& templates) {
         if (!origin)
             continue;
         origins.push_back(origin);
-        if (Get(origin->GetEnemyType())) {
+        if (Enemy* first = Get(origin->GetEnemyType())) {
             // Two templates of one kind are an authoring error; the first one is kept.
-            sf::Log::Error("[EnemyDatabase] two templates of one kind: " + origin->node()->name());
+            sf::Resources& resources = sf::Resources::Current();
+            resources.ReportError("[EnemyDatabase] the AI runner templates '" +
+                                  first->node()->name() + "' and '" + origin->node()->name() +
+                                  "' are both of the kind " +
+                                  resources.registry().EnumName(origin->GetEnemyType()));
             continue;
         }
         typeEnemyPairs.emplace_back(origin->GetEnemyType(), origin);

@@ -1,10 +1,13 @@
 #include "match/EnemyManager.h"
 
+#include <string>
+
 #include "match/ActorManager.h"
 #include "match/EnemyDatabase.h"
 #include "match/GameDifficultyData.h"
 #include "match/ModelVariantsData.h"
 #include "platform/resources/Resources.h"
+#include "platform/resources/TypeRegistry.h"
 #include "runners/Enemy.h"
 
 EnemyManager::EnemyManager(ActorManager* actorManager, const std::string& sceneName)
@@ -21,11 +24,26 @@ EnemyManager::EnemyManager(ActorManager* actorManager, const std::string& sceneN
 EnemyManager::~EnemyManager() = default;
 
 void EnemyManager::RegisterEnemies(const GameDifficultyData& Data) {
-    for (const GameDifficultyData::EnemySpawnData& entry : Data.GetSpawnDatas()) {
+    sf::Resources& resources = sf::Resources::Current();
+    std::string stageFile = resources.FileOf(&Data);
+    if (stageFile.empty())
+        stageFile = "stage " + std::to_string(Data.index);
+    const auto& entries = Data.GetSpawnDatas();
+    for (size_t e = 0; e < entries.size(); ++e) {
+        const GameDifficultyData::EnemySpawnData& entry = entries[e];
+        Enemy* origin = enemyDatabase->Get(entry.type);
+        if (!origin) {
+            if (entry.count > 0)
+                resources.ReportError(stageFile + ": enemySpawnDatas[" + std::to_string(e) +
+                                      "].type: no AI runner template of the kind " +
+                                      resources.registry().EnumName(entry.type) + " under " +
+                                      resources.dataFolder().root().string() + "/Enemy");
+            continue;
+        }
         for (int i = 0; i < entry.count; ++i) {
-            Enemy* enemy = pooler->Get(enemyDatabase->Get(entry.type));
+            Enemy* enemy = pooler->Get(origin);
             if (!enemy)
-                continue;  // a kind without a template
+                continue;
             const ModelDatabase::ModelType model =
                 modelVariantsData ? modelVariantsData->Get(enemy->GetEnemyType())
                                   : ModelDatabase::ModelType::Common1;
@@ -35,6 +53,13 @@ void EnemyManager::RegisterEnemies(const GameDifficultyData& Data) {
                                 Data.persistence, Data.forceFollowPlayerChance);
         }
     }
+    // Every runner needs a start cell of its own.
+    const int field = actorManager->GetSpawnCount();
+    const int cells = actorManager->GetCellCount();
+    if (field > cells)
+        resources.ReportError(stageFile + ": enemySpawnDatas: " + std::to_string(field) +
+                              " runners with the player, but the start grid of '" + Data.sceneName +
+                              "' has " + std::to_string(cells) + " cells");
 }
 
 void EnemyManager::TryMoveEnemies() {

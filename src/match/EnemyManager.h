@@ -42,7 +42,9 @@ public:
     EnemyManager(const EnemyManager&) = delete;
     EnemyManager& operator=(const EnemyManager&) = delete;
 
-    /// Creates, registers and tunes every AI runner of the stage, entry by entry.
+    /// Creates, registers and tunes every AI runner of the stage, entry by entry. A kind
+    /// without a template, and a field larger than the start grid, are content errors
+    /// (reported to the engine's Resources).
     void RegisterEnemies(const GameDifficultyData& Data);
     /// Orders every registered runner to start moving (each after its own delay).
     void TryMoveEnemies();

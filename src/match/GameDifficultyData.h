@@ -9,6 +9,11 @@
 /// Read-only once loaded; shared by reference.
 class GameDifficultyData {
 public:
+    // Limits of the content format; records beyond them do not load.
+    static constexpr float MAX_GAME_TIME = 3600.0f;  ///< seconds
+    static constexpr int MAX_SPAWN_COUNT = 100;      ///< runners of one spawn entry
+    static constexpr int MAX_RUNNERS = 128;          ///< the whole field, the player included
+
     /// How many AI runners of one kind take part.
     struct EnemySpawnData {
         EnemyManager::EnemyType type = EnemyManager::EnemyType::Common1;

@@ -9,7 +9,8 @@ class GameDifficultyDatabase {
 public:
     using DataRef = std::shared_ptr<const GameDifficultyData>;
 
-    /// Loads every stage record under "GameDifficultyDatas/".
+    /// Loads every stage record under "GameDifficultyDatas/"; two records of one stage number
+    /// are a content error (both files named).
     GameDifficultyDatabase();
     /// Keeps the given records, in this order.
     explicit GameDifficultyDatabase(std::vector<DataRef> datas);

@@ -5,6 +5,7 @@
 #include "app/ContentFolders.h"
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
+#include "platform/resources/Resources.h"
 #include "runners/Model.h"
 
 namespace {
@@ -36,6 +37,12 @@ constexpr std::array<NamedType, 17> kNames{{
 
 ModelDatabase::ModelDatabase() {
     Add(LoadTemplatesIn<Model>("Model"));
+    // Nobody could run: the match cannot be played.
+    if (typeModelPairs.empty()) {
+        sf::Resources& resources = sf::Resources::Current();
+        resources.ReportError(resources.dataFolder().root().string() +
+                              "/Model: no character model templates");
+    }
 }
 
 ModelDatabase::ModelDatabase(const std::vector<Model*>& templates) {

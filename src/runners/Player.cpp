@@ -8,9 +8,9 @@
 #include "match/Ingame.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Node.h"
-#include "platform/input/FloatingJoystick.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/ui/Joystick.h"
 #include "presentation/CameraManager.h"
 #include "runners/Model.h"
 #include "runners/player/AngleSmoother.h"
@@ -58,7 +58,7 @@ void Player::InitialzeStates() {
     AddState(std::make_unique<SkillState>(this));
 }
 
-const sf::FloatingJoystick* Player::GetJoystick() const {
+const sf::ui::Joystick* Player::GetJoystick() const {
     const UIGame* hud = joystickOwner.get();
     return hud ? hud->GetJoystick() : nullptr;
 }
@@ -69,7 +69,7 @@ void Player::ReadInputs(float (&values)[4]) const {
         values[0] = input->GetAxisRaw(axisHorizontal);
         values[1] = input->GetAxisRaw(axisVertical);
     }
-    if (const sf::FloatingJoystick* stick = GetJoystick()) {
+    if (const sf::ui::Joystick* stick = GetJoystick()) {
         values[2] = stick->Horizontal();
         values[3] = stick->Vertical();
     }

@@ -6,8 +6,8 @@
 #include "platform/core/Object.h"
 #include "runners/Actor.h"
 
-namespace sf {
-class FloatingJoystick;
+namespace sf::ui {
+class Joystick;
 }
 class UIGame;
 
@@ -50,7 +50,7 @@ public:
     /// The last input direction (x from the horizontal input, z from the vertical).
     const glm::vec3& GetDirection() const { return direction; }
     /// The joystick read besides the raw axes; null before Init or without a HUD.
-    const sf::FloatingJoystick* GetJoystick() const;
+    const sf::ui::Joystick* GetJoystick() const;
 
 private:
     /// Raw horizontal, raw vertical, joystick horizontal, joystick vertical.

@@ -1,100 +1,96 @@
 #pragma once
 #include <functional>
-#include <string>
 #include <vector>
 
-#include <glm/vec4.hpp>
-
 #include "platform/core/Component.h"
-#include "platform/core/Event.h"
+#include "platform/core/FreshOnCopy.h"
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
-#include "platform/input/FloatingJoystick.h"
 
+namespace sf::ui {
+class Image;
+class Joystick;
+class Slider;
+class Text;
+}  // namespace sf::ui
+namespace Brindle::UI {
+class UIButtonBase;
+}
 class Ingame;
 class Player;
+class UIPanelGameClear;
+class UIPanelGameOption;
+class UIPanelGameOver;
+class UISkill;
 
-/// The heads-up display of a match: the countdown, then the stage's remaining time, the
-/// survivor count, which light is on and how much of the green phase is left. It is also the
-/// match's clock: when the stage time runs out it ends the match as lost.
+/// The heads-up display of a match, on the widgets of its screen (UI/HUD): the countdown, then
+/// the stage's remaining time, the survivor count, which light is on and how much of the green
+/// phase is left, the attack button with its cooldown overlay, the skill button with its lock,
+/// and the options button. At the end of the match it opens the game-over or the clear panel.
 ///
-/// It also holds the touch joystick the player's runner reads, fed by the input system's
-/// pointers, and the state of the attack and skill buttons, which the input system's "Attack"
-/// and "Skill" buttons press (keys, pads, the on-screen buttons and the bot alike).
+/// It is also the match's clock: when the stage time runs out it ends the match as lost. And
+/// it owns the touch joystick the player's runner reads.
 ///
-/// Until the widget layer exists the labels are kept as texts and the indicators as nodes;
-/// the match view draws them.
+/// The input system's "Attack" and "Skill" buttons (keys, pads, the bot) work the attack and
+/// skill buttons as a tap on them does, while they are shown and interactable.
 class UIGame : public sf::Component {
 public:
     SF_COMPONENT(UIGame)
 
+    /// The match shown. Left empty in the shared screen, it is the match of the HUD's own
+    /// scene that names this HUD (or else the first one there).
     sf::Ref<Ingame> ingame;
+    sf::Ref<sf::ui::Joystick> joystick;
+    sf::Ref<sf::ui::Text> textGameTime;
+    sf::Ref<sf::ui::Text> textSurvivor;
     sf::Ref<sf::Node> redLight;
     sf::Ref<sf::Node> greenLight;
+    /// Share of the green phase still to run, 0..1.
+    sf::Ref<sf::ui::Slider> greenLightGauge;
+    /// Over the attack button: full right after an attack, empty when it is ready.
+    sf::Ref<sf::ui::Image> imgAttackCoolTime;
+    sf::Ref<Brindle::UI::UIButtonBase> btnOption;
+    sf::Ref<Brindle::UI::UIButtonBase> btnAttack;
+    sf::Ref<UISkill> btnSkill;
+    sf::Ref<UIPanelGameOver> panelGameOver;
+    sf::Ref<UIPanelGameClear> panelGameClear;
+    sf::Ref<UIPanelGameOption> panelOption;
 
-    UIGame();
-    UIGame(const UIGame& other);
+    UIGame() = default;
     ~UIGame() override;
-
-    /// How the match ended, as far as the HUD has been told.
-    enum class Result { None, GameOver, GameClear };
 
     void Awake() override;
     void Update() override;
     void OnDestroy() override;
 
-    /// Shows a countdown number, and "GO!" for 0.
+    /// The touch joystick the player's runner reads, or null.
+    sf::ui::Joystick* GetJoystick() const;
+
+    /// Called by the waiting room once per frame of the countdown with the whole seconds left
+    /// (5 down to 1), and finally with 0 ("GO!").
     void UpdateWaitingRoomTime(int time);
 
-    const std::string& GetGameTimeText() const { return textGameTime; }
-    const glm::vec4& GetGameTimeColor() const { return textGameTimeColor; }
-    const std::string& GetSurvivorText() const { return textSurvivor; }
-    float GetGreenLightGauge() const { return greenLightGauge; }
-    bool IsGaugeShown() const { return gaugeShown; }
-    float GetElapsedTime() const { return elasedTime; }
+    /// Seconds since the race started; 0 until then.
+    float GetElapsedTime() const { return run_.elasedTime; }
     bool IsClockRunning() const;
-
-    /// The touch joystick; never null.
-    sf::FloatingJoystick* GetJoystick() { return &joystick; }
-    const sf::FloatingJoystick* GetJoystick() const { return &joystick; }
-
-    bool IsRedLightOn() const { return redLightOn; }
-    bool IsGreenLightOn() const { return greenLightOn; }
-    /// Fill of the attack button's cooldown overlay: 1 right after an attack, 0 when ready.
-    float GetAttackCoolTimeFill() const { return attackCoolTimeFill; }
-    /// The attack and skill buttons show from the race start on.
-    bool AreButtonsShown() const { return buttonsShown; }
-    /// The lock image over the skill button.
-    bool IsSkillLocked() const { return skillLocked; }
-    Result GetResult() const { return result; }
-
-    /// The attack button was tapped.
-    void OnAttackButton();
-    /// The skill button was tapped; the lock shows afterwards whether or not the skill ran.
-    void OnSkillButton();
 
 private:
     sf::Routine UpdateGameTime();
     void StopClock();
-    void SetLights(bool red, bool green);
-    void ListenToPointers();
+    void OnGameReady();
+    void OnGameStart();
+    void WireButtons();
+    /// The keyboard's, the pad's and the bot's presses of "Attack" and "Skill".
+    void ReadButtonInputs();
     Player* GetPlayer() const;
     template <class E, class F>
     void Listen(E Ingame::*event, F&& callback);
 
-    std::string textGameTime;
-    glm::vec4 textGameTimeColor{1.0f};
-    std::string textSurvivor;
-    float greenLightGauge = 1.0f;
-    bool gaugeShown = false;
-    sf::RoutineHandle timeHandle;
-    float elasedTime = 0.0f;
-    sf::FloatingJoystick joystick;
-    bool redLightOn = false;
-    bool greenLightOn = false;
-    float attackCoolTimeFill = 0.0f;
-    bool buttonsShown = false;
-    bool skillLocked = true;
-    Result result = Result::None;
-    std::vector<std::function<void()>> unsubscribers;
+    struct RunState {
+        sf::RoutineHandle timeHandle;
+        float elasedTime = 0.0f;
+        std::vector<std::function<void()>> unsubscribers;
+    };
+    /// A copy starts fresh: no clock, no listeners.
+    sf::FreshOnCopy<RunState> run_;
 };

@@ -36,13 +36,22 @@ Replay SmallReplay() {
     r.contentHash = ContentDigest(r.content);
     ReplayFrame f;
     f.deltaTime = 1 / 60.0f;
+    f.screenWidth = 540;
+    f.screenHeight = 960;
     r.frames.assign(5, f);                    // frames that repeat the one before
     f.axes[ReplayFrame::Horizontal] = -0.0f;  // a different input from 0 to the game
-    f.axes[ReplayFrame::StickVertical] = 0.37f;
+    f.axes[ReplayFrame::Vertical] = 0.37f;
     f.buttons = ReplayFrame::AttackHeld | ReplayFrame::AttackDown;
+    f.pointerCount = 2;  // a finger lands on the joystick and drags
+    r.pointers.push_back({0, 1, 120.5f, 700.0f});
+    r.pointers.push_back({1, 1, 121.0f, 650.25f});
     r.frames.push_back(f);
     f.deltaTime = 0.041f;
     f.buttons = ReplayFrame::AttackUp | ReplayFrame::SkillHeld;
+    f.screenWidth = 960;  // the phone turned
+    f.screenHeight = 540;
+    f.pointerCount = 1;
+    r.pointers.push_back({3, 1, 121.0f, 650.25f});
     r.frames.push_back(f);
     r.outcome = ReplayOutcome::Burnt;
     r.stateHash = 0xfeed'beef'0000'0001ull;
@@ -76,6 +85,7 @@ TEST(ReplayFile, AReplayReadsBackBitForBitAndRepeatedFramesCostAByte) {
             EXPECT_EQ(std::bit_cast<uint32_t>(out.frames[i].axes[a]),
                       std::bit_cast<uint32_t>(in.frames[i].axes[a]));
     EXPECT_TRUE(out.frames == in.frames);
+    EXPECT_EQ(out.pointers, in.pointers);
 
     Replay longer = in;
     longer.frames.insert(longer.frames.end(), 1000, longer.frames.back());
@@ -124,6 +134,11 @@ TEST(ReplayFile, AnythingButAWholeIntactFileOfThisVersionIsRefused) {
          "content list"},
         {"two models", with(SmallReplay(), [](Replay& r) { r.model = 3; }), ReplayError::Damaged,
          "model"},
+        {"pointer of no kind", with(SmallReplay(), [](Replay& r) { r.pointers[1].phase = 9; }),
+         ReplayError::Damaged, "frame 6: pointer"},
+        {"pointer off every screen",
+         with(SmallReplay(), [](Replay& r) { r.pointers[2].x = INFINITY; }), ReplayError::Damaged,
+         "frame 7: pointer"},
         {"stage 0", with(SmallReplay(), [](Replay& r) { r.stage = 0; }), ReplayError::Damaged,
          "stage"},
     };
@@ -278,7 +293,8 @@ TEST(ReplayHeadless, OneChangedInputEndsInAnotherState) {
     const Played recorded = Record(1, 6);
     ASSERT_TRUE(recorded.replay);
     auto changed = std::make_shared<Replay>(*recorded.replay);
-    // One frame in the middle of the race, steering hard right for a sixtieth of a second.
+    // One frame in the middle of the race, steering hard the other way for a sixtieth of a
+    // second.
     ReplayFrame& frame = changed->frames[changed->frames.size() / 2];
     frame.axes[ReplayFrame::Horizontal] =
         frame.axes[ReplayFrame::Horizontal] == 1.0f ? -1.0f : 1.0f;

@@ -15,6 +15,7 @@
 #include "app/replay/ReplayFile.h"
 #include "platform/core/Hash.h"
 #include "platform/core/Log.h"
+#include "platform/input/InputEvent.h"
 
 namespace {
 
@@ -67,8 +68,8 @@ TEST(ReplayWindow, ABotPlayedMatchOfUnevenFramesReplaysHeadlessToItsResultAndSta
     options.height = 320;
     options.endAtResult = true;
     options.seconds = 200.0f;  // a bound; the result ends the run long before
-    // Frames of a phone that stutters at around 20 a second: no two in a row alike.
-    options.frameTimes = {1 / 30.0f, 1 / 15.0f, 0.05f, 1 / 24.0f, 0.1f, 0.011f, 1 / 20.0f};
+    // Frames of a phone that struggles at around 12 a second: no two in a row alike.
+    options.frameTimes = {1 / 15.0f, 0.1f, 0.05f, 1 / 12.0f, 0.15f, 0.02f, 0.125f};
     options.recordPath = file.path.string();
     const int status = RunWindow(options);
     if (status == static_cast<int>(WindowedGameStatus::NoWindow))
@@ -99,16 +100,19 @@ TEST(ReplayWindow, ScriptedKeysInRealTimeReplayHeadlessAndBackInAWindow) {
     options.width = 180;
     options.height = 320;
     options.seconds = 13.5f;  // the countdown, then a few seconds of racing
-    // Times are seconds since the first frame; the race starts about ten seconds in.
+    // Times are seconds since the first frame; the race starts about ten seconds in. Keys,
+    // then a finger on the HUD's joystick (the left of the screen), dragged up and left.
     options.inputScript =
         "10.4 key down Up\n"
         "11.0 key down Right\n"
         "11.4 key up Right\n"
         "11.8 button down Attack\n"
         "11.9 button up Attack\n"
-        "12.6 key up Up\n"
-        "12.8 key down Left\n"
-        "13.2 key up Left\n";
+        "12.0 key up Up\n"
+        "12.2 pointer down 50 200 1\n"
+        "12.3 pointer move 50 170 1\n"
+        "12.6 pointer move 30 160 1\n"
+        "13.2 pointer up 30 160 1\n";
     options.recordPath = file.path.string();
     const int status = RunWindow(options);
     if (status == static_cast<int>(WindowedGameStatus::NoWindow))
@@ -120,7 +124,8 @@ TEST(ReplayWindow, ScriptedKeysInRealTimeReplayHeadlessAndBackInAWindow) {
     EXPECT_EQ(recorded.outcome, ReplayOutcome::Unfinished);
     EXPECT_EQ(replayed.result.frames, recorded.frames.size());
     EXPECT_EQ(sf::HashText(replayed.result.stateHash), sf::HashText(recorded.stateHash));
-    // The keys reached the recording, and real frames are not all alike.
+    // The keys and the finger reached the recording, on the window's screen, and real frames
+    // are not all alike.
     bool steered = false, attacked = false, uneven = false;
     for (const ReplayFrame& f : recorded.frames) {
         steered = steered || f.axes[ReplayFrame::Vertical] == 1.0f;
@@ -130,6 +135,12 @@ TEST(ReplayWindow, ScriptedKeysInRealTimeReplayHeadlessAndBackInAWindow) {
     EXPECT_TRUE(steered);
     EXPECT_TRUE(attacked);
     EXPECT_TRUE(uneven);
+    EXPECT_EQ(recorded.frames.back().screenWidth, 180);
+    EXPECT_EQ(recorded.frames.back().screenHeight, 320);
+    size_t lifts = 0;
+    for (const ReplayPointer& p : recorded.pointers)
+        lifts += p.id == 1 && p.phase == static_cast<uint8_t>(sf::PointerPhase::Up);
+    EXPECT_EQ(lifts, 1u);
 
     // Back in a window, at the recorded pace, it ends in the recorded state.
     WindowedGameOptions again;

@@ -13,6 +13,7 @@
 #include "match/EnemyManager.h"
 #include "match/MatchWorld.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/ui/Text.h"
 #include "ui/UIGame.h"
 
 namespace {
@@ -32,6 +33,8 @@ public:
         song = e.CreateNode("DangerSong")->AddComponent<sf::AudioSource>();
         dragon = e.CreateNode("Dragon")->AddComponent<Dragon>();
         ui = e.CreateNode("HUD")->AddComponent<UIGame>();
+        ui->textGameTime = e.CreateNode("GameTime", ui->node())->AddComponent<sf::ui::Text>();
+        ui->textGameTime->text = "Ready";
         actors = std::make_unique<ActorManager>(nullptr, nullptr, nullptr, nullptr, "Main");
         enemies = std::make_unique<EnemyManager>(actors.get(), "Main");
         battle = std::make_unique<BattleManager>(actors.get(), enemies.get(), song, dragon);
@@ -73,7 +76,7 @@ TEST(WaitingRoom, CountsFiveDownToGoAndSpeaksThreeTwoOneOnce) {
     std::vector<std::string> shown;
     while (rig.Running(h)) {
         rig.world.engine.Frame();
-        const std::string& text = rig.ui->GetGameTimeText();
+        const std::string& text = rig.ui->textGameTime->text;
         if (text != "Ready" && (shown.empty() || shown.back() != text))
             shown.push_back(text);
     }
@@ -91,7 +94,7 @@ TEST(WaitingRoom, CountsFiveDownToGoAndSpeaksThreeTwoOneOnce) {
               (std::vector<std::string>{"sfx_ui_voice_count_down_3", "sfx_ui_voice_count_down_2",
                                         "sfx_ui_voice_count_down_1"}));
     // 3, 2 and 1 in red; the race start turns the label white again.
-    EXPECT_EQ(rig.ui->GetGameTimeColor(), glm::vec4(1, 0, 0, 1));
+    EXPECT_EQ(rig.ui->textGameTime->color, glm::vec4(1, 0, 0, 1));
 }
 
 TEST(WaitingRoom, WaitShorterThanTheFirstFrameGoesAtOnceWithoutVoice) {
@@ -102,7 +105,7 @@ TEST(WaitingRoom, WaitShorterThanTheFirstFrameGoesAtOnceWithoutVoice) {
     while (rig.Running(h))
         rig.world.engine.Frame();
     EXPECT_EQ(finished, 1);
-    EXPECT_EQ(rig.ui->GetGameTimeText(), "GO!");
+    EXPECT_EQ(rig.ui->textGameTime->text, "GO!");
     EXPECT_TRUE(rig.audio().GetHistory().empty());
 }
 

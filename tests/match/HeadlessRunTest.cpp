@@ -49,6 +49,19 @@ TEST(HeadlessRunOptions, ReadsTheModesAndTheirNumbers) {
     EXPECT_EQ(simulate->threads, 4);
     EXPECT_EQ(simulate->seed, 1u);
 
+    // The largest values are taken as they are.
+    auto largest = Parse({"--simulate", "--stage", "1", "--matches", "100000", "--threads", "64",
+                          "--seed", "18446744073709451616"});
+    ASSERT_TRUE(largest);
+    EXPECT_EQ(largest->matches, RunOptions::kMaxMatches);
+    EXPECT_EQ(largest->threads, RunOptions::kMaxThreads);
+    auto lastSeed = Parse({"--headless", "--stage", "1", "--seed", "18446744073709551615"});
+    ASSERT_TRUE(lastSeed);
+    EXPECT_EQ(lastSeed->seed, 18446744073709551615u);
+    auto profiled = Parse({"--headless", "--stage", "1", "--profile", "/tmp/p"});
+    ASSERT_TRUE(profiled);
+    EXPECT_EQ(profiled->profile, "/tmp/p");
+
     auto none = Parse({});
     ASSERT_TRUE(none);
     EXPECT_EQ(none->mode, Mode::Default);
@@ -73,6 +86,21 @@ TEST(HeadlessRunOptions, RefusesBadArguments) {
         {"--headless=yes", "--stage", "1"},              //
         {"--fast"},                                      // unknown
         {"stage1"},
+        // Upper limits.
+        {"--simulate", "--stage", "1", "--matches", "100001"},
+        {"--simulate", "--stage", "1", "--matches", "2147483647"},
+        {"--simulate", "--stage", "1", "--matches", "5", "--threads", "65"},
+        {"--headless", "--stage", "2147483648"},
+        // Every option once, whichever it is.
+        {"--headless", "--stage", "1", "--stage", "2"},
+        {"--headless", "--stage", "1", "--data", "a", "--data=b"},
+        {"--headless", "--headless", "--stage", "1"},
+        {"--simulate", "--stage", "1", "--matches", "2", "--list", "--list"},
+        // Seeds of a simulation must not wrap around.
+        {"--simulate", "--stage", "1", "--matches", "2", "--seed", "18446744073709551615"},
+        {"--headless", "--stage", "1", "--seed", "18446744073709551616"},
+        {"--headless", "--stage", "1", "--profile", ""},
+        {"--simulate", "--stage", "1", "--matches", "2", "--profile", "/tmp/p"},
     };
     for (const auto& args : bad) {
         std::string joined;
@@ -83,6 +111,9 @@ TEST(HeadlessRunOptions, RefusesBadArguments) {
         EXPECT_FALSE(Parse(args, &error));
         EXPECT_FALSE(error.empty());
     }
+    std::string error;
+    Parse({"--headless", "--stage", "1", "--stage", "2"}, &error);
+    EXPECT_EQ(error, "--stage is given twice");
     EXPECT_NE(UsageText("stillfire").find("--simulate"), std::string::npos);
 }
 
@@ -238,7 +269,9 @@ TEST(HeadlessRunBot, RunsOnGreenAndLetsGoAtRedWithinAHumanReaction) {
     while (!ingame.IsState(Ingame::GameState::GameClear) &&
            !ingame.IsState(Ingame::GameState::GameOver) && e.time() < bound) {
         e.Frame();
-        if (hud.IsRedLightOn() && !red) {
+        const bool redShown = hud.redLight->activeSelf();
+        const bool greenShown = hud.greenLight->activeSelf();
+        if (redShown && !red) {
             redAt = e.time();
             ++reds;
             // A green phase moves the runner on.
@@ -246,13 +279,13 @@ TEST(HeadlessRunBot, RunsOnGreenAndLetsGoAtRedWithinAHumanReaction) {
                 EXPECT_GT(player.GetPosition().z, greenZ + 1.0f) << "green phase " << greens;
             }
         }
-        if (hud.IsGreenLightOn() && !green) {
+        if (greenShown && !green) {
             greenAt = e.time();
             greenZ = player.GetPosition().z;
             ++greens;
         }
-        red = hud.IsRedLightOn();
-        green = hud.IsGreenLightOn();
+        red = redShown;
+        green = greenShown;
         // Frozen by the time the reaction has passed, a physics step and a frame of input
         // lag included, and still when the dragon first looks.
         if (red && e.time() - redAt > profile.maxReaction + 0.06) {

@@ -12,6 +12,7 @@
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/rig/VirtualCamera.h"
+#include "platform/ui/Text.h"
 #include "presentation/CameraManager.h"
 #include "runners/Model.h"
 #include "runners/Player.h"
@@ -130,7 +131,7 @@ TEST_F(MatchTest, StageWithoutAiRunnersRunsTheWholeCycleUntilTheClockEndsIt) {
         if (e.name == "green" || e.name == "red")
             last = e.name;
     }
-    EXPECT_EQ(ingame->GetUIGame()->GetGameTimeText(), "00:00");
+    EXPECT_EQ(ingame->GetUIGame()->textGameTime->text, "00:00");
     EXPECT_EQ(world.gameManager->GetPlayCount(), 1);
     EXPECT_EQ(world.gameManager->GetGold(), 0);
     EXPECT_EQ(Voice("sfx_ui_voice_ready"), 1);
@@ -262,7 +263,7 @@ TEST_F(MatchTest, ClockRunningOutRightAfterTheDeathEndsTheMatchOnce) {
     world.engine.RunFor(3.0f);
     player->Die();
     world.engine.RunFor(3.0f);
-    EXPECT_EQ(ingame->GetUIGame()->GetGameTimeText(), "00:00");
+    EXPECT_EQ(ingame->GetUIGame()->textGameTime->text, "00:00");
     EXPECT_EQ(log.Count("over"), 1);
     EXPECT_EQ(world.gameManager->GetPlayCount(), 1);
     EXPECT_EQ(Voice("sfx_ui_voice_game_over"), 1);
@@ -279,7 +280,7 @@ TEST_F(MatchTest, ClockRunningOutOnTheStartFrameEndsTheMatch) {
     EXPECT_EQ(log.Count("green"), 0);
     EXPECT_EQ(log.Count("over"), 1);
     EXPECT_EQ(world.gameManager->GetPlayCount(), 1);
-    EXPECT_EQ(ingame->GetUIGame()->GetGameTimeText(), "00:00");
+    EXPECT_EQ(ingame->GetUIGame()->textGameTime->text, "00:00");
 }
 
 TEST(MatchSong, EveryShippedCoursePlaysItsSongOnTheMusicChannel) {
@@ -354,7 +355,7 @@ TEST_F(MatchTest, AiRunnersJoinTheFieldAndTheirDeathsNeverEndTheMatch) {
     ASSERT_TRUE(RunUntilState(GS::GameStart, 8.0f));
     EXPECT_EQ(spawnCountAtReady, 7);
     EXPECT_EQ(ingame->GetSurvivorCount(), 7);
-    EXPECT_EQ(ingame->GetUIGame()->GetSurvivorText(), "7");
+    EXPECT_EQ(ingame->GetUIGame()->textSurvivor->text, "7");
 
     const auto& runners = ingame->GetActorManager()->GetActors();
     Actor* ai = nullptr;
@@ -364,7 +365,7 @@ TEST_F(MatchTest, AiRunnersJoinTheFieldAndTheirDeathsNeverEndTheMatch) {
     ASSERT_NE(ai, nullptr);
     ai->Die();
     EXPECT_EQ(survivors, std::vector<int>{6});
-    EXPECT_EQ(ingame->GetUIGame()->GetSurvivorText(), "6");
+    EXPECT_EQ(ingame->GetUIGame()->textSurvivor->text, "6");
     ai->TransitionToState("goal");
     world.engine.RunFor(2.0f);
     EXPECT_TRUE(ingame->IsState(GS::GameStart) || ingame->IsState(GS::StartGreenLight));

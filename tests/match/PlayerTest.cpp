@@ -6,8 +6,9 @@
 #include "match/MatchWorld.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Node.h"
-#include "platform/input/FloatingJoystick.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/ui/Joystick.h"
+#include "platform/ui/RectTransform.h"
 #include "presentation/CameraManager.h"
 #include "runners/Model.h"
 #include "runners/Player.h"
@@ -45,17 +46,26 @@ struct PlayerMatch {
         player->Stop();
         Frames(3);
     }
-    /// Holds the HUD's joystick at a deflection (-1..1 each way, up positive).
+    /// Holds the HUD's joystick at a deflection (-1..1 each way, up positive) with a finger
+    /// on its resting base, from the next frame on.
     void Stick(float x, float y) {
-        sf::FloatingJoystick& stick = *match->GetUIGame()->GetJoystick();
-        const float r = stick.settings().radius;
-        stick.Release();
-        stick.OnPointerDown(1, {500.0f, 500.0f});
-        stick.OnDrag(1, {500.0f + x * r, 500.0f - y * r});
+        ReleaseFinger();
+        const sf::ui::Joystick& stick = *match->GetUIGame()->GetJoystick();
+        const glm::vec2 at = stick.background->position();
+        const float r = stick.radius * sf::ui::FrameOf(*stick.node()).unit.x;
+        finger = at + glm::vec2(x * r, -y * r);
+        world.input().Inject(sf::PointerEvent{sf::PointerPhase::Down, 1, at});
+        world.input().Inject(sf::PointerEvent{sf::PointerPhase::Move, 1, finger});
+        held = true;
     }
     void LetGo() {
-        match->GetUIGame()->GetJoystick()->Release();
+        ReleaseFinger();
         world.Steer(0.0f, 0.0f);
+    }
+    void ReleaseFinger() {
+        if (held)
+            world.input().Inject(sf::PointerEvent{sf::PointerPhase::Up, 1, finger});
+        held = false;
     }
     void Frames(int n) { world.engine.RunFrames(n); }
     float AnimationSpeed() const { return player->GetAnimator()->speed; }
@@ -63,6 +73,8 @@ struct PlayerMatch {
     MatchWorld world;
     Ingame* match = nullptr;
     Player* player = nullptr;
+    bool held = false;
+    glm::vec2 finger{0.0f};
 };
 
 class PlayerTest : public ::testing::Test, public PlayerMatch {};

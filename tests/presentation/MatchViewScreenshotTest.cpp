@@ -4,10 +4,15 @@
 #include "RealWindow.h"
 
 #include <filesystem>
+#include <iostream>
+#include <memory>
 #include <string>
+
+#include <glm/vec3.hpp>
 
 #include "app/WindowedGame.h"
 #include "platform/core/Log.h"
+#include "platform/render/Image.h"
 
 // The GL driver and the desktop libraries behind SDL keep some allocations for the life of the
 // process, referenced from their own globals; libdbus keeps one for good.
@@ -17,12 +22,24 @@ extern "C" const char* __lsan_default_suppressions() {
 
 namespace {
 
-TEST(MatchViewScreenshot, ABotPlayedMatchInAWindowSavesItsPictures) {
+/// The colour at a point of a picture.
+glm::ivec3 PixelAt(const sf::Image& image, int x, int y) {
+    const uint8_t* p = &image.pixels()[(size_t(y) * image.width() + x) * 4];
+    return {p[0], p[1], p[2]};
+}
+
+bool Near(glm::ivec3 a, glm::ivec3 b, int tolerance = 16) {
+    return std::abs(a.x - b.x) <= tolerance && std::abs(a.y - b.y) <= tolerance &&
+           std::abs(a.z - b.z) <= tolerance;
+}
+
+/// A bot-played match in a hidden phone-shaped window. Its pictures (the countdown and two
+/// moments of the race) are kept in the build folder, tests/match_screens/, to be looked at.
+TEST(MatchViewScreenshot, ABotPlayedMatchInAWindowShowsTheHudOverTheRace) {
     if (const std::string why = sftest::RealWindowUnavailable(); !why.empty())
         GTEST_SKIP() << why;
 
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / "stillfire_matchview_test";
+    const std::filesystem::path dir = std::filesystem::absolute("match_screens");
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     WindowedGameOptions options;
@@ -31,11 +48,11 @@ TEST(MatchViewScreenshot, ABotPlayedMatchInAWindowSavesItsPictures) {
     options.bot = true;
     options.deterministic = true;
     options.hidden = true;
-    options.width = 270;
-    options.height = 480;
-    options.seconds = 12.5f;
-    options.screenshotTimes = {12.0f, 2.0f};
-    options.screenshotPrefix = (dir / "shot").string();
+    options.width = 540;
+    options.height = 960;
+    options.seconds = 16.2f;
+    options.screenshotTimes = {16.0f, 6.0f, 12.0f};
+    options.screenshotPrefix = (dir / "match").string();
     int frames = 0;
     options.onFrame = [&](double) {
         if (frames++ == 0)
@@ -45,13 +62,29 @@ TEST(MatchViewScreenshot, ABotPlayedMatchInAWindowSavesItsPictures) {
     if (status == static_cast<int>(WindowedGameStatus::NoWindow))
         GTEST_SKIP() << "no GL window";
     ASSERT_EQ(status, static_cast<int>(WindowedGameStatus::Quit));
-    for (float t : {2.0f, 12.0f}) {
+    for (float t : {6.0f, 12.0f, 16.0f}) {
+        SCOPED_TRACE(t);
         const std::filesystem::path png = ScreenshotPath(options.screenshotPrefix, t);
-        ASSERT_TRUE(std::filesystem::exists(png)) << png;
-        EXPECT_GT(std::filesystem::file_size(png), 2000u);
+        const std::unique_ptr<sf::Image> shot = sf::Image::Load(png.string());
+        ASSERT_NE(shot, nullptr) << png;
+        std::cout << "[ picture  ] " << png.string() << "\n";
+        ASSERT_EQ(shot->width(), 540);
+        ASSERT_EQ(shot->height(), 960);
+        // The HUD's widgets at half the reference layout: the attack button's orange beside
+        // its icon once the race runs, and one of the two lamps lit.
+        const glm::ivec3 attack = PixelAt(*shot, 390, 820);
+        const bool red = Near(PixelAt(*shot, 419, 36), {245, 51, 38});
+        const bool green = Near(PixelAt(*shot, 486, 70), {66, 224, 97});
+        if (t < 8.0f) {
+            EXPECT_FALSE(Near(attack, {240, 97, 51})) << "hidden before the race";
+            EXPECT_FALSE(red || green);
+        } else {
+            EXPECT_TRUE(Near(attack, {240, 97, 51}))
+                << attack.x << ", " << attack.y << ", " << attack.z;
+            EXPECT_NE(red, green);
+        }
     }
     EXPECT_EQ(ScreenshotPath("/x/shot", 12.0f), "/x/shot_012000.png");
-    std::filesystem::remove_all(dir);
 }
 
 TEST(MatchViewScreenshot, AMissingStageEndsTheRunBeforeAWindowOpens) {

@@ -6,14 +6,23 @@
 
 #include "platform/resources/ContentReadLog.h"
 
-/// One frame of the player's controls, as the runner read them, and the frame's length.
+/// A pointer event as the input system applied it (a finger or the mouse on the HUD's
+/// joystick and buttons).
+struct ReplayPointer {
+    uint8_t phase = 0;  ///< sf::PointerPhase
+    int32_t id = 0;
+    float x = 0;  ///< screen pixels, origin top-left
+    float y = 0;
+
+    bool operator==(const ReplayPointer&) const = default;
+};
+
+/// One frame of the player's controls, as the game read them, and the frame's length.
 struct ReplayFrame {
     enum Axis : uint8_t {
-        Horizontal = 0,       ///< the raw "Horizontal" axis (keys, pad, bot)
-        Vertical = 1,         ///< the raw "Vertical" axis
-        StickHorizontal = 2,  ///< the HUD's touch joystick
-        StickVertical = 3,
-        kAxisCount = 4,
+        Horizontal = 0,  ///< the raw "Horizontal" axis (keys, pad, bot)
+        Vertical = 1,    ///< the raw "Vertical" axis
+        kAxisCount = 2,
     };
     /// Bits of `buttons`: the "Attack" and "Skill" buttons' held, down and up states.
     enum Button : uint8_t {
@@ -29,6 +38,11 @@ struct ReplayFrame {
     float deltaTime = 0;  ///< unscaled frame time the engine stepped, seconds
     std::array<float, kAxisCount> axes{};
     uint8_t buttons = 0;
+    /// The screen the HUD was laid out on, pointer units (0 x 0 headless).
+    uint16_t screenWidth = 0;
+    uint16_t screenHeight = 0;
+    /// This frame's pointer events: the next ones of Replay::pointers, in order.
+    uint16_t pointerCount = 0;
 
     bool operator==(const ReplayFrame&) const = default;
 };
@@ -54,6 +68,8 @@ struct Replay {
     /// The content files the match read, sorted by path.
     std::vector<sf::ContentFileHash> content;
     std::vector<ReplayFrame> frames;
+    /// Every frame's pointer events, frame after frame.
+    std::vector<ReplayPointer> pointers;
     ReplayOutcome outcome = ReplayOutcome::Unfinished;
     uint64_t stateHash = 0;  ///< MatchStateHash after the last frame
 };

@@ -1,9 +1,10 @@
 #include "app/replay/ReplayControls.h"
 
+#include <algorithm>
+
 #include "match/Ingame.h"
 #include "platform/input/Input.h"
 #include "runners/Player.h"
-#include "ui/UIGame.h"
 
 namespace {
 
@@ -18,10 +19,14 @@ uint8_t ButtonBits(const sf::Input& input, const char* name, uint8_t held, uint8
                                 (input.GetButtonUp(name) ? up : 0));
 }
 
+uint16_t ScreenUnits(int size) {
+    return static_cast<uint16_t>(std::clamp(size, 0, 65535));
+}
+
 }  // namespace
 
 ReplayControls::ReplayControls(sf::Input& input, const Ingame& match)
-    : input_(input), player_(match.GetPlayer()), hud_(match.GetUIGame()) {}
+    : input_(input), player_(match.GetPlayer()) {}
 
 ReplayFrame ReplayControls::Read() const {
     ReplayFrame f;
@@ -29,28 +34,32 @@ ReplayFrame ReplayControls::Read() const {
         f.axes[ReplayFrame::Horizontal] = input_.GetAxisRaw(player->axisHorizontal);
         f.axes[ReplayFrame::Vertical] = input_.GetAxisRaw(player->axisVertical);
     }
-    if (const UIGame* hud = hud_.get()) {
-        f.axes[ReplayFrame::StickHorizontal] = hud->GetJoystick()->Horizontal();
-        f.axes[ReplayFrame::StickVertical] = hud->GetJoystick()->Vertical();
-    }
     using B = ReplayFrame;
     f.buttons = ButtonBits(input_, kAttack, B::AttackHeld, B::AttackDown, B::AttackUp) |
                 ButtonBits(input_, kSkill, B::SkillHeld, B::SkillDown, B::SkillUp);
+    f.screenWidth = ScreenUnits(input_.screenWidth());
+    f.screenHeight = ScreenUnits(input_.screenHeight());
     return f;
 }
 
-void ReplayControls::Apply(const ReplayFrame& f) {
+void ReplayControls::Apply(const ReplayFrame& f, std::span<const ReplayPointer> pointers) {
     if (const Player* player = player_.get()) {
         input_.OverrideAxis(player->axisHorizontal, f.axes[ReplayFrame::Horizontal]);
         input_.OverrideAxis(player->axisVertical, f.axes[ReplayFrame::Vertical]);
     }
-    if (UIGame* hud = hud_.get())
-        hud->GetJoystick()->Drive(
-            {f.axes[ReplayFrame::StickHorizontal], f.axes[ReplayFrame::StickVertical]});
     using B = ReplayFrame;
     const auto bit = [&](uint8_t mask) { return (f.buttons & mask) != 0; };
     input_.OverrideButton(kAttack, bit(B::AttackHeld), bit(B::AttackDown), bit(B::AttackUp));
     input_.OverrideButton(kSkill, bit(B::SkillHeld), bit(B::SkillDown), bit(B::SkillUp));
+    if (input_.screenWidth() != f.screenWidth || input_.screenHeight() != f.screenHeight)
+        input_.SetScreenSize(f.screenWidth, f.screenHeight);
+    for (const ReplayPointer& p : pointers)
+        input_.ApplyPointerEvent(
+            sf::PointerEvent{static_cast<sf::PointerPhase>(p.phase), p.id, {p.x, p.y}});
+}
+
+ReplayPointer ReplayControls::ToReplay(const sf::PointerEvent& e) {
+    return {static_cast<uint8_t>(e.phase), e.id, e.position.x, e.position.y};
 }
 
 ReplayOutcome OutcomeOf(const Ingame& match) {

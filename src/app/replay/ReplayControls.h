@@ -1,31 +1,36 @@
 #pragma once
+#include <span>
+
 #include "app/replay/Replay.h"
 #include "platform/core/Object.h"
 
 class Ingame;
 class Player;
-class UIGame;
 namespace sf {
 class Input;
-}
+struct PointerEvent;
+}  // namespace sf
 
-/// The controls a replay holds, read from and fed back into the places the runner reads them:
-/// the input system's two raw axes the player's runner steers with, its "Attack" and "Skill"
-/// buttons, and the HUD's touch joystick. Whoever steers (a player, the bot) goes through these,
-/// so a bot-played match replays without the bot.
+/// The controls a replay holds, read from and fed back into the input system, where the game
+/// reads them: the two raw axes the player's runner steers with and the "Attack" and "Skill"
+/// buttons (keys, pads and the bot), the pointer events the HUD's joystick and buttons take
+/// (fingers and the mouse), and the screen size the HUD is laid out on. Whoever steers goes
+/// through these, so a bot-played match replays without the bot.
 class ReplayControls {
 public:
     ReplayControls(sf::Input& input, const Ingame& match);
 
-    /// This frame's controls (the frame time is left 0).
+    /// This frame's axes, buttons and screen (the frame time and pointers are left 0).
     ReplayFrame Read() const;
-    /// Makes the frame's controls this frame's, over whatever the devices said.
-    void Apply(const ReplayFrame& frame);
+    /// Makes the frame's controls this frame's, over whatever the devices said, and applies
+    /// its pointer events. Call it right after the poll.
+    void Apply(const ReplayFrame& frame, std::span<const ReplayPointer> pointers);
+
+    static ReplayPointer ToReplay(const sf::PointerEvent& event);
 
 private:
     sf::Input& input_;
     sf::Ref<Player> player_;
-    sf::Ref<UIGame> hud_;
 };
 
 /// How the match stands: won, lost and how, or not over yet.

@@ -1,6 +1,7 @@
 #include "app/replay/ReplayFile.h"
 
 #include <unistd.h>
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdio>
@@ -18,11 +19,18 @@ constexpr char kMagic[4] = {'S', 'F', 'R', 'P'};
 constexpr size_t kChecksumSize = 8;
 /// Magic and version: what any version of the format starts with.
 constexpr size_t kPreambleSize = sizeof kMagic + 2;
-/// Flag bits of an encoded frame: which fields differ from the frame before.
+/// Flag bits of an encoded frame: which fields differ from the frame before, and whether
+/// pointer events follow.
 constexpr uint8_t kDeltaTimeChanged = 1 << 0;
-constexpr uint8_t kAxisChanged = 1 << 1;  // four bits, one per axis
-constexpr uint8_t kButtonsChanged = 1 << 5;
+constexpr uint8_t kAxisChanged = 1 << 1;  // two bits, one per axis
+constexpr uint8_t kButtonsChanged = 1 << 3;
+constexpr uint8_t kScreenChanged = 1 << 4;
+constexpr uint8_t kPointers = 1 << 5;
 constexpr uint8_t kFrameFlagMask = (1 << 6) - 1;
+/// The last sf::PointerPhase (Cancel).
+constexpr uint8_t kLastPointerPhase = 3;
+/// Bytes of one encoded pointer event.
+constexpr size_t kPointerSize = 1 + 4 + 4 + 4;
 /// Longest frame a replay may hold, seconds: the engine never steps more than a third.
 constexpr float kMaxDeltaTime = 1.0f;
 /// The highest single model flag (ModelDatabase::ModelType::Swordman3).
@@ -134,13 +142,15 @@ std::string EncodeReplay(const Replay& replay) {
         w.Put(file.hash);
     }
     w.Put(static_cast<uint32_t>(replay.frames.size()));
+    // Compared bit for bit: -0 and 0 are different inputs to the game.
+    const auto differs = [](float a, float b) {
+        return std::bit_cast<uint32_t>(a) != std::bit_cast<uint32_t>(b);
+    };
     ReplayFrame previous;
+    size_t pointer = 0;
     for (const ReplayFrame& frame : replay.frames) {
+        const size_t count = std::min<size_t>(frame.pointerCount, replay.pointers.size() - pointer);
         uint8_t flags = 0;
-        // Compared bit for bit: -0 and 0 are different inputs to the game.
-        const auto differs = [](float a, float b) {
-            return std::bit_cast<uint32_t>(a) != std::bit_cast<uint32_t>(b);
-        };
         if (differs(frame.deltaTime, previous.deltaTime))
             flags |= kDeltaTimeChanged;
         for (int a = 0; a < ReplayFrame::kAxisCount; ++a)
@@ -148,6 +158,11 @@ std::string EncodeReplay(const Replay& replay) {
                 flags |= static_cast<uint8_t>(kAxisChanged << a);
         if (frame.buttons != previous.buttons)
             flags |= kButtonsChanged;
+        if (frame.screenWidth != previous.screenWidth ||
+            frame.screenHeight != previous.screenHeight)
+            flags |= kScreenChanged;
+        if (count > 0)
+            flags |= kPointers;
         w.Put(flags);
         if (flags & kDeltaTimeChanged)
             w.Put(frame.deltaTime);
@@ -156,6 +171,20 @@ std::string EncodeReplay(const Replay& replay) {
                 w.Put(frame.axes[a]);
         if (flags & kButtonsChanged)
             w.Put(frame.buttons);
+        if (flags & kScreenChanged) {
+            w.Put(frame.screenWidth);
+            w.Put(frame.screenHeight);
+        }
+        if (flags & kPointers) {
+            w.Put(static_cast<uint16_t>(count));
+            for (size_t i = 0; i < count; ++i) {
+                const ReplayPointer& p = replay.pointers[pointer++];
+                w.Put(p.phase);
+                w.Put(p.id);
+                w.Put(p.x);
+                w.Put(p.y);
+            }
+        }
         previous = frame;
     }
     w.Put(static_cast<uint8_t>(replay.outcome));
@@ -214,6 +243,7 @@ ReplayError DecodeReplay(std::string_view bytes, Replay& out, std::string& error
     ReplayFrame previous;
     for (uint32_t i = 0; i < frameCount; ++i) {
         ReplayFrame frame = previous;
+        frame.pointerCount = 0;
         uint8_t flags = 0;
         bool ok = r.Get(flags) && (flags & ~kFrameFlagMask) == 0;
         if (ok && (flags & kDeltaTimeChanged))
@@ -223,7 +253,20 @@ ReplayError DecodeReplay(std::string_view bytes, Replay& out, std::string& error
                 ok = r.Get(frame.axes[a]);
         if (ok && (flags & kButtonsChanged))
             ok = r.Get(frame.buttons);
+        if (ok && (flags & kScreenChanged))
+            ok = r.Get(frame.screenWidth) && r.Get(frame.screenHeight);
         const std::string where = "frame " + std::to_string(i + 1);
+        if (ok && (flags & kPointers)) {
+            ok = r.Get(frame.pointerCount) && frame.pointerCount > 0 &&
+                 frame.pointerCount <= r.remaining() / kPointerSize;
+            for (uint16_t k = 0; ok && k < frame.pointerCount; ++k) {
+                ReplayPointer& p = out.pointers.emplace_back();
+                ok = r.Get(p.phase) && r.Get(p.id) && r.Get(p.x) && r.Get(p.y);
+                if (ok &&
+                    (p.phase > kLastPointerPhase || !std::isfinite(p.x) || !std::isfinite(p.y)))
+                    return Damaged(error, where + ": pointer");
+            }
+        }
         if (!ok)
             return Damaged(error, where + " cut short or of an unknown kind");
         if (!std::isfinite(frame.deltaTime) || frame.deltaTime < 0.0f ||

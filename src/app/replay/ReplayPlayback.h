@@ -14,12 +14,12 @@ class Input;
 
 /// Plays recorded controls back into a match: the run's loop takes each frame's time from
 /// NextFrame and steps the engine by it, and right after the input system's poll the frame's
-/// controls replace whatever the devices said. Once the frames are used up the devices steer
-/// again.
+/// controls and pointer events replace whatever the devices said. Once the frames are used up
+/// the devices steer again.
 class ReplayPlayback {
 public:
-    /// `frames` must outlive the playback.
-    ReplayPlayback(sf::Input& input, const Ingame& match, const std::vector<ReplayFrame>& frames);
+    /// `replay` must outlive the playback.
+    ReplayPlayback(sf::Input& input, const Ingame& match, const Replay& replay);
     ~ReplayPlayback();
     ReplayPlayback(const ReplayPlayback&) = delete;
     ReplayPlayback& operator=(const ReplayPlayback&) = delete;
@@ -33,7 +33,9 @@ private:
     sf::Input& input_;
     ReplayControls controls_;
     const std::vector<ReplayFrame>& frames_;
+    const std::vector<ReplayPointer>& pointers_;
     size_t next_ = 0;
     const ReplayFrame* current_ = nullptr;
+    size_t pointer_ = 0;  ///< the current frame's first pointer event
     sf::ListenerId pollListener_ = 0;
 };

@@ -4,6 +4,7 @@
 #include "match/MatchStateHash.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
+#include "platform/input/InputEvent.h"
 #include "platform/resources/Resources.h"
 
 namespace {
@@ -27,6 +28,14 @@ ReplayRecorder::ReplayRecorder(sf::Engine& engine, Ingame& match, const Replay& 
     replay_.seed = header.seed;
     replay_.model = header.model;
     replay_.frames.reserve(reserveFrames);
+    replay_.pointers.reserve(reserveFrames);
+    pointerListener_ = input_.onPointer.AddListener([this](const sf::PointerEvent& e) {
+        // A frame holds at most 65535 of them; more in one frame is no hand's doing.
+        if (stopped_ || pendingPointers_ == UINT16_MAX)
+            return;
+        replay_.pointers.push_back(ReplayControls::ToReplay(e));
+        ++pendingPointers_;
+    });
     pollListener_ = input_.onPolled.AddListener([this] {
         if (!stopped_)
             pending_ = controls_.Read();
@@ -35,12 +44,15 @@ ReplayRecorder::ReplayRecorder(sf::Engine& engine, Ingame& match, const Replay& 
 
 ReplayRecorder::~ReplayRecorder() {
     input_.onPolled.RemoveListener(pollListener_);
+    input_.onPointer.RemoveListener(pointerListener_);
 }
 
 void ReplayRecorder::EndFrame() {
     if (stopped_)
         return;
     pending_.deltaTime = engine_.unscaledDeltaTime();
+    pending_.pointerCount = pendingPointers_;
+    pendingPointers_ = 0;
     replay_.frames.push_back(pending_);
     stopped_ = result_.announced();
 }

@@ -13,13 +13,14 @@ class Engine;
 class Input;
 }  // namespace sf
 
-/// Records a match as it is played: the controls of each frame right after the input system's
-/// poll, and the frame's time once the frame is over, up to the frame in which the match
-/// announces its result. Make it once the match is loaded and before its first frame; it
-/// allocates nothing per frame within the frames reserved.
+/// Records a match as it is played: the pointer events as the input system applies them, the
+/// other controls right after its poll, and the frame's time once the frame is over, up to the
+/// frame in which the match announces its result. Make it once the match is loaded and before
+/// its first frame; it allocates nothing per frame within the room reserved.
 class ReplayRecorder {
 public:
-    /// `header` gives the stage, seed and model; `reserveFrames` frames are made room for.
+    /// `header` gives the stage, seed and model; `reserveFrames` frames (and as many pointer
+    /// events) are made room for.
     ReplayRecorder(sf::Engine& engine, Ingame& match, const Replay& header, size_t reserveFrames);
     ~ReplayRecorder();
     ReplayRecorder(const ReplayRecorder&) = delete;
@@ -41,6 +42,8 @@ private:
     MatchResultWatch result_;
     Replay replay_;
     ReplayFrame pending_;
+    uint16_t pendingPointers_ = 0;
     sf::ListenerId pollListener_ = 0;
+    sf::ListenerId pointerListener_ = 0;
     bool stopped_ = false;
 };

@@ -18,6 +18,8 @@
 #include "platform/input/Input.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/LayerMask.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Slider.h"
 #include "presentation/CameraManager.h"
 #include "runners/Actor.h"
 #include "runners/Enemy.h"
@@ -25,6 +27,7 @@
 #include "runners/Player.h"
 #include "runners/player/Heading.h"
 #include "ui/UIGame.h"
+#include "ui/UISkill.h"
 
 namespace {
 
@@ -54,6 +57,15 @@ void CollectCovers(const sf::Node& node, int layer, std::vector<sf::Node*>& out)
     }
     for (const auto& child : node.children())
         CollectCovers(*child, layer, out);
+}
+
+/// What the HUD shows, read off its widgets as a player's eyes would.
+bool Shown(const sf::Node* node) {
+    return node && node->activeSelf();
+}
+
+bool ButtonsShown(const UIGame& hud) {
+    return hud.btnAttack && Shown(hud.btnAttack->node());
 }
 
 }  // namespace
@@ -91,16 +103,17 @@ PlayerBot::Light PlayerBot::SeeLight() const {
     const UIGame* hud = ingame ? ingame->GetUIGame() : nullptr;
     if (!hud)
         return Light::Off;
-    if (hud->IsRedLightOn())
+    if (Shown(hud->redLight.get()))
         return Light::Red;
-    if (hud->IsGreenLightOn())
+    if (Shown(hud->greenLight.get()))
         return Light::Green;
     return Light::Off;
 }
 
 float PlayerBot::Gauge() const {
     const UIGame* hud = ingame ? ingame->GetUIGame() : nullptr;
-    return hud && hud->IsGaugeShown() ? hud->GetGreenLightGauge() : 0.0f;
+    const sf::ui::Slider* gauge = hud ? hud->greenLightGauge.get() : nullptr;
+    return gauge && Shown(gauge->node()) ? gauge->GetValue() : 0.0f;
 }
 
 void PlayerBot::OnGreen() {
@@ -164,7 +177,8 @@ void PlayerBot::Update() {
         // The skill button opens when the skill can be used: sprint (or throw, slash) while
         // plenty of green is left.
         const UIGame* hud = match->GetUIGame();
-        if (hud->AreButtonsShown() && !hud->IsSkillLocked() && Gauge() > profile_.skillGauge)
+        const UISkill* skill = hud->btnSkill.get();
+        if (ButtonsShown(*hud) && skill && !skill->IsLocked() && Gauge() > profile_.skillGauge)
             Press("Skill");
     }
 }
@@ -218,7 +232,8 @@ float PlayerBot::NearestRunner(const glm::vec3& position) const {
 
 bool PlayerBot::LetsGoEarly(const glm::vec3& position) const {
     const float gauge = Gauge();
-    if (!ingame->GetUIGame() || !ingame->GetUIGame()->IsGaugeShown())
+    const UIGame* hud = ingame->GetUIGame();
+    if (!hud || !hud->greenLightGauge || !Shown(hud->greenLightGauge->node()))
         return false;
     if (gauge < profile_.anticipateGauge)
         return true;
@@ -325,7 +340,8 @@ void PlayerBot::TryAttack(const glm::vec3& position, const glm::vec3& forward) {
     const double now = engine().time();
     // The attack button's cooldown overlay shows when the attack is ready.
     const UIGame* hud = match->GetUIGame();
-    if (now < nextAttackLook || !hud->AreButtonsShown() || hud->GetAttackCoolTimeFill() > 0.0f ||
+    const sf::ui::Image* cooldown = hud->imgAttackCoolTime.get();
+    if (now < nextAttackLook || !ButtonsShown(*hud) || (cooldown && cooldown->fillAmount > 0.0f) ||
         Gauge() < profile_.attackGauge)
         return;
     nextAttackLook = now + kAttackLookInterval;

@@ -43,11 +43,11 @@ bool DragonCheckState::IsTransition(std::string& id) {
 
 DragonFireState::DragonFireState(Dragon* dragon) : DragonState(dragon, "fire") {
     // A clip end delivered after the dragon was sent to rest must not wake it again.
-    windUpBound = dragon->RegisterLastEvent("FlyFireBreathAttack-Start", [this] {
+    windUpBound = dragon->RegisterLastEvent(std::string(Dragon::BREATH_START_CLIP), [this] {
         if (IsCurrent())
             OnFire();
     });
-    windDownBound = dragon->RegisterLastEvent("FlyFireBreathAttack-End", [this] {
+    windDownBound = dragon->RegisterLastEvent(std::string(Dragon::BREATH_END_CLIP), [this] {
         if (IsCurrent())
             OnBreathEnd();
     });
@@ -59,7 +59,7 @@ bool DragonFireState::IsCurrent() const {
 
 void DragonFireState::OnEnter() {
     onFire = false;
-    dragon->PlayAnimation("FlyFireBreathAttack-Start");
+    dragon->PlayAnimation(Dragon::BREATH_START_CLIP);
     currentTime = 0.0f;
     currentCheckInterval = 0.0f;
     fireDelay = dragon->GetRandomFireDelay();
@@ -75,7 +75,7 @@ void DragonFireState::OnFire() {
 
 void DragonFireState::FinishBreath() {
     onFire = false;
-    dragon->PlayAnimation("FlyFireBreathAttack-End");
+    dragon->PlayAnimation(Dragon::BREATH_END_CLIP);
     if (!windDownBound)
         OnBreathEnd();
 }

@@ -22,6 +22,11 @@ struct RootMotionKey {
 /// An animation clip as data: timing, keyframe events and root motion. Poses are procedural;
 /// the renderer picks a pose family by `pose` and drives it with the clip time.
 struct AnimationClip {
+    // Bounds of clip data; loads refuse values beyond them.
+    static constexpr float kMaxLength = 3600.0f;     ///< seconds
+    static constexpr float kMaxFrameRate = 1000.0f;  ///< frames per second
+    static constexpr int kMaxFrame = 3600000;        ///< kMaxLength × kMaxFrameRate
+
     std::string name;
     float length = 1.0f;      ///< seconds; always > 0
     float frameRate = 30.0f;  ///< frames per second; always > 0

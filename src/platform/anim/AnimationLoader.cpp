@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <limits>
 #include <set>
 #include <stdexcept>
 
@@ -24,37 +25,86 @@ struct BadData : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// json::value() and at() throw on wrong types too; keep their message but say where.
-template <class T>
-T Get(const json& object, const char* key, const std::string& where) {
+/// Root-motion displacements beyond this many units are refused.
+constexpr float kMaxRootMotion = 10000.0f;
+
+const json* Find(const json& object, const char* key, const std::string& where, bool required) {
     const auto it = object.find(key);
-    if (it == object.end())
+    if (it != object.end())
+        return &*it;
+    if (required)
         throw BadData(where + "\"" + key + "\" is missing");
-    try {
-        return it->get<T>();
-    } catch (const json::exception&) {
-        throw BadData(where + "\"" + key + "\" has the wrong type");
-    }
+    return nullptr;
 }
-template <class T>
-T Get(const json& object, const char* key, const std::string& where, T fallback) {
-    return object.contains(key) ? Get<T>(object, key, where) : fallback;
+
+[[noreturn]] void WrongType(const char* key, const std::string& where) {
+    throw BadData(where + "\"" + key + "\" has the wrong type");
+}
+
+std::string GetString(const json& object, const char* key, const std::string& where,
+                      const std::string* fallback = nullptr) {
+    const json* v = Find(object, key, where, !fallback);
+    if (!v)
+        return *fallback;
+    if (!v->is_string())
+        WrongType(key, where);
+    return v->get<std::string>();
+}
+
+bool GetBool(const json& object, const char* key, const std::string& where, bool fallback) {
+    const json* v = Find(object, key, where, false);
+    if (!v)
+        return fallback;
+    if (!v->is_boolean())
+        WrongType(key, where);
+    return v->get<bool>();
+}
+
+/// A number of a float field. Out of [min, max] (NaN and infinity too) it fails with
+/// "<where><what> <rule>", `rule` being "must be ..." in words.
+float GetFloat(const json& object, const char* key, const std::string& where, const float* fallback,
+               double min, double max, const char* rule) {
+    const json* v = Find(object, key, where, !fallback);
+    if (!v)
+        return *fallback;
+    if (!v->is_number())
+        WrongType(key, where);
+    const double d = v->get<double>();
+    if (!(d >= min && d <= max))
+        throw BadData(where + key + " " + rule);
+    return static_cast<float>(d);
+}
+
+/// A whole number in [min, max].
+int GetWhole(const json& object, const char* key, const std::string& where, int min, int max,
+             const char* rule) {
+    const json* v = Find(object, key, where, true);
+    if (!v->is_number())
+        WrongType(key, where);
+    const double d = v->get<double>();
+    if (!(d >= min && d <= max))
+        throw BadData(where + key + " " + rule);
+    if (std::trunc(d) != d)
+        throw BadData(where + key + " must be a whole number");
+    return static_cast<int>(d);
 }
 
 std::shared_ptr<AnimationClip> ReadClip(const json& j) {
     if (!j.is_object())
         throw BadData("a clip is not an object");
     auto clip = std::make_shared<AnimationClip>();
-    clip->name = Get<std::string>(j, "name", "clip: ");
+    clip->name = GetString(j, "name", "clip: ");
     const std::string where = "clip '" + clip->name + "': ";
-    clip->length = Get<float>(j, "length", where);
-    clip->frameRate = Get<float>(j, "frameRate", where, 30.0f);
-    clip->loop = Get<bool>(j, "loop", where, false);
-    clip->pose = Get<std::string>(j, "pose", where, std::string());
-    if (!(clip->length > 0) || !std::isfinite(clip->length))
-        throw BadData(where + "length must be a positive number of seconds");
-    if (!(clip->frameRate > 0) || !std::isfinite(clip->frameRate))
-        throw BadData(where + "frameRate must be positive");
+    const float defaultRate = 30.0f;
+    const std::string noPose;
+    // Positive lengths and rates: the smallest float above 0 is the lower bound.
+    constexpr double kTiny = std::numeric_limits<float>::min();
+    clip->length = GetFloat(j, "length", where, nullptr, kTiny, AnimationClip::kMaxLength,
+                            "must be a positive number of seconds, at most 3600");
+    clip->frameRate = GetFloat(j, "frameRate", where, &defaultRate, kTiny,
+                               AnimationClip::kMaxFrameRate, "must be positive, at most 1000");
+    clip->loop = GetBool(j, "loop", where, false);
+    clip->pose = GetString(j, "pose", where, &noPose);
 
     if (const auto it = j.find("events"); it != j.end()) {
         if (!it->is_array())
@@ -63,12 +113,11 @@ std::shared_ptr<AnimationClip> ReadClip(const json& j) {
             if (!e.is_object())
                 throw BadData(where + "an event is not an object");
             AnimationEventKey key;
-            key.id = Get<std::string>(e, "id", where);
-            key.frame = Get<int>(e, "frame", where);
+            key.id = GetString(e, "id", where);
             if (key.id.empty())
                 throw BadData(where + "an event has an empty id");
-            if (key.frame < 0)
-                throw BadData(where + "event '" + key.id + "' on a frame < 0");
+            key.frame = GetWhole(e, "frame", where + "event '" + key.id + "': ", 0,
+                                 AnimationClip::kMaxFrame, "must lie from 0 to 3600000");
             if (clip->FrameTime(key.frame) > clip->length)
                 Log::Warning("[Animation] " + where + "event '" + key.id + "' on frame " +
                              std::to_string(key.frame) + " lies beyond the clip and never fires");
@@ -78,15 +127,18 @@ std::shared_ptr<AnimationClip> ReadClip(const json& j) {
     if (const auto it = j.find("rootMotion"); it != j.end()) {
         if (!it->is_array())
             throw BadData(where + "rootMotion must be an array");
+        const float zero = 0.0f;
+        const char* moveRule = "must be a number of units from -10000 to 10000";
         for (const json& k : *it) {
             if (!k.is_object())
                 throw BadData(where + "a root-motion key is not an object");
             RootMotionKey key;
-            key.t = Get<float>(k, "t", where);
-            key.position = {Get<float>(k, "side", where, 0.0f), Get<float>(k, "up", where, 0.0f),
-                            Get<float>(k, "forward", where, 0.0f)};
-            if (!(key.t >= 0 && key.t <= 1))
-                throw BadData(where + "root-motion key times lie in 0..1");
+            key.t =
+                GetFloat(k, "t", where + "root-motion key: ", nullptr, 0, 1, "must lie in 0..1");
+            key.position = {
+                GetFloat(k, "side", where, &zero, -kMaxRootMotion, kMaxRootMotion, moveRule),
+                GetFloat(k, "up", where, &zero, -kMaxRootMotion, kMaxRootMotion, moveRule),
+                GetFloat(k, "forward", where, &zero, -kMaxRootMotion, kMaxRootMotion, moveRule)};
             clip->rootMotion.push_back(key);
         }
     }
@@ -116,16 +168,17 @@ void ReadStates(const json& j, AnimatorController& c) {
         if (!sj.is_object())
             throw BadData("a state is not an object");
         AnimatorState state;
-        state.name = Get<std::string>(sj, "name", "state: ");
+        state.name = GetString(sj, "name", "state: ");
         const std::string where = "state '" + state.name + "': ";
-        state.clipName = Get<std::string>(sj, "clip", where, state.name);
-        state.speed = Get<float>(sj, "speed", where, 1.0f);
-        state.next = Get<std::string>(sj, "next", where, std::string());
-        state.fade = Get<float>(sj, "fade", where, 0.0f);
-        if (!(state.speed >= 0) || !std::isfinite(state.speed))
-            throw BadData(where + "speed must not be negative");
-        if (!(state.fade >= 0) || !std::isfinite(state.fade))
-            throw BadData(where + "fade must not be negative");
+        const std::string none;
+        const float one = 1.0f;
+        const float zero = 0.0f;
+        state.clipName = GetString(sj, "clip", where, &state.name);
+        state.speed = GetFloat(sj, "speed", where, &one, 0, AnimatorState::kMaxSpeed,
+                               "must not be negative, at most 100");
+        state.next = GetString(sj, "next", where, &none);
+        state.fade = GetFloat(sj, "fade", where, &zero, 0, AnimatorState::kMaxFade,
+                              "must not be negative, at most 60 seconds");
         if (!names.insert(state.name).second)
             throw BadData("state '" + state.name + "' is defined twice");
         c.states.push_back(std::move(state));
@@ -133,7 +186,7 @@ void ReadStates(const json& j, AnimatorController& c) {
 }
 
 void ReadLayers(const json& j, AnimatorController& c) {
-    if (!j.is_number_integer() || j.get<int>() < 1 || j.get<int>() > 8)
+    if (!j.is_number_integer() || !(j.get<double>() >= 1 && j.get<double>() <= 8))
         throw BadData("layers must be a whole number from 1 to 8");
     c.layerCount = j.get<int>();
 }

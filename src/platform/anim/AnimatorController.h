@@ -11,6 +11,9 @@ namespace sf {
 /// A playable state: a clip with a speed, and optionally the state that follows when a
 /// non-looping clip has played to its end.
 struct AnimatorState {
+    static constexpr float kMaxSpeed = 100.0f;  ///< loads refuse faster states
+    static constexpr float kMaxFade = 60.0f;    ///< seconds; loads refuse longer fades
+
     std::string name;
     std::string clipName;  ///< the clip's name; resolved to `clip` by Link when set
     std::shared_ptr<const AnimationClip> clip;

@@ -78,12 +78,6 @@ void FloatingJoystick::Release() {
     value_ = glm::vec2(0.0f);
 }
 
-void FloatingJoystick::Drive(glm::vec2 value) {
-    held_ = false;
-    value_ = glm::vec2(Sanitize(value.x, -1.0f, 1.0f, 0.0f), Sanitize(value.y, -1.0f, 1.0f, 0.0f));
-    handleOffset_ = glm::vec2(value_.x, -value_.y) * settings_.radius;
-}
-
 void FloatingJoystick::Follow(glm::vec2 position) {
     const float radius = settings_.radius;
     glm::vec2 offset = position - center_;

@@ -36,9 +36,6 @@ public:
     void OnPointerUp(int pointerId);
     /// Lets go whatever holds it (the HUD hides, the match ends).
     void Release();
-    /// Takes these values as if a finger held them (a replay feeds recorded values back); the
-    /// knob shows them around the rest position. No pointer holds it afterwards.
-    void Drive(glm::vec2 value);
 
     float Horizontal() const { return value_.x; }
     float Vertical() const { return value_.y; }

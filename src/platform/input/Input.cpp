@@ -29,6 +29,8 @@ template <class... F>
 struct Overloaded : F... {
     using F::operator()...;
 };
+template <class... F>
+Overloaded(F...) -> Overloaded<F...>;  // clang before 17 deduces no aggregates by itself
 
 }  // namespace
 
@@ -84,7 +86,10 @@ void Input::Apply(const InputEvent& event, Engine* engine) {
                        if (!e.repeat)
                            ApplyKey(e.key, e.down);
                    },
-                   [&](const PointerEvent& e) { ApplyPointer(e); },
+                   [&](const PointerEvent& e) {
+                       if (devicePointers_)
+                           ApplyPointer(e);
+                   },
                    [&](const WheelEvent& e) {
                        if (std::isfinite(e.delta.x) && std::isfinite(e.delta.y))
                            wheel_ += e.delta;
@@ -210,6 +215,9 @@ void Input::ReleaseAll() {
     for (int k = 0; k < kKeyCount; ++k)
         if (keysHeld_[static_cast<size_t>(k)])
             ApplyKey(static_cast<Key>(k), false);
+    // Pointers that came from elsewhere than the devices are not theirs to lift.
+    if (!devicePointers_)
+        return;
     // Copy the ids first: the listeners may read the list while it changes.
     std::vector<std::pair<int, glm::vec2>> held;
     for (const Pointer& p : pointers_)

@@ -58,6 +58,12 @@ public:
     void OverrideAxis(std::string_view name, float raw);
     /// Sets this frame's state of the button over whatever the poll read, until the next poll.
     void OverrideButton(std::string_view name, bool held, bool down, bool up);
+    /// Whether pointer events of the sources and of Inject are applied (the default). A replay
+    /// turns them off and applies the recorded ones with ApplyPointerEvent instead.
+    void SetDevicePointers(bool applied) { devicePointers_ = applied; }
+    bool devicePointers() const { return devicePointers_; }
+    /// Applies a pointer event at once, as a poll does, onPointer included (from onPolled).
+    void ApplyPointerEvent(const PointerEvent& event) { ApplyPointer(event); }
 
     // Axes and buttons by name. Unknown names read 0 / false (and log a warning once).
     /// -1..1 without smoothing: keys give -1, 0 or 1, the stick its dead-zoned value.
@@ -165,6 +171,7 @@ private:
     int screenWidth_ = 0;
     int screenHeight_ = 0;
     bool paused_ = false;
+    bool devicePointers_ = true;
     bool polled_ = false;
     double lastPollTime_ = 0;
     mutable std::vector<std::string> warned_;

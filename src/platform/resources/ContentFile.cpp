@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/resources/ContentLimits.h"
 #include "platform/resources/ContentReadLog.h"
 
 namespace sf {
@@ -13,11 +14,28 @@ namespace sf {
 ContentFile ParseContent(std::string_view text, std::string label) {
     ContentFile out;
     out.label = std::move(label);
+    // The parser itself does not recurse, but everything that walks the document later does:
+    // values nested too deep are dropped as they are met, and the file is refused.
+    bool tooDeep = false;
+    const Json::parser_callback_t limitDepth = [&tooDeep](int depth, Json::parse_event_t event,
+                                                          Json&) {
+        const bool opens =
+            event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start;
+        if (opens && depth >= ContentLimits::kMaxJsonDepth) {
+            tooDeep = true;
+            return false;
+        }
+        return true;
+    };
     try {
-        auto doc = std::make_shared<Json>(Json::parse(text.begin(), text.end(), nullptr,
+        auto doc = std::make_shared<Json>(Json::parse(text.begin(), text.end(), limitDepth,
                                                       /*allow_exceptions=*/true,
                                                       /*ignore_comments=*/true));
-        out.document = std::move(doc);
+        if (tooDeep)
+            out.error = out.label + ": arrays and objects are nested deeper than " +
+                        std::to_string(ContentLimits::kMaxJsonDepth) + " levels";
+        else
+            out.document = std::move(doc);
     } catch (const Json::exception& e) {
         out.error = out.label + ": invalid JSON: " + e.what();
     }

@@ -3,7 +3,9 @@
 #include <cxxabi.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <optional>
 
 #include <nlohmann/json.hpp>
@@ -38,6 +40,46 @@ std::string_view JsonTypeName(const Json& v) {
 
 std::string Expected(std::string_view what, const Json& got) {
     return "expected " + std::string(what) + ", found " + std::string(JsonTypeName(got));
+}
+
+std::string NumberText(double v) {
+    char buffer[32];
+    if (std::trunc(v) == v && std::abs(v) < 1e15)
+        std::snprintf(buffer, sizeof buffer, "%.0f", v);  // whole numbers in full
+    else
+        std::snprintf(buffer, sizeof buffer, "%.9g", v);
+    return buffer;
+}
+
+/// The bounds of a field, or an empty string when `v` lies within them.
+std::string OutOfBounds(const FieldInfo& field, double v) {
+    if (field.minExclusive ? !(v > field.min) : !(v >= field.min))
+        return NumberText(v) + " is out of range: it must be " +
+               (field.minExclusive ? "above " : "at least ") + NumberText(field.min);
+    if (!(v <= field.max))
+        return NumberText(v) + " is out of range: it must be at most " + NumberText(field.max);
+    return {};
+}
+
+/// A number that fits a float. Numbers too large for a double arrive as infinity.
+float ReadFloatOrFail(const ContentReader& reader, const Json& value, std::string_view what) {
+    if (!value.is_number())
+        reader.Fail("expected " + std::string(what));
+    const double d = value.get<double>();
+    if (!std::isfinite(d) || std::abs(d) > std::numeric_limits<float>::max())
+        reader.Fail(NumberText(d) + " is out of range for a 32-bit float");
+    return static_cast<float>(d);
+}
+
+bool HasChecks(const TypeRegistry& registry, const TypeInfo* info) {
+    for (; info; info = info->hasBase() ? registry.Find(info->base) : nullptr) {
+        if (!info->checks.empty())
+            return true;
+        for (const FieldInfo& f : info->fields)
+            if (f.required || !f.checks.empty())
+                return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -82,7 +124,11 @@ ContentReader::Scope::Scope(ContentReader& reader, std::string_view key) : reade
 }
 
 ContentReader::Scope::Scope(ContentReader& reader, size_t index) : reader_(reader) {
-    reader_.path_.push_back("[" + std::to_string(index) + "]");
+    // Built in place: GCC 12 warns falsely about `"[" + std::to_string(index)` (-Wrestrict).
+    std::string segment = std::to_string(index);
+    segment.insert(segment.begin(), '[');
+    segment.push_back(']');
+    reader_.path_.push_back(std::move(segment));
 }
 
 ContentReader::Scope::~Scope() {
@@ -120,7 +166,17 @@ int64_t ContentReader::ReadInteger(const Json& value, int64_t min, int64_t max) 
 double ContentReader::ReadNumber(const Json& value) const {
     if (!value.is_number())
         Fail(Expected("a number", value));
-    return value.get<double>();
+    const double d = value.get<double>();
+    // The parser turns numbers too large for a double (1e400) into infinity.
+    if (!std::isfinite(d))
+        Fail("expected a finite number");
+    return d;
+}
+
+float ContentReader::ReadFloat(const Json& value) const {
+    if (!value.is_number())
+        Fail(Expected("a number", value));
+    return ReadFloatOrFail(*this, value, "a number");
 }
 
 std::string ContentReader::ReadString(const Json& value) const {
@@ -132,11 +188,9 @@ std::string ContentReader::ReadString(const Json& value) const {
 void ContentReader::ReadFloats(const Json& value, float* out, size_t count) const {
     if (!value.is_array() || value.size() != count)
         Fail("expected an array of " + std::to_string(count) + " numbers");
-    for (size_t i = 0; i < count; ++i) {
-        if (!value[i].is_number())
-            Fail("expected an array of " + std::to_string(count) + " numbers");
-        out[i] = value[i].get<float>();
-    }
+    const std::string what = "an array of " + std::to_string(count) + " numbers";
+    for (size_t i = 0; i < count; ++i)
+        out[i] = ReadFloatOrFail(*this, value[i], what);
 }
 
 glm::quat ContentReader::ReadRotation(const Json& value) const {
@@ -234,8 +288,44 @@ void ContentReader::ReadFields(const Json& object, void* target, const TypeInfo&
         }
         if (!field)
             Fail("unknown field of " + type.name);
+        if (field->HasBounds() && it.value().is_number()) {
+            const std::string error = OutOfBounds(*field, it.value().get<double>());
+            if (!error.empty())
+                Fail(error);
+        }
         field->read(obj, it.value(), *this);
     }
+    if (HasChecks(registry_, &type))
+        checked_.push_back({FieldPath(), target, &type});
+}
+
+void ContentReader::RunChecks() {
+    auto fail = [this](const std::string& path, std::string_view field, const std::string& what) {
+        std::string at = path;
+        if (!field.empty())
+            at += (at.empty() ? "" : ".") + std::string(field);
+        throw ContentError(file_ + ": " + (at.empty() ? "" : at + ": ") + what);
+    };
+    for (const Checked& c : checked_) {
+        void* object = const_cast<void*>(c.object);
+        for (const TypeInfo* info = c.type; info;) {
+            for (const FieldInfo& f : info->fields) {
+                if (f.required && f.isSet && !f.isSet(object))
+                    fail(c.fieldPath, f.name, "required, but null or not given");
+                for (const ContentCheck& check : f.checks)
+                    if (std::string error = check(object); !error.empty())
+                        fail(c.fieldPath, f.name, error);
+            }
+            for (const ContentCheck& check : info->checks)
+                if (std::string error = check(object); !error.empty())
+                    fail(c.fieldPath, {}, error);
+            if (!info->hasBase())
+                break;
+            object = info->toBase(object);
+            info = registry_.Find(info->base);
+        }
+    }
+    checked_.clear();
 }
 
 void ContentReader::ReadStruct(const Json& object, void* target, std::type_index type) {

@@ -69,7 +69,10 @@ public:
     // Plain values; each fails with "expected ..." on the wrong JSON type.
     bool ReadBool(const Json& value) const;
     int64_t ReadInteger(const Json& value, int64_t min, int64_t max) const;
+    /// A finite number.
     double ReadNumber(const Json& value) const;
+    /// A finite number that fits a float.
+    float ReadFloat(const Json& value) const;
     std::string ReadString(const Json& value) const;
     /// An array of exactly `count` numbers.
     void ReadFloats(const Json& value, float* out, size_t count) const;
@@ -91,6 +94,9 @@ public:
                     std::initializer_list<std::string_view> reserved = {});
     /// ReadFields for a type registered as a struct, found by its C++ type.
     void ReadStruct(const Json& object, void* target, std::type_index type);
+    /// Runs the registered checks (required references, Check, CheckObject) of every object
+    /// ReadFields read so far, once the file is whole; fails with the first error.
+    void RunChecks();
 
     /// A reference by id to a node or component of the same file, resolved once the whole
     /// file is built. `assign` gets the object with that id and returns an error text, or an
@@ -122,6 +128,12 @@ private:
     std::vector<std::string> path_;
     std::vector<Pending> pending_;
     bool referencesAllowed_ = false;
+    struct Checked {
+        std::string fieldPath;
+        const void* object;
+        const TypeInfo* type;
+    };
+    std::vector<Checked> checked_;
 };
 
 namespace detail {
@@ -173,6 +185,8 @@ void ReadValue(T& out, const Json& value, ContentReader& reader) {
         static_assert(sizeof(T) < 8 || std::is_signed_v<T>, "unsigned 64-bit fields not read");
         out = static_cast<T>(reader.ReadInteger(value, std::numeric_limits<T>::min(),
                                                 std::numeric_limits<T>::max()));
+    } else if constexpr (std::is_same_v<T, float>) {
+        out = reader.ReadFloat(value);
     } else if constexpr (std::is_floating_point_v<T>) {
         out = static_cast<T>(reader.ReadNumber(value));
     } else if constexpr (std::is_same_v<T, std::string>) {

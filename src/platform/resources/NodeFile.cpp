@@ -1,12 +1,13 @@
 #include "platform/resources/NodeFile.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Engine.h"
-#include "platform/core/Log.h"
 #include "platform/resources/ContentError.h"
+#include "platform/resources/ContentLimits.h"
 #include "platform/resources/ContentReader.h"
 #include "platform/resources/Resources.h"
 
@@ -26,7 +27,8 @@ public:
     ContentReader& reader() { return reader_; }
     std::vector<Node*>& roots() { return roots_; }
 
-    Node* BuildNode(const Json& j, Node* parent, std::string_view defaultName) {
+    /// `depth` is the node's depth in the tree being built: 1 for a root.
+    Node* BuildNode(const Json& j, Node* parent, std::string_view defaultName, int depth) {
         if (!j.is_object())
             reader_.Fail("expected a node object");
         Node* node = nullptr;
@@ -35,9 +37,13 @@ public:
             const TemplateRef original = reader_.ReadTemplate(*t);
             if (!original)
                 reader_.Fail("expected a template path");
+            if (depth - 1 + TreeHeight(*original.get()) > ContentLimits::kMaxNodeDepth)
+                FailTooDeep();
             node = parent ? engine_.Clone(*original.get(), parent)
                           : engine_.CloneInto(*original.get(), engine_.holdingScene());
         } else {
+            if (depth > ContentLimits::kMaxNodeDepth)
+                FailTooDeep();
             std::string name(defaultName);
             node = parent ? engine_.CreateNode(name, parent)
                           : engine_.CreateNodeIn(engine_.holdingScene(), name);
@@ -85,7 +91,7 @@ public:
                 const size_t n = reader_.ArraySize(v);
                 for (size_t i = 0; i < n; ++i) {
                     ContentReader::Scope item(reader_, i);
-                    BuildNode(v[i], node, "Node");
+                    BuildNode(v[i], node, "Node", depth + 1);
                 }
             } else {
                 reader_.Fail("unknown node key");
@@ -105,6 +111,7 @@ public:
                 Throw(p.fieldPath, "'" + p.id + "' " + error);
         }
         reader_.pending().clear();
+        reader_.RunChecks();
     }
 
     void DestroyAll() {
@@ -114,6 +121,20 @@ public:
     }
 
 private:
+    /// Levels of the tree under and including `node` (bounded: built trees obey the limit).
+    static int TreeHeight(const Node& node) {
+        int below = 0;
+        for (const auto& child : node.children())
+            below = std::max(below, TreeHeight(*child));
+        return below + 1;
+    }
+
+    [[noreturn]] void FailTooDeep() const {
+        reader_.Fail("nodes are nested deeper than " +
+                     std::to_string(ContentLimits::kMaxNodeDepth) +
+                     " levels (copied templates included)");
+    }
+
     void BuildComponent(const Json& j, Node& node) {
         if (!j.is_object())
             reader_.Fail("expected a component object");
@@ -170,28 +191,29 @@ private:
 };
 
 template <class F>
-bool Guarded(NodeFileReader& r, const std::string& file, F&& build) {
+bool Guarded(Resources& resources, NodeFileReader& r, const std::string& file, F&& build) {
     try {
         build();
         r.Resolve();
         return true;
     } catch (const ContentError& e) {
-        Log::Error(e.what());
+        resources.ReportError(e.what());
     } catch (const std::exception& e) {
-        Log::Error(file + ": " + e.what());
+        resources.ReportError(file + ": " + e.what());
     }
     r.DestroyAll();
     return false;
 }
 
-void CollectFromNode(const Json& node, std::vector<std::string>& out) {
-    if (!node.is_object())
+void CollectFromNode(const Json& node, std::vector<std::string>& out, int depth) {
+    // Deeper nodes are refused when the file is built; nothing to collect there.
+    if (!node.is_object() || depth > ContentLimits::kMaxNodeDepth)
         return;
     if (auto t = node.find("template"); t != node.end() && t->is_string())
         out.push_back(t->get<std::string>());
     if (auto c = node.find("children"); c != node.end() && c->is_array())
         for (const Json& child : *c)
-            CollectFromNode(child, out);
+            CollectFromNode(child, out, depth + 1);
 }
 
 }  // namespace
@@ -200,7 +222,8 @@ Node* BuildTemplateNodes(Resources& resources, const Json& document, const std::
                          std::string_view defaultName) {
     NodeFileReader r(resources, file);
     Node* root = nullptr;
-    if (!Guarded(r, file, [&] { root = r.BuildNode(document, nullptr, defaultName); }))
+    if (!Guarded(resources, r, file,
+                 [&] { root = r.BuildNode(document, nullptr, defaultName, 1); }))
         return nullptr;
     return root;
 }
@@ -208,7 +231,7 @@ Node* BuildTemplateNodes(Resources& resources, const Json& document, const std::
 bool BuildSceneNodes(Resources& resources, const Json& document, const std::string& file,
                      std::vector<Node*>& roots) {
     NodeFileReader r(resources, file);
-    const bool ok = Guarded(r, file, [&] {
+    const bool ok = Guarded(resources, r, file, [&] {
         ContentReader& reader = r.reader();
         if (!document.is_object())
             reader.Fail("expected a scene object {\"nodes\": [...]}");
@@ -219,7 +242,7 @@ bool BuildSceneNodes(Resources& resources, const Json& document, const std::stri
             const size_t n = reader.ArraySize(it.value());
             for (size_t i = 0; i < n; ++i) {
                 ContentReader::Scope item(reader, i);
-                r.BuildNode(it.value()[i], nullptr, "Node");
+                r.BuildNode(it.value()[i], nullptr, "Node", 1);
             }
         }
     });
@@ -232,10 +255,10 @@ void CollectTemplatePaths(const Json& document, std::vector<std::string>& out) {
     if (auto nodes = document.is_object() ? document.find("nodes") : document.end();
         document.is_object() && nodes != document.end() && nodes->is_array()) {
         for (const Json& n : *nodes)
-            CollectFromNode(n, out);
+            CollectFromNode(n, out, 1);
         return;
     }
-    CollectFromNode(document, out);
+    CollectFromNode(document, out, 1);
 }
 
 }  // namespace sf

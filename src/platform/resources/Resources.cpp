@@ -10,6 +10,7 @@
 #include "platform/core/Log.h"
 #include "platform/resources/ContentError.h"
 #include "platform/resources/ContentFile.h"
+#include "platform/resources/ContentLimits.h"
 #include "platform/resources/NodeFile.h"
 
 namespace sf {
@@ -24,18 +25,33 @@ std::string_view LastSegment(std::string_view path) {
 class LoadingGuard {
 public:
     LoadingGuard(std::unordered_set<std::string>& set, const std::string& path)
-        : set_(set), path_(path), inserted_(set.insert(path).second) {}
+        : set_(set),
+          path_(path),
+          tooDeep_(set.size() >= ContentLimits::kMaxNestedLoads),
+          inserted_(!tooDeep_ && set.insert(path).second) {}
     ~LoadingGuard() {
         if (inserted_)
             set_.erase(path_);
     }
-    bool cycle() const { return !inserted_; }
+    /// The error that stops this load, or an empty string.
+    std::string refusal(std::string_view what) const {
+        if (tooDeep_)
+            return "Resources: '" + path_ + "' is not loaded: files load one another more than " +
+                   std::to_string(ContentLimits::kMaxNestedLoads) + " deep";
+        if (!inserted_)
+            return "Resources: '" + path_ + "' " + std::string(what);
+        return {};
+    }
 
 private:
     std::unordered_set<std::string>& set_;
     std::string path_;
+    bool tooDeep_;
     bool inserted_;
 };
+
+/// Errors kept for errors(); later ones are only counted.
+constexpr size_t kKeptErrors = 200;
 
 }  // namespace
 
@@ -78,11 +94,12 @@ std::shared_ptr<const void> Resources::ReadAsset(const TypeInfo& info, const Jso
         }
         std::shared_ptr<void> asset = info.createObject();
         reader.ReadFields(doc, asset.get(), info, {"type"});
+        reader.RunChecks();
         return asset;
     } catch (const ContentError& e) {
-        Log::Error(e.what());
+        ReportError(e.what());
     } catch (const std::exception& e) {
-        Log::Error(file + ": " + e.what());
+        ReportError(file + ": " + e.what());
     }
     return nullptr;
 }
@@ -90,8 +107,8 @@ std::shared_ptr<const void> Resources::ReadAsset(const TypeInfo& info, const Jso
 std::shared_ptr<const void> Resources::LoadAsset(std::type_index type, std::string_view path) {
     const TypeInfo* info = registry_.Find(type);
     if (!info || info->kind != TypeKind::Asset) {
-        Log::Error("Resources: '" + std::string(path) +
-                   "' is loaded as a type not registered as a data asset");
+        ReportError("Resources: '" + std::string(path) +
+                    "' is loaded as a type not registered as a data asset");
         return nullptr;
     }
     std::string key(path);
@@ -99,18 +116,18 @@ std::shared_ptr<const void> Resources::LoadAsset(std::type_index type, std::stri
         if (it->second.type == type)
             return it->second.asset;
         const TypeInfo* cached = registry_.Find(it->second.type);
-        Log::Error("Resources: '" + key + "' is a " + (cached ? cached->name : "?") + ", not a " +
-                   info->name);
+        ReportError("Resources: '" + key + "' is a " + (cached ? cached->name : "?") + ", not a " +
+                    info->name);
         return nullptr;
     }
     LoadingGuard guard(loading_, key);
-    if (guard.cycle()) {
-        Log::Error("Resources: '" + key + "' refers back to itself");
+    if (std::string refusal = guard.refusal("refers back to itself"); !refusal.empty()) {
+        ReportError(std::move(refusal));
         return nullptr;
     }
     ContentFile file = ReadContentFile(folder_, key);
     if (!file.ok()) {
-        Log::Error(file.error);
+        ReportError(file.error);
         return nullptr;
     }
     auto asset = ReadAsset(*info, *file.document, file.label);
@@ -124,14 +141,14 @@ std::vector<std::shared_ptr<const void>> Resources::LoadAllAssets(std::type_inde
     std::vector<std::shared_ptr<const void>> out;
     const TypeInfo* info = registry_.Find(type);
     if (!info || info->kind != TypeKind::Asset) {
-        Log::Error("Resources: '" + std::string(folder) +
-                   "' is loaded as a type not registered as a data asset");
+        ReportError("Resources: '" + std::string(folder) +
+                    "' is loaded as a type not registered as a data asset");
         return out;
     }
     const auto dir = folder_.FolderOf(folder);
     if (!dir) {
-        Log::Error("Resources: refused resource folder '" + std::string(folder) +
-                   "': it must be a relative path inside the data folder");
+        ReportError("Resources: refused resource folder '" + std::string(folder) +
+                    "': it must be a relative path inside the data folder");
         return out;
     }
     std::error_code ec;
@@ -163,7 +180,7 @@ std::vector<std::shared_ptr<const void>> Resources::LoadAllAssets(std::type_inde
         }
         ContentFile file = ReadContentFile(folder_, path);
         if (!file.ok()) {
-            Log::Error(file.error);
+            ReportError(file.error);
             continue;
         }
         // Other kinds of files may share the folder (templates, other records); only this
@@ -173,12 +190,16 @@ std::vector<std::shared_ptr<const void>> Resources::LoadAllAssets(std::type_inde
         if (!doc.is_object() || t == doc.end())
             continue;
         if (!t->is_string() || !registry_.Find(t->get<std::string>())) {
-            Log::Error(file.label + ": type: not a registered type");
+            ReportError(file.label + ": type: not a registered type");
             continue;
         }
         if (*t != info->name)
             continue;
         LoadingGuard guard(loading_, path);
+        if (std::string refusal = guard.refusal("refers back to itself"); !refusal.empty()) {
+            ReportError(std::move(refusal));
+            continue;
+        }
         if (auto asset = ReadAsset(*info, doc, file.label)) {
             assets_.insert_or_assign(path, CachedAsset{type, asset});
             out.push_back(std::move(asset));
@@ -192,12 +213,12 @@ std::shared_ptr<const void> Resources::LoadAssetFromString(std::type_index type,
                                                            std::string_view label) {
     const TypeInfo* info = registry_.Find(type);
     if (!info || info->kind != TypeKind::Asset) {
-        Log::Error(std::string(label) + ": the type is not registered as a data asset");
+        ReportError(std::string(label) + ": the type is not registered as a data asset");
         return nullptr;
     }
     ContentFile file = ParseContent(json, std::string(label));
     if (!file.ok()) {
-        Log::Error(file.error);
+        ReportError(file.error);
         return nullptr;
     }
     return ReadAsset(*info, *file.document, file.label);
@@ -206,6 +227,21 @@ std::shared_ptr<const void> Resources::LoadAssetFromString(std::type_index type,
 size_t Resources::UnloadUnusedAssets() {
     return std::erase_if(assets_,
                          [](const auto& entry) { return entry.second.asset.use_count() == 1; });
+}
+
+void Resources::ReportError(std::string message) {
+    Log::Error(message);
+    if (errors_.size() < kKeptErrors)
+        errors_.push_back(std::move(message));
+    ++errorCount_;
+}
+
+std::string Resources::FileOf(const void* asset) const {
+    for (const auto& [path, cached] : assets_)
+        if (cached.asset.get() == asset)
+            if (auto file = folder_.FileOf(path))
+                return file->string();
+    return {};
 }
 
 // ---- Templates --------------------------------------------------------------------------------
@@ -218,8 +254,9 @@ Node* Resources::LoadTemplate(std::string_view path) {
         templates_.erase(it);  // destroyed by someone: read it again
     }
     LoadingGuard guard(loading_, key);
-    if (guard.cycle()) {
-        Log::Error("Resources: template '" + key + "' contains itself");
+    if (std::string refusal = guard.refusal("is a template that contains itself");
+        !refusal.empty()) {
+        ReportError(std::move(refusal));
         return nullptr;
     }
     std::shared_ptr<const Json> doc;
@@ -231,7 +268,7 @@ Node* Resources::LoadTemplate(std::string_view path) {
     } else {
         ContentFile file = ReadContentFile(folder_, key);
         if (!file.ok()) {
-            Log::Error(file.error);
+            ReportError(file.error);
             return nullptr;
         }
         doc = std::move(file.document);
@@ -246,7 +283,7 @@ Node* Resources::LoadTemplate(std::string_view path) {
 Node* Resources::LoadTemplateFromString(std::string_view json, std::string_view label) {
     ContentFile file = ParseContent(json, std::string(label));
     if (!file.ok()) {
-        Log::Error(file.error);
+        ReportError(file.error);
         return nullptr;
     }
     return BuildTemplateNodes(*this, *file.document, file.label, "Template");

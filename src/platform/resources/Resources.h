@@ -21,7 +21,8 @@ class Node;
 
 /// The content cache of one engine: data assets (parsed once, shared read-only) and templates
 /// (node trees kept in the engine's holding scene, where they never run). Everything is loaded
-/// by resource path; a failure is logged with the file and field and returns none.
+/// by resource path; a failure is logged with the file and field, recorded (see errors()) and
+/// returns none.
 ///
 ///     auto stage = Resources::Of(engine).Load<StageData>("GameDifficultyDatas/Stage1");
 ///     Node* copy = engine.Clone(*Resources::Of(engine).LoadTemplate("Dragon/Fireball"));
@@ -89,6 +90,18 @@ public:
     /// Paths of the templates loaded so far (a loader need not read those again).
     std::vector<std::string> CachedTemplatePaths() const;
 
+    // Broken content. Loads fail one by one and the game goes on; whoever starts a match asks
+    // here whether anything it rests on was broken, and refuses to play if so.
+    /// Logs a content error (one line naming the file and the field) and records it. The
+    /// databases and the match report what they find wrong in the loaded content here too.
+    void ReportError(std::string message);
+    /// The errors reported so far, oldest first (the first few hundred).
+    const std::vector<std::string>& errors() const { return errors_; }
+    size_t errorCount() const { return errorCount_; }
+    /// The file a cached data asset was loaded from ("<data>/GameDifficultyDatas/Stage1.json"),
+    /// or an empty string for an asset this cache did not load.
+    std::string FileOf(const void* asset) const;
+
 private:
     struct CachedAsset {
         std::type_index type;
@@ -105,6 +118,8 @@ private:
     std::unordered_map<std::string, Ref<Node>> templates_;
     std::unordered_map<std::string, std::shared_ptr<const Json>> prefetched_;
     std::unordered_set<std::string> loading_;  // paths being loaded, to refuse cycles
+    std::vector<std::string> errors_;
+    size_t errorCount_ = 0;
 };
 
 }  // namespace sf

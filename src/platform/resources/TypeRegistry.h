@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <limits>
 #include <memory>
 #include <shared_mutex>
 #include <string>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Log.h"
 #include "platform/resources/ContentReader.h"
 
 namespace sf {
@@ -22,10 +24,29 @@ enum class TypeKind {
     Struct,     ///< a plain record nested in a field of another type
 };
 
+/// A check of a loaded object: an error text, or empty when the object passes.
+using ContentCheck = std::function<std::string(const void* object)>;
+
 struct FieldInfo {
     std::string name;
     /// Reads the JSON value into the field of `object` (a pointer to the registered type).
     std::function<void(void* object, const Json& value, ContentReader& reader)> read;
+    /// Whether the field points at something (references, assets, templates); empty for
+    /// fields of other kinds.
+    std::function<bool(const void* object)> isSet;
+    /// Content must point this field at something: null, missing and dangling all fail.
+    bool required = false;
+    /// Bounds of a number field, checked as it is read.
+    double min = -std::numeric_limits<double>::infinity();
+    double max = std::numeric_limits<double>::infinity();
+    bool minExclusive = false;
+    /// Run on the object once the whole file is built and its references resolved.
+    std::vector<ContentCheck> checks;
+
+    bool HasBounds() const {
+        return min > -std::numeric_limits<double>::infinity() ||
+               max < std::numeric_limits<double>::infinity();
+    }
 };
 
 /// A method that data can bind events to: without arguments (`call`), or taking the binding's
@@ -43,6 +64,8 @@ struct TypeInfo {
     std::type_index type = std::type_index(typeid(void));
     std::vector<FieldInfo> fields;
     std::vector<MethodInfo> methods;
+    /// Checks of the whole object, run like FieldInfo::checks; errors name the object.
+    std::vector<ContentCheck> checks;
     /// A registered base whose fields and methods this type has too.
     std::type_index base = std::type_index(typeid(void));
     void* (*toBase)(void* object) = nullptr;
@@ -84,22 +107,75 @@ public:
     template <class M, class C>
     TypeBuilder& Field(std::string name, M C::*member) {
         static_assert(std::is_base_of_v<C, T>, "the member must belong to T or a base of T");
-        info_->fields.push_back(
-            {std::move(name), [member](void* object, const Json& value, ContentReader& reader) {
-                 ReadValue(static_cast<T*>(object)->*member, value, reader);
-             }});
+        FieldInfo field;
+        field.name = std::move(name);
+        field.read = [member](void* object, const Json& value, ContentReader& reader) {
+            ReadValue(static_cast<T*>(object)->*member, value, reader);
+        };
+        if constexpr (detail::IsRef<M>::value || detail::IsAssetRef<M>::value ||
+                      std::is_same_v<M, TemplateRef>)
+            field.isSet = [member](const void* object) {
+                return static_cast<bool>(static_cast<const T*>(object)->*member);
+            };
+        info_->fields.push_back(std::move(field));
         return *this;
     }
     /// A field read by custom code (for members behind setters).
     template <class F>
     TypeBuilder& FieldWith(std::string name, F read) {
-        info_->fields.push_back(
-            {std::move(name),
-             [read = std::move(read)](void* object, const Json& value, ContentReader& reader) {
-                 read(*static_cast<T*>(object), value, reader);
-             }});
+        FieldInfo field;
+        field.name = std::move(name);
+        field.read = [read = std::move(read)](void* object, const Json& value,
+                                              ContentReader& reader) {
+            read(*static_cast<T*>(object), value, reader);
+        };
+        info_->fields.push_back(std::move(field));
         return *this;
     }
+    // Rules for the field added last. They are part of the content format: every load checks
+    // them and fails naming the file and the field.
+
+    /// The reference (node, component, asset or template) must be given and must resolve.
+    TypeBuilder& Required() {
+        FieldInfo& field = LastField();
+        if (!field.isSet)
+            Log::Error("TypeRegistry: " + info_->name + "." + field.name +
+                       " is not a reference and cannot be required");
+        field.required = true;
+        return *this;
+    }
+    /// The number must be at least `min`.
+    TypeBuilder& Min(double min) {
+        LastField().min = min;
+        LastField().minExclusive = false;
+        return *this;
+    }
+    /// The number must be greater than `min`.
+    TypeBuilder& Above(double min) {
+        LastField().min = min;
+        LastField().minExclusive = true;
+        return *this;
+    }
+    /// The number must be at most `max`.
+    TypeBuilder& Max(double max) {
+        LastField().max = max;
+        return *this;
+    }
+    /// A check of the last field, run once the file is built and its references resolved
+    /// (required references are already known to be set): `check(object)` returns an error
+    /// text, or an empty string.
+    template <class F>
+    TypeBuilder& Check(F check) {
+        LastField().checks.push_back(Wrap(std::move(check)));
+        return *this;
+    }
+    /// A check of the whole object, run like Check; its errors name the object.
+    template <class F>
+    TypeBuilder& CheckObject(F check) {
+        info_->checks.push_back(Wrap(std::move(check)));
+        return *this;
+    }
+
     /// Fields and methods of a registered base class B (registered before or after T).
     template <class B>
     TypeBuilder& Base() {
@@ -131,6 +207,20 @@ public:
     }
 
 private:
+    FieldInfo& LastField() {
+        if (info_->fields.empty()) {
+            Log::Error("TypeRegistry: a rule of " + info_->name + " comes before any field");
+            info_->fields.emplace_back();
+        }
+        return info_->fields.back();
+    }
+    template <class F>
+    static ContentCheck Wrap(F check) {
+        return [check = std::move(check)](const void* object) -> std::string {
+            return check(*static_cast<const T*>(object));
+        };
+    }
+
     TypeRegistry& registry_;
     std::unique_ptr<TypeInfo> info_;
 };
@@ -161,8 +251,9 @@ private:
 /// Maps type names used in content files to C++ types: factories and field lists of
 /// components, data assets and nested structs, enum value names and layer names.
 ///
-///     registry.Component<Mover>("Mover").Field("speed", &Mover::speed);
-///     registry.Asset<StageData>("StageData").Field("time", &StageData::time);
+///     registry.Component<Mover>("Mover").Field("speed", &Mover::speed).Min(0).Max(50);
+///     registry.Component<Match>("Match").Field("goal", &Match::goal).Required();
+///     registry.Asset<StageData>("StageData").Field("time", &StageData::time).Above(0);
 ///     registry.Enum<Kind>("Kind").Value("Fast", Kind::Fast);
 ///
 /// Register everything at start-up; a registry must outlive the engines that load with it
@@ -215,6 +306,16 @@ public:
         return Find(std::type_index(typeid(T)));
     }
     const EnumInfo* FindEnum(std::type_index type) const;
+    /// The registered name of an enum value (the number when it has none), for messages.
+    template <class E>
+    std::string EnumName(E value) const {
+        const auto v = static_cast<int64_t>(value);
+        if (const EnumInfo* info = FindEnum(std::type_index(typeid(E))))
+            for (const auto& [name, n] : info->values)
+                if (n == v)
+                    return name;
+        return std::to_string(v);
+    }
     /// The layer's index, or -1 when the name is unknown.
     int LayerIndex(std::string_view name) const;
 

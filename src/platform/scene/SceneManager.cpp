@@ -86,7 +86,7 @@ std::shared_ptr<SceneLoadOperation> SceneManager::LoadSceneAsync(
 Scene* SceneManager::Activate(const ContentFile& file, SceneReadJob* prefetch, std::string name,
                               std::string path, LoadSceneMode mode) {
     if (!file.ok()) {
-        Log::Error(file.error);
+        resources_.ReportError(file.error);
         return nullptr;
     }
     if (prefetch)

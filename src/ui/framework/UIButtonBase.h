@@ -124,7 +124,7 @@ protected:
     /// The widget on the same node, looked up on first use.
     sf::ui::Button* button() {
         if (!btn && node())
-            btn = node()->GetComponent<sf::ui::Button>();
+            btn = node()->template GetComponent<sf::ui::Button>();  // clang needs the hint
         return btn.get();
     }
     /// Finds the dispatcher and makes a click on the widget run Click().

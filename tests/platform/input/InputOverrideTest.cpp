@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include "InputFixture.h"
-#include "platform/input/FloatingJoystick.h"
 
 namespace {
 
@@ -45,22 +44,31 @@ TEST_F(InputOverride, ValuesSetAfterThePollHoldForTheFrameOverTheDevices) {
               std::bit_cast<uint32_t>(-0.0f));
 }
 
-TEST(FloatingJoystickDrive, TakesTheValuesBitForBitAndAFingerCanStillTakeOver) {
-    sf::FloatingJoystickSettings s;
-    s.radius = 100;
-    s.restPosition = {150, 900};
-    sf::FloatingJoystick j(s);
-    j.Drive({0.3f, -0.7f});
-    EXPECT_EQ(j.Horizontal(), 0.3f);
-    EXPECT_EQ(j.Vertical(), -0.7f);
-    EXPECT_FALSE(j.held());
-    // The knob shows the deflection around the rest position (screen y grows downwards).
-    EXPECT_NEAR(j.handlePosition().x, 180.0f, 1e-4f);
-    EXPECT_NEAR(j.handlePosition().y, 970.0f, 1e-4f);
-    j.Drive({5.0f, std::nanf("")});
-    EXPECT_EQ(j.Direction(), glm::vec2(1.0f, 0.0f));
-    EXPECT_TRUE(j.HandlePointer({sf::PointerPhase::Down, 1, {400, 400}}));
-    EXPECT_EQ(j.Direction(), glm::vec2(0.0f));
+TEST_F(InputOverride, WithoutDevicePointersOnlyThePointersAppliedCount) {
+    int heard = 0;
+    const sf::ListenerId id =
+        input.onPointer.AddListener([&](const sf::PointerEvent&) { ++heard; });
+    input.SetDevicePointers(false);
+    SendPointer(sf::PointerPhase::Down, 10, 20, 1);  // a finger on the screen: not the replay's
+    Frame();
+    EXPECT_EQ(input.GetPointerCount(), 0);
+    EXPECT_EQ(heard, 0);
+
+    input.ApplyPointerEvent({sf::PointerPhase::Down, 2, {30, 40}});
+    EXPECT_EQ(heard, 1);
+    ASSERT_NE(input.FindPointer(2), nullptr);
+    EXPECT_TRUE(input.FindPointer(2)->held);
+    // Going to the background lifts the devices' pointers, not these.
+    input.Inject(sf::PauseEvent{true});
+    Frame();
+    ASSERT_NE(input.FindPointer(2), nullptr);
+    EXPECT_TRUE(input.FindPointer(2)->held);
+
+    input.SetDevicePointers(true);
+    SendPointer(sf::PointerPhase::Down, 10, 20, 1);
+    Frame();
+    EXPECT_NE(input.FindPointer(1), nullptr);
+    input.onPointer.RemoveListener(id);
 }
 
 }  // namespace

@@ -1,0 +1,7 @@
+#include "ui/MatchExit.h"
+
+#include "platform/core/Engine.h"
+
+void LeaveMatch(sf::Engine& engine) {
+    engine.Quit();
+}

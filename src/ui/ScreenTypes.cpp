@@ -1,0 +1,89 @@
+#include "ui/ScreenTypes.h"
+
+#include "match/Ingame.h"
+#include "platform/resources/TypeRegistry.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Joystick.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+#include "ui/UICountdownCallout.h"
+#include "ui/UIGame.h"
+#include "ui/UIPanelGameClear.h"
+#include "ui/UIPanelGameOption.h"
+#include "ui/UIPanelGameOver.h"
+#include "ui/UIPulse.h"
+#include "ui/UISkill.h"
+
+void RegisterScreenTypes(sf::TypeRegistry& registry) {
+    // The screens cannot work without the widgets they name; the HUD's match may be left out
+    // (it is then the match of the HUD's scene).
+    registry.Component<UISkill>("UISkill")
+        .Base<Brindle::UI::UIButtonBase>()
+        .Field("imgLock", &UISkill::imgLock)
+        .Required()
+        .Method("Use", &UISkill::Use)
+        .Method("Lock", &UISkill::Lock)
+        .Method("UnLock", &UISkill::UnLock);
+    registry.Component<UIPanelGameOver>("UIPanelGameOver")
+        .Base<Brindle::UI::UIBase>()
+        .Field("btnExit", &UIPanelGameOver::btnExit)
+        .Required();
+    registry.Component<UIPanelGameClear>("UIPanelGameClear")
+        .Base<Brindle::UI::UIBase>()
+        .Field("textReward", &UIPanelGameClear::textReward)
+        .Required()
+        .Field("btnExit", &UIPanelGameClear::btnExit)
+        .Required();
+    registry.Component<UIPanelGameOption>("UIPanelGameOption")
+        .Base<Brindle::UI::UIBase>()
+        .Field("btnPanelExit", &UIPanelGameOption::btnPanelExit)
+        .Required()
+        .Field("btnGameExit", &UIPanelGameOption::btnGameExit)
+        .Required();
+    registry.Component<UIGame>("UIGame")
+        .Field("ingame", &UIGame::ingame)
+        .Field("joystick", &UIGame::joystick)
+        .Required()
+        .Field("textGameTime", &UIGame::textGameTime)
+        .Required()
+        .Field("textSurvivor", &UIGame::textSurvivor)
+        .Required()
+        .Field("redLight", &UIGame::redLight)
+        .Required()
+        .Field("greenLight", &UIGame::greenLight)
+        .Required()
+        .Field("greenLightGauge", &UIGame::greenLightGauge)
+        .Required()
+        .Field("imgAttackCoolTime", &UIGame::imgAttackCoolTime)
+        .Required()
+        .Field("btnOption", &UIGame::btnOption)
+        .Required()
+        .Field("btnAttack", &UIGame::btnAttack)
+        .Required()
+        .Field("btnSkill", &UIGame::btnSkill)
+        .Required()
+        .Field("panelGameOver", &UIGame::panelGameOver)
+        .Required()
+        .Field("panelGameClear", &UIGame::panelGameClear)
+        .Required()
+        .Field("panelOption", &UIGame::panelOption)
+        .Required();
+
+    // Looks of the screens.
+    registry.Component<UIPulse>("UIPulse")
+        .Field("period", &UIPulse::period)
+        .Field("amount", &UIPulse::amount)
+        .Field("pop", &UIPulse::pop)
+        .Field("popTime", &UIPulse::popTime);
+    registry.Component<UICountdownCallout>("UICountdownCallout")
+        .Field("source", &UICountdownCallout::source)
+        .Required()
+        .Field("label", &UICountdownCallout::label)
+        .Required()
+        .Field("group", &UICountdownCallout::group)
+        .Field("goText", &UICountdownCallout::goText)
+        .Field("goColor", &UICountdownCallout::goColor)
+        .Field("goSeconds", &UICountdownCallout::goSeconds);
+}

@@ -1,0 +1,65 @@
+#include <gtest/gtest.h>
+
+#include "KeepLibrariesMapped.h"
+#include "RealWindow.h"
+#include "TempFolder.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "app/GameManager.h"
+#include "app/HeadlessMatch.h"
+#include "app/WindowedGame.h"
+
+namespace {
+
+TEST(WindowedProfile, AWonMatchInAWindowIsSavedWhenTheRunEnds) {
+    if (const std::string why = sftest::RealWindowUnavailable(); !why.empty())
+        GTEST_SKIP() << why;
+
+    sftest::TempFolder temp;
+    WindowedGameOptions options;
+    options.stage = 1;
+    options.seed = 3;  // the bot wins stage 1 with this seed at about 66 s
+    options.bot = true;
+    options.deterministic = true;
+    options.hidden = true;
+    options.width = 270;
+    options.height = 480;
+    options.seconds = 72.0f;
+    options.profile = temp / "profile";
+    options.profileRequired = true;
+    options.screenshotTimes = {71.5f};
+    options.screenshotPrefix = (temp / "shot").string();
+    bool asked = false;
+    int frames = 0;
+    options.onFrame = [&](double time) {
+        if (frames++ == 0)
+            sftest::KeepLibrariesMapped();
+        // The clear panel's doubled reward, drawn over the result.
+        if (time >= 68.0 && !asked) {
+            asked = true;
+            GameManager::Instance()->ShowRewardAD(AdsManager::AdsType::RewardedVideo,
+                                                  "Clear_Reward");
+        }
+    };
+    const int status = RunWindowedGame(options);
+    if (status == static_cast<int>(WindowedGameStatus::NoWindow))
+        GTEST_SKIP() << "no GL window";
+    ASSERT_EQ(status, static_cast<int>(WindowedGameStatus::Quit));
+    EXPECT_TRUE(std::filesystem::exists(ScreenshotPath(options.screenshotPrefix, 71.5f)));
+    if (const char* keep = std::getenv("STILLFIRE_KEEP_SHOT"))
+        std::filesystem::copy_file(ScreenshotPath(options.screenshotPrefix, 71.5f), keep,
+                                   std::filesystem::copy_options::overwrite_existing);
+
+    HeadlessMatch::Settings next;
+    next.profile = options.profile;
+    HeadlessMatch again(next);
+    std::string error;
+    ASSERT_TRUE(again.Load(error)) << error;
+    EXPECT_EQ(again.gameManager()->GetGold(), 100);
+    EXPECT_EQ(again.gameManager()->GetCurrentMaxDifficultyDataIndex(), 2);
+}
+
+}  // namespace

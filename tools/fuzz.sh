@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets (the fuzz preset: clang, AddressSanitizer and
+# UndefinedBehaviorSanitizer) and runs each one for a bounded time.
+#
+#   tools/fuzz.sh [seconds]   # seconds per target, default 30
+#
+# Seeds: fuzz/corpus/<Name>/ when there is one, fuzz/regressions/<Name>/, and for the content
+# target every JSON file of data/. Inputs that find new paths are kept in build/fuzz/corpus/.
+# A crash, hang or leak fails the run with the input saved under build/fuzz/crashes/<Name>/:
+# copy it into fuzz/regressions/<Name>/ and fix the fault; the debug build's test
+# fuzz_regressions_<Name> replays it from then on.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds="${1:-30}"
+if ! [[ "$seconds" =~ ^[1-9][0-9]{0,5}$ ]]; then
+    echo "usage: tools/fuzz.sh [seconds per target, 1 to 999999]" >&2
+    exit 2
+fi
+tools/setup.sh --fuzz
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz
+export STILLFIRE_DATA="$PWD/data"
+
+status=0
+for target in build/fuzz/fuzz/fuzz_*; do
+    name="${target##*/fuzz_}"
+    work="build/fuzz/corpus/$name"
+    seeds="build/fuzz/seeds/$name"
+    crashes="build/fuzz/crashes/$name"
+    rm -rf "$seeds"
+    mkdir -p "$work" "$seeds" "$crashes" "fuzz/regressions/$name"
+    [ -d "fuzz/corpus/$name" ] && cp -r "fuzz/corpus/$name/." "$seeds/"
+    if [ "$name" = Content ]; then
+        # The shipped content, one file per seed (Scenes/Course1.json -> Scenes_Course1.json).
+        while IFS= read -r file; do
+            relative="${file#data/}"
+            cp "$file" "$seeds/${relative//\//_}"
+        done < <(find data -name '*.json' | sort)
+    fi
+    echo "fuzz: $name for $seconds s"
+    if ! "$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+            -artifact_prefix="$crashes/" -print_final_stats=1 \
+            "$work" "$seeds" "fuzz/regressions/$name"; then
+        echo "fuzz: $name failed; the input is in $crashes/" >&2
+        status=1
+    fi
+done
+exit "$status"
