@@ -29,7 +29,7 @@ struct TempReplayFile {
     }
 };
 
-/// Plays the window run; skips the test when no window can be had here.
+/// Plays the window run; its exit status.
 int RunWindow(WindowedGameOptions options) {
     int frames = 0;
     options.onFrame = [&](double) {
@@ -39,7 +39,35 @@ int RunWindow(WindowedGameOptions options) {
     return RunWindowedGame(options);
 }
 
-/// The recording, read back from its file and played headless.
+/// Plays the window run to its end; false when no window could be had here.
+bool PlayedInWindow(const WindowedGameOptions& options) {
+    const int status = RunWindow(options);
+    if (status == static_cast<int>(WindowedGameStatus::NoWindow))
+        return false;
+    EXPECT_EQ(status, static_cast<int>(WindowedGameStatus::Quit));
+    return true;
+}
+
+/// A small hidden window (pictures are still drawn, which keeps the frames honest).
+WindowedGameOptions SmallHiddenWindow() {
+    WindowedGameOptions options;
+    options.hidden = true;
+    options.width = 180;
+    options.height = 320;
+    return options;
+}
+
+/// A windowed match of that stage and seed, recorded into the file.
+WindowedGameOptions Recording(int stage, uint64_t seed, const std::filesystem::path& file) {
+    WindowedGameOptions options = SmallHiddenWindow();
+    options.stage = stage;
+    options.seed = seed;
+    options.recordPath = file.string();
+    return options;
+}
+
+/// The recording, read back from its file and played headless: it plays every recorded frame
+/// and ends in the recorded state.
 struct Replayed {
     std::shared_ptr<Replay> replay = std::make_shared<Replay>();
     MatchResult result;
@@ -52,6 +80,8 @@ Replayed ReplayHeadless(const std::filesystem::path& file) {
     HeadlessMatch match(HeadlessMatch::Settings::Replaying(out.replay));
     EXPECT_TRUE(match.Load(error)) << error;
     out.result = match.Run();
+    EXPECT_EQ(out.result.frames, out.replay->frames.size());
+    EXPECT_EQ(sf::HashText(out.result.stateHash), sf::HashText(out.replay->stateHash));
     return out;
 }
 
@@ -59,30 +89,19 @@ TEST(ReplayWindow, ABotPlayedMatchOfUnevenFramesReplaysHeadlessToItsResultAndSta
     if (const std::string why = sftest::RealWindowUnavailable(); !why.empty())
         GTEST_SKIP() << why;
     TempReplayFile file;
-    WindowedGameOptions options;
-    options.stage = 1;
-    options.seed = 12;
+    WindowedGameOptions options = Recording(1, 12, file.path);
     options.bot = true;
-    options.hidden = true;
-    options.width = 180;
-    options.height = 320;
     options.endAtResult = true;
     options.seconds = 200.0f;  // a bound; the result ends the run long before
     // Frames of a phone that struggles at around 12 a second: no two in a row alike.
     options.frameTimes = {1 / 15.0f, 0.1f, 0.05f, 1 / 12.0f, 0.15f, 0.02f, 0.125f};
-    options.recordPath = file.path.string();
-    const int status = RunWindow(options);
-    if (status == static_cast<int>(WindowedGameStatus::NoWindow))
+    if (!PlayedInWindow(options))
         GTEST_SKIP() << "no GL window";
-    ASSERT_EQ(status, static_cast<int>(WindowedGameStatus::Quit));
-
     const Replayed replayed = ReplayHeadless(file.path);
     const Replay& recorded = *replayed.replay;
     ASSERT_NE(recorded.outcome, ReplayOutcome::Unfinished);
     EXPECT_TRUE(replayed.result.finished);
     EXPECT_EQ(replayed.result.won, recorded.outcome == ReplayOutcome::Won);
-    EXPECT_EQ(replayed.result.frames, recorded.frames.size());
-    EXPECT_EQ(sf::HashText(replayed.result.stateHash), sf::HashText(recorded.stateHash));
     // The frame times went into the file as they were stepped.
     ASSERT_GT(recorded.frames.size(), 7u);
     for (size_t i = 0; i < 7; ++i)
@@ -93,12 +112,7 @@ TEST(ReplayWindow, ScriptedKeysInRealTimeReplayHeadlessAndBackInAWindow) {
     if (const std::string why = sftest::RealWindowUnavailable(); !why.empty())
         GTEST_SKIP() << why;
     TempReplayFile file;
-    WindowedGameOptions options;
-    options.stage = 2;
-    options.seed = 4;
-    options.hidden = true;
-    options.width = 180;
-    options.height = 320;
+    WindowedGameOptions options = Recording(2, 4, file.path);
     options.seconds = 13.5f;  // the countdown, then a few seconds of racing
     // Times are seconds since the first frame; the race starts about ten seconds in. Keys,
     // then a finger on the HUD's joystick (the left of the screen), dragged up and left.
@@ -113,17 +127,11 @@ TEST(ReplayWindow, ScriptedKeysInRealTimeReplayHeadlessAndBackInAWindow) {
         "12.3 pointer move 50 170 1\n"
         "12.6 pointer move 30 160 1\n"
         "13.2 pointer up 30 160 1\n";
-    options.recordPath = file.path.string();
-    const int status = RunWindow(options);
-    if (status == static_cast<int>(WindowedGameStatus::NoWindow))
+    if (!PlayedInWindow(options))
         GTEST_SKIP() << "no GL window";
-    ASSERT_EQ(status, static_cast<int>(WindowedGameStatus::Quit));
-
     const Replayed replayed = ReplayHeadless(file.path);
     const Replay& recorded = *replayed.replay;
     EXPECT_EQ(recorded.outcome, ReplayOutcome::Unfinished);
-    EXPECT_EQ(replayed.result.frames, recorded.frames.size());
-    EXPECT_EQ(sf::HashText(replayed.result.stateHash), sf::HashText(recorded.stateHash));
     // The keys and the finger reached the recording, on the window's screen, and real frames
     // are not all alike.
     bool steered = false, attacked = false, uneven = false;
@@ -143,11 +151,8 @@ TEST(ReplayWindow, ScriptedKeysInRealTimeReplayHeadlessAndBackInAWindow) {
     EXPECT_EQ(lifts, 1u);
 
     // Back in a window, at the recorded pace, it ends in the recorded state.
-    WindowedGameOptions again;
+    WindowedGameOptions again = SmallHiddenWindow();
     again.replay = replayed.replay;
-    again.hidden = true;
-    again.width = 180;
-    again.height = 320;
     again.seconds = 14.0f;
     sf::LogCapture log;
     EXPECT_EQ(RunWindow(again), static_cast<int>(WindowedGameStatus::Quit));
