@@ -135,16 +135,19 @@ def course_scene(c):
             {"type": "BoxCollider", "id": "startWall", "size": [width, 3, 0.5]},
             mesh("Box", [width, 3, 0.5], [0.9, 0.9, 0.95, 0.35], castShadows=False)]},
         {"name": "StartStripe", "position": [0, 0.01, 0], "components": [
-            mesh("Box", [width, 0.02, 0.4], [0.95, 0.95, 0.95, 1], castShadows=False)]},
+            mesh("Box", [width, 0.02, 0.4], [0.95, 0.95, 0.95, 1], castShadows=False,
+                 isStatic=True)]},
         {"name": "Grid", "position": [0, 0.005, grid_z], "components": [
-            mesh("Box", [row * CELL, 0.01, grid_depth], [0.62, 0.6, 0.56, 1], castShadows=False)]},
+            mesh("Box", [row * CELL, 0.01, grid_depth], [0.62, 0.6, 0.56, 1], castShadows=False,
+                 isStatic=True)]},
         {"name": "Goal", "position": [0, 0, length], "components": [
             {"type": "Goal", "id": "goal", "width": width, "height": GOAL_DEPTH}],
          "children": [
              {"name": "GoalStripe", "position": [0, 0.01, -GOAL_DEPTH / 2], "components": [
-                 mesh("Box", [width, 0.02, 0.5], [0.95, 0.8, 0.2, 1], castShadows=False)]},
+                 mesh("Box", [width, 0.02, 0.5], [0.95, 0.8, 0.2, 1], castShadows=False,
+                      isStatic=True)]},
              {"name": "GoalArch", "position": [0, 0, -GOAL_DEPTH / 2], "components": [
-                 mesh("Arch", [width, 6, 0.8], [0.85, 0.2, 0.15, 1])]},
+                 mesh("Arch", [width, 6, 0.8], [0.85, 0.2, 0.15, 1], isStatic=True)]},
          ]},
         {"template": "Dragon/Dragon", "id": "dragon", "name": "Dragon",
          "position": [0, DRAGON_HEIGHT, dragon_z], "rotation": [0, 180, 0]},
@@ -158,15 +161,19 @@ def course_scene(c):
              "fXController": "fxPlayer"}],
          "children": runner_rig("Player")},
         # Ground, walls and looks. None of these is on the obstacle layer: the dragon's sight
-        # ray runs on past the runner and must not be stopped by the ground behind it.
+        # ray runs on past the runner and must not be stopped by the ground behind it. They
+        # never move, so the renderer merges their meshes.
+        # Nothing lies under the ground for it to shadow.
         box_node("Ground", [0, -0.5, track_mid], [width + 12, 1, track_len + 30],
-                 [0.78, 0.68, 0.5, 1], layer="Ground"),
+                 [0.78, 0.68, 0.5, 1], layer="Ground", isStatic=True, castShadows=False),
         box_node("WallLeft", [-(width / 2 + 0.25), 1.5, track_mid], [0.5, 3, track_len],
-                 [0.55, 0.5, 0.45, 1]),
+                 [0.55, 0.5, 0.45, 1], isStatic=True),
         box_node("WallRight", [width / 2 + 0.25, 1.5, track_mid], [0.5, 3, track_len],
-                 [0.55, 0.5, 0.45, 1]),
-        box_node("WallBack", [0, 1.5, track_from], [width, 3, 0.5], [0.55, 0.5, 0.45, 1]),
-        box_node("WallFar", [0, 1.5, track_to], [width, 3, 0.5], [0.55, 0.5, 0.45, 1]),
+                 [0.55, 0.5, 0.45, 1], isStatic=True),
+        box_node("WallBack", [0, 1.5, track_from], [width, 3, 0.5], [0.55, 0.5, 0.45, 1],
+                 isStatic=True),
+        box_node("WallFar", [0, 1.5, track_to], [width, 3, 0.5], [0.55, 0.5, 0.45, 1],
+                 isStatic=True),
         {"name": "CourseCamera", "position": [0, 11, grid_z - grid_depth / 2 - 10],
          "rotation": [28, 0, 0], "components": [
              {"type": "Camera", "fieldOfView": 55, "nearClip": 0.3, "farClip": 400}]},
@@ -181,7 +188,8 @@ def course_scene(c):
     # Lane marks every 10 units.
     for i, z in enumerate(range(10, int(length) - 4, 10)):
         nodes.append({"name": f"Mark{i + 1}", "position": [0, 0.01, z], "components": [
-            mesh("Box", [width, 0.02, 0.15], [0.88, 0.8, 0.64, 1], castShadows=False)]})
+            mesh("Box", [width, 0.02, 0.15], [0.88, 0.8, 0.64, 1], castShadows=False,
+                 isStatic=True)]})
     for i, (x, z) in enumerate(c["layout"](width)):
         # Keep every block inside the walls whatever its random shift.
         limit = width / 2 - c["band"] / 2 - 1.2

@@ -8,6 +8,7 @@
 #include "platform/ui/UITypes.h"
 #include "presentation/PresentationTypes.h"
 #include "runners/RunnerTypes.h"
+#include "ui/RewardPanelTypes.h"
 #include "ui/ScreenTypes.h"
 #include "ui/framework/UIFrameworkTypes.h"
 
@@ -20,4 +21,5 @@ void RegisterGameTypes(sf::TypeRegistry& registry) {
     RegisterRunnerTypes(registry);
     RegisterPresentationTypes(registry);
     RegisterScreenTypes(registry);
+    RegisterRewardPanelTypes(registry);
 }

@@ -121,6 +121,12 @@ std::optional<RunOptions> ParseRunOptions(std::span<const std::string_view> args
                 return std::nullopt;
             }
             options.listMatches = true;
+        } else if (arg == "--gles") {
+            if (inlineValue) {
+                error = "--gles takes no value";
+                return std::nullopt;
+            }
+            options.gles = true;
         } else if (arg == "--profile") {
             if (!needValue())
                 return std::nullopt;
@@ -162,6 +168,10 @@ std::optional<RunOptions> ParseRunOptions(std::span<const std::string_view> args
         error = "--stage needs --headless or --simulate";
         return std::nullopt;
     }
+    if (options.mode != RunOptions::Mode::Default && options.gles) {
+        error = "--gles belongs to the windowed run";
+        return std::nullopt;
+    }
     if (options.mode != RunOptions::Mode::Simulate &&
         (matchesGiven || threadsGiven || options.listMatches)) {
         error = "--matches, --threads and --list belong to --simulate";
@@ -192,10 +202,10 @@ std::optional<RunOptions> ParseRunOptions(std::span<const std::string_view> args
 
 std::string UsageText(std::string_view program) {
     const std::string p(program);
-    return "usage: " + p + " [--record FILE] [--profile DIR] [--data DIR]\n" +  //
+    return "usage: " + p + " [--gles] [--record FILE] [--profile DIR] [--data DIR]\n" +  //
            "       " + p +
            " --headless --stage N [--seed S] [--record FILE] [--profile DIR] [--data DIR]\n" +
-           "       " + p + " --replay FILE [--headless] [--data DIR]\n" +  //
+           "       " + p + " --replay FILE [--headless | --gles] [--data DIR]\n" +  //
            "       " + p + " --simulate --stage N --matches M [--threads T] [--seed S] [--list]\n" +
            "  --headless   play one match with the bot, one line per phase, the result and the\n"
            "               final state hash; exit 0 when won, 1 when lost\n"
@@ -209,6 +219,7 @@ std::string UsageText(std::string_view program) {
            "               match i uses S + i, which must not pass the largest seed\n"
            "  --list       with --simulate: one line per match (seed, result, time, survivors,\n"
            "               state hash)\n"
+           "  --gles       windowed run: draw through OpenGL ES 3.0, as on phones\n"
            "  --record FILE\n"
            "               write the match to FILE as a replay (see docs/replays.md)\n"
            "  --replay FILE\n"

@@ -25,6 +25,7 @@ struct RunOptions {
     std::string recordPath;    ///< --record FILE: the match is written there as a replay
     std::string replayPath;    ///< --replay FILE: plays that replay (in a window, or headless)
     bool showHelp = false;     ///< --help: print the usage and stop
+    bool gles = false;         ///< --gles: the window asks for an OpenGL ES 3.0 context
     /// --profile DIR: the folder of the player's profile. A headless run touches a profile
     /// only when given one; the windowed run defaults to the user's data folder.
     std::optional<std::string> profile;

@@ -30,6 +30,7 @@
 #include "platform/render/DirectionalLight.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
+#include "platform/resources/Resources.h"
 #include "platform/ui/canvas/WidgetOverlay.h"
 #include "presentation/CameraManager.h"
 #include "presentation/MatchView.h"
@@ -39,6 +40,8 @@
 namespace {
 
 using Status = WindowedGameStatus;
+
+constexpr const char* kRenderSettingsPath = "RenderSettings";
 
 int Exit(Status status) {
     return static_cast<int>(status);
@@ -71,6 +74,28 @@ void EnsureLight(sf::Engine& engine, sf::Scene& scene) {
     sf::Node* sun = engine.CreateNodeIn(scene, "Sun");
     sun->SetEulerAngles({50.0f, -30.0f, 0.0f});
     sun->AddComponent<sf::DirectionalLight>();
+}
+
+/// The render settings of the content ("RenderSettings"), with the run's own changes.
+bool ReadRenderSettings(sf::Engine& engine, const WindowedGameOptions& options,
+                        sf::RendererSettings& settings) {
+    const auto stored = sf::Resources::Of(engine).Load<sf::RendererSettings>(kRenderSettingsPath);
+    if (!stored) {
+        sf::Log::Error(std::string("cannot read the render settings '") + kRenderSettingsPath +
+                       "'");
+        return false;
+    }
+    settings = *stored;
+    std::string error;
+    if (!CheckRenderSettings(settings, error)) {
+        sf::Log::Error(std::string(kRenderSettingsPath) + ": " + error);
+        return false;
+    }
+    // Frames are kept off screen only when pictures are to be taken of them.
+    settings.keepFrame = !options.screenshotTimes.empty();
+    if (options.adjustRenderSettings)
+        options.adjustRenderSettings(settings);
+    return true;
 }
 
 /// The run's recording and playback of the match, if asked for.
@@ -149,6 +174,19 @@ private:
 
 }  // namespace
 
+bool CheckRenderSettings(const sf::RendererSettings& s, std::string& error) {
+    if (s.msaaSamples != 1 && s.msaaSamples != 2 && s.msaaSamples != 4 && s.msaaSamples != 8)
+        error = "msaaSamples must be 1, 2, 4 or 8, not " + std::to_string(s.msaaSamples);
+    else if (s.shadowMapSize != 0 && (s.shadowMapSize < 256 || s.shadowMapSize > 8192))
+        error = "shadowMapSize must be 0 (no shadows) or 256 to 8192, not " +
+                std::to_string(s.shadowMapSize);
+    else if (!(s.lodScale >= 0.0f && s.lodScale <= 10000.0f))
+        error = "lodScale must be 0 to 10000, not " + std::to_string(s.lodScale);
+    else
+        return true;
+    return false;
+}
+
 std::string ScreenshotPath(const std::string& prefix, float seconds) {
     char buffer[32];
     std::snprintf(buffer, sizeof buffer, "_%06ld.png", std::lround(seconds * 1000.0f));
@@ -211,6 +249,10 @@ int RunWindowedGame(const WindowedGameOptions& options) {
         manager->SetCurrentModel(model);
     }
 
+    sf::RendererSettings renderSettings;
+    if (!ReadRenderSettings(engine, options, renderSettings))
+        return Exit(Status::LoadFailed);
+
     sf::WindowSettings windowSettings;
     windowSettings.width = options.width;
     windowSettings.height = options.height;
@@ -226,13 +268,16 @@ int RunWindowedGame(const WindowedGameOptions& options) {
     }
     windowSettings.hidden = options.hidden;
     windowSettings.vsync = !options.deterministic;
+    windowSettings.gles = options.gles;
     window = sf::Window::Create(windowSettings);
     if (!window)
         return Exit(Status::NoWindow);
-    sf::Renderer& renderer = engine.AddSystem<sf::Renderer>(engine, *window);
+    sf::Renderer& renderer = engine.AddSystem<sf::Renderer>(engine, *window, renderSettings);
     if (!renderer.ok())
         return Exit(Status::NoWindow);
     sf::ui::DrawWidgets(renderer, engine);  // the screens' widgets, over the view
+    if (options.onRendererReady)
+        options.onRendererReady(renderer);
 
     SetUpCamera();
     AddPosers(*manager);

@@ -7,7 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/render/RendererSettings.h"
+
 struct Replay;
+namespace sf {
+class Renderer;
+}
 
 /// How a match is played in a window.
 struct WindowedGameOptions {
@@ -27,6 +32,12 @@ struct WindowedGameOptions {
     int width = 540;  ///< window size in screen units (portrait by default)
     int height = 960;
     bool hidden = false;  ///< no window on screen (pictures are still rendered)
+    /// An OpenGL ES 3.0 context, as on phones, instead of desktop GL 3.3 core.
+    bool gles = false;
+    /// Changes to the render settings read from the content (tools and tests).
+    std::function<void(sf::RendererSettings&)> adjustRenderSettings;
+    /// Called once the renderer is made, before the first frame.
+    std::function<void(sf::Renderer&)> onRendererReady;
     /// Called after every frame with the frame's game time (tools and tests look in here).
     std::function<void(double)> onFrame;
     /// The player's profile folder, saved when the run ends (or the app is paused); none
@@ -53,9 +64,10 @@ struct WindowedGameOptions {
 
 /// What a windowed run ended with.
 enum class WindowedGameStatus : int {
-    Quit = 0,        ///< closed by the player, or the time given ran out
-    NoWindow = 1,    ///< no display or no GL context
-    LoadFailed = 3,  ///< broken content, or the stage or its course could not be loaded
+    Quit = 0,      ///< closed by the player, or the time given ran out
+    NoWindow = 1,  ///< no display or no GL context
+    LoadFailed =
+        3,  ///< broken content, or the stage, its course or the render settings could not be loaded
     ScreenshotFailed = 4,
     ServicesFailed = 5,  ///< bad service settings, or the profile named could not be opened
     ReplayFailed = 6,    ///< the replay could not be written, or played to another end
@@ -69,3 +81,6 @@ int RunWindowedGame(const WindowedGameOptions& options);
 
 /// The picture file for a moment of a run.
 std::string ScreenshotPath(const std::string& prefix, float seconds);
+
+/// Checks render settings read from content; false with a line naming the field in `error`.
+bool CheckRenderSettings(const sf::RendererSettings& settings, std::string& error);

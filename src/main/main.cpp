@@ -85,6 +85,7 @@ int main(int argc, char** argv) {
         WindowedGameOptions windowed;
         windowed.stage = 1;
         windowed.seed = options->seed;
+        windowed.gles = options->gles;
         windowed.recordPath = options->recordPath;
         windowed.replay = replay;
         // The player's own profile, unless one is named on purpose (a replay leaves it alone).

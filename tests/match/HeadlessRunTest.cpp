@@ -65,6 +65,8 @@ TEST(HeadlessRunOptions, ReadsTheModesAndTheirNumbers) {
     auto none = Parse({});
     ASSERT_TRUE(none);
     EXPECT_EQ(none->mode, Mode::Default);
+    EXPECT_FALSE(none->gles);
+    EXPECT_TRUE(Parse({"--gles"})->gles);
     EXPECT_TRUE(Parse({"--help"})->showHelp);
 }
 
@@ -85,6 +87,8 @@ TEST(HeadlessRunOptions, RefusesBadArguments) {
         {"--headless", "--stage", "1", "--seed", "-3"},  //
         {"--headless=yes", "--stage", "1"},              //
         {"--fast"},                                      // unknown
+        {"--gles=1"},                                    // a flag
+        {"--headless", "--stage", "1", "--gles"},        // windowed runs only
         {"stage1"},
         // Upper limits.
         {"--simulate", "--stage", "1", "--matches", "100001"},
@@ -115,6 +119,7 @@ TEST(HeadlessRunOptions, RefusesBadArguments) {
     Parse({"--headless", "--stage", "1", "--stage", "2"}, &error);
     EXPECT_EQ(error, "--stage is given twice");
     EXPECT_NE(UsageText("stillfire").find("--simulate"), std::string::npos);
+    EXPECT_NE(UsageText("stillfire").find("--gles"), std::string::npos);
 }
 
 /// The lines a headless run prints, split.

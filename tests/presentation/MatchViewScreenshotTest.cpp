@@ -3,10 +3,13 @@
 #include "KeepLibrariesMapped.h"
 #include "RealWindow.h"
 
+#include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <glm/vec3.hpp>
 
@@ -85,6 +88,65 @@ TEST(MatchViewScreenshot, ABotPlayedMatchInAWindowShowsTheHudOverTheRace) {
         }
     }
     EXPECT_EQ(ScreenshotPath("/x/shot", 12.0f), "/x/shot_012000.png");
+}
+
+/// The frame of a bot-played stage 1 at `seconds`, through a GL or a GLES context; empty when
+/// there is no such window.
+std::vector<uint8_t> MatchPicture(bool gles, float seconds, const std::filesystem::path& dir,
+                                  int& width, int& height) {
+    WindowedGameOptions options;
+    options.stage = 1;
+    options.seed = 5;
+    options.bot = true;
+    options.deterministic = true;
+    options.hidden = true;
+    options.gles = gles;
+    options.width = 270;
+    options.height = 480;
+    options.seconds = seconds;
+    options.screenshotTimes = {seconds};
+    options.screenshotPrefix = (dir / (gles ? "gles" : "gl")).string();
+    int frames = 0;
+    options.onFrame = [&](double) {
+        if (frames++ == 0)
+            sftest::KeepLibrariesMapped();
+    };
+    if (RunWindowedGame(options) != static_cast<int>(WindowedGameStatus::Quit))
+        return {};
+    const auto picture = sf::Image::Load(ScreenshotPath(options.screenshotPrefix, seconds));
+    if (!picture)
+        return {};
+    width = picture->width();
+    height = picture->height();
+    return picture->pixels();
+}
+
+TEST(MatchViewScreenshot, AnOpenGlEsContextDrawsTheSameMatch) {
+    if (const std::string why = sftest::RealWindowUnavailable(); !why.empty())
+        GTEST_SKIP() << why;
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / "stillfire_gles_test";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    int w = 0, h = 0, wEs = 0, hEs = 0;
+    const std::vector<uint8_t> gl = MatchPicture(false, 9.0f, dir, w, h);
+    ASSERT_FALSE(gl.empty()) << "no GL 3.3 window";
+    const std::vector<uint8_t> es = MatchPicture(true, 9.0f, dir, wEs, hEs);
+    if (es.empty())
+        GTEST_SKIP() << "no OpenGL ES 3.0 context";
+    ASSERT_EQ(w, wEs);
+    ASSERT_EQ(h, hEs);
+    // The same shaders built for either language: the same picture up to rounding.
+    double sum = 0.0;
+    size_t far = 0;
+    for (size_t i = 0; i < gl.size(); ++i) {
+        const int d = std::abs(static_cast<int>(gl[i]) - static_cast<int>(es[i]));
+        sum += d;
+        far += d > 24;
+    }
+    EXPECT_LT(sum / static_cast<double>(gl.size()), 0.5);
+    EXPECT_LT(static_cast<double>(far) / static_cast<double>(gl.size()), 0.002);
+    std::filesystem::remove_all(dir);
 }
 
 TEST(MatchViewScreenshot, AMissingStageEndsTheRunBeforeAWindowOpens) {

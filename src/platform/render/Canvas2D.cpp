@@ -179,7 +179,8 @@ void Canvas2D::TextLines(std::string_view text, const glm::vec2& at, float boxWi
     if (!font || text.empty() || style.size <= 0)
         return;
     const float size = style.size;
-    const std::vector<TextLine> lines = font->Layout(text, size, wrap ? boxWidth : 0.0f);
+    std::vector<TextLine>& lines = lines_;  // kept from call to call: no allocation per text
+    font->Layout(text, size, wrap ? boxWidth : 0.0f, lines);
     const float blockHeight = static_cast<float>(lines.size() - 1) * font->LineHeight(size) +
                               font->Ascent(size) + font->Descent(size);
     float top = at.y;

@@ -144,6 +144,7 @@ private:
     std::vector<Vertex> vertices_;
     std::vector<Batch> batches_;
     std::vector<Rect> clips_;
+    std::vector<TextLine> lines_;
     std::vector<float> opacities_;
     std::unordered_map<std::string, std::unique_ptr<Image>> images_;
     std::unordered_map<std::string, bool> missingImages_;

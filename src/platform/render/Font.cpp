@@ -74,8 +74,8 @@ float Font::MeasureWidth(std::string_view line, float size) const {
     return width;
 }
 
-std::vector<TextLine> Font::Layout(std::string_view text, float size, float maxWidth) const {
-    std::vector<TextLine> lines;
+template <class F>
+void Font::ForEachLine(std::string_view text, float size, float maxWidth, F&& line) const {
     size_t start = 0;
     while (true) {
         size_t stop = text.find('\n', start);
@@ -83,7 +83,7 @@ std::vector<TextLine> Font::Layout(std::string_view text, float size, float maxW
             stop = text.size();
         const std::string_view para = text.substr(start, stop - start);
         if (maxWidth <= 0.0f || MeasureWidth(para, size) <= maxWidth) {
-            lines.push_back({start, stop, MeasureWidth(para, size)});
+            line(TextLine{start, stop, MeasureWidth(para, size)});
         } else {
             // Greedy wrap at spaces; the spaces at a break belong to neither line.
             size_t lineBegin = 0;
@@ -103,7 +103,7 @@ std::vector<TextLine> Font::Layout(std::string_view text, float size, float maxW
                     scan = wordEnd + 1;
                 }
                 const std::string_view piece = para.substr(lineBegin, lineEnd - lineBegin);
-                lines.push_back({start + lineBegin, start + lineEnd, MeasureWidth(piece, size)});
+                line(TextLine{start + lineBegin, start + lineEnd, MeasureWidth(piece, size)});
                 lineBegin = lineEnd;
                 while (lineBegin < para.size() && para[lineBegin] == ' ')
                     ++lineBegin;
@@ -113,20 +113,42 @@ std::vector<TextLine> Font::Layout(std::string_view text, float size, float maxW
             break;
         start = stop + 1;
     }
+}
+
+std::vector<TextLine> Font::Layout(std::string_view text, float size, float maxWidth) const {
+    std::vector<TextLine> lines;
+    Layout(text, size, maxWidth, lines);
     return lines;
 }
 
+void Font::Layout(std::string_view text, float size, float maxWidth,
+                  std::vector<TextLine>& lines) const {
+    lines.clear();
+    ForEachLine(text, size, maxWidth, [&](const TextLine& l) { lines.push_back(l); });
+}
+
 glm::vec2 Font::Measure(std::string_view text, float size, float maxWidth) const {
-    const std::vector<TextLine> lines = Layout(text, size, maxWidth);
     float width = 0.0f;
-    for (const TextLine& l : lines)
+    size_t count = 0;
+    ForEachLine(text, size, maxWidth, [&](const TextLine& l) {
         width = std::max(width, l.width);
+        ++count;
+    });
     const float height =
-        static_cast<float>(lines.size() - 1) * LineHeight(size) + Ascent(size) + Descent(size);
+        static_cast<float>(count - 1) * LineHeight(size) + Ascent(size) + Descent(size);
     return {width, height};
 }
 
 const GlyphInfo& Font::Glyph(uint32_t codepoint) {
+    // Plain Latin letters, digits and signs have fixed places: baking one later in play takes
+    // no memory.
+    if (codepoint < kDirectGlyphs) {
+        if (!directBaked_[codepoint]) {
+            Bake(codepoint, direct_[codepoint]);
+            directBaked_[codepoint] = true;
+        }
+        return direct_[codepoint];
+    }
     auto it = glyphs_.find(codepoint);
     if (it != glyphs_.end())
         return it->second;

@@ -1,4 +1,6 @@
 #pragma once
+#include <array>
+#include <bitset>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -55,6 +57,9 @@ public:
     /// Splits text into lines at line breaks and, with a positive `maxWidth`, wraps at spaces
     /// (a word longer than the width gets a line of its own). Empty text has one empty line.
     std::vector<TextLine> Layout(std::string_view text, float size, float maxWidth = 0.0f) const;
+    /// The same into `lines` (cleared first), which keeps its capacity between calls.
+    void Layout(std::string_view text, float size, float maxWidth,
+                std::vector<TextLine>& lines) const;
 
     /// Advance of a code point followed by `next` (0: none), kerning included.
     float Advance(uint32_t codepoint, uint32_t next, float size) const;
@@ -77,6 +82,9 @@ private:
     static constexpr int kAtlasSize = 1024;
 
     Font();
+    /// Calls `line(TextLine)` for each line Layout makes.
+    template <class F>
+    void ForEachLine(std::string_view text, float size, float maxWidth, F&& line) const;
     int GlyphIndex(uint32_t codepoint) const;
     void Bake(uint32_t codepoint, GlyphInfo& out);
 
@@ -86,6 +94,9 @@ private:
     std::string path_;
     float ascent_ = 0, descent_ = 0, lineHeight_ = 0;  // per pixel of em size
     float scale_ = 0;                                  // font units to pixels per pixel of em
+    static constexpr uint32_t kDirectGlyphs = 256;
+    std::array<GlyphInfo, kDirectGlyphs> direct_{};
+    std::bitset<kDirectGlyphs> directBaked_;
     std::unordered_map<uint32_t, GlyphInfo> glyphs_;
     std::vector<uint8_t> atlas_;
     int shelfX_ = 1, shelfY_ = 1, shelfHeight_ = 0;

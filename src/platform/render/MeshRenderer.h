@@ -30,6 +30,10 @@ public:
     bool visible = true;
     bool castShadows = true;
     bool receiveShadows = true;
+    /// Never moves, changes or hides while its scene is loaded (ground, walls, marks): the
+    /// renderer merges such meshes of a scene into one and draws them with one call. Turning
+    /// the node off or on, or destroying it, is seen; moving it or changing the fields is not.
+    bool isStatic = false;
 
     void SetColor(const Color& c) { color = c; }
     const Color& GetColor() const { return color; }

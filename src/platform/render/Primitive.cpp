@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <map>
 
 #include <glm/geometric.hpp>
 #include <glm/vec2.hpp>
@@ -72,8 +74,9 @@ private:
     MeshData& out_;
 };
 
-void BuildSphere(Builder& b) {
-    // Icosahedron split once: 80 faces read as a ball and still look hand-cut.
+void BuildSphere(Builder& b, bool split) {
+    // Icosahedron split once: 80 faces read as a ball and still look hand-cut. Far away the
+    // plain icosahedron's 20 do.
     const float t = (1.0f + std::sqrt(5.0f)) / 2.0f;
     std::vector<glm::vec3> v = {{-1, t, 0}, {1, t, 0}, {-1, -t, 0}, {1, -t, 0},
                                 {0, -1, t}, {0, 1, t}, {0, -1, -t}, {0, 1, -t},
@@ -82,9 +85,15 @@ void BuildSphere(Builder& b) {
                               {1, 5, 9},  {5, 11, 4}, {11, 10, 2}, {10, 7, 6}, {7, 1, 8},
                               {3, 9, 4},  {3, 4, 2},  {3, 2, 6},   {3, 6, 8},  {3, 8, 9},
                               {4, 9, 5},  {2, 4, 11}, {6, 2, 10},  {8, 6, 7},  {9, 8, 1}};
-    auto onBall = [](const glm::vec3& p) { return glm::normalize(p) * 0.5f; };
+    // The plain icosahedron is widened until its corners reach the unit box, like the ball's.
+    const float reach = split ? 0.5f : 0.5f * std::sqrt(1.0f + t * t) / t;
+    auto onBall = [&](const glm::vec3& p) { return glm::normalize(p) * reach; };
     for (const auto& f : faces) {
         const glm::vec3 a = onBall(v[f[0]]), c = onBall(v[f[1]]), e = onBall(v[f[2]]);
+        if (!split) {
+            b.Tri(a, c, e, glm::vec3(0.0f));
+            continue;
+        }
         const glm::vec3 ab = onBall(a + c), bc = onBall(c + e), ca = onBall(e + a);
         const glm::vec3 o(0.0f);
         b.Tri(a, ab, ca, o);
@@ -94,9 +103,8 @@ void BuildSphere(Builder& b) {
     }
 }
 
-void BuildCapsule(Builder& b, float aspect) {
+void BuildCapsule(Builder& b, float aspect, int rings, int sides) {
     const float halfCylinder = (aspect - 1.0f) * 0.5f;
-    const int rings = 3;
     std::vector<glm::vec2> profile;
     for (int i = 0; i <= rings; ++i) {
         const float a = 0.5f * kPi * static_cast<float>(rings - i) / rings;
@@ -106,7 +114,7 @@ void BuildCapsule(Builder& b, float aspect) {
         const float a = 0.5f * kPi * static_cast<float>(i) / rings;
         profile.push_back({0.5f * std::cos(a), -halfCylinder - 0.5f * std::sin(a)});
     }
-    b.Lathe(profile, 12);  // a multiple of four reaches the box on x and z
+    b.Lathe(profile, sides);  // a multiple of four reaches the box on x and z
 }
 
 void BuildArch(Builder& b) {
@@ -127,30 +135,48 @@ void BuildArch(Builder& b) {
 
 }  // namespace
 
+IndexedMesh ShareCorners(const MeshData& mesh) {
+    IndexedMesh out;
+    // Corners are joined on a fine grid; the shapes are small and built once.
+    std::map<std::array<int64_t, 3>, uint16_t> seen;
+    for (const MeshVertex& v : mesh.vertices) {
+        const std::array<int64_t, 3> key = {std::llround(v.position.x * 1e5),
+                                            std::llround(v.position.y * 1e5),
+                                            std::llround(v.position.z * 1e5)};
+        auto [it, added] = seen.emplace(key, static_cast<uint16_t>(out.positions.size()));
+        if (added)
+            out.positions.push_back(v.position);
+        out.indices.push_back(it->second);
+    }
+    return out;
+}
+
 float CapsuleAspectStep(float heightOverDiameter) {
     if (!(heightOverDiameter > 1.0f))
         return 1.0f;
     return std::min(std::round(heightOverDiameter * 4.0f) / 4.0f, 16.0f);
 }
 
-MeshData BuildPrimitive(Primitive primitive, float aspect) {
+MeshData BuildPrimitive(Primitive primitive, float aspect, MeshDetail detail) {
     MeshData mesh;
     Builder b(mesh);
+    const bool full = detail == MeshDetail::Full;
+    const int sides = full ? 12 : 8;
     switch (primitive) {
         case Primitive::Box:
             b.Box(glm::vec3(-0.5f), glm::vec3(0.5f));
             break;
         case Primitive::Sphere:
-            BuildSphere(b);
+            BuildSphere(b, full);
             break;
         case Primitive::Capsule:
-            BuildCapsule(b, CapsuleAspectStep(aspect));
+            BuildCapsule(b, CapsuleAspectStep(aspect), full ? 3 : 2, sides);
             break;
         case Primitive::Cylinder:
-            b.Lathe({{0.0f, 0.5f}, {0.5f, 0.5f}, {0.5f, -0.5f}, {0.0f, -0.5f}}, 12);
+            b.Lathe({{0.0f, 0.5f}, {0.5f, 0.5f}, {0.5f, -0.5f}, {0.0f, -0.5f}}, sides);
             break;
         case Primitive::Cone:
-            b.Lathe({{0.0f, 0.5f}, {0.5f, -0.5f}, {0.0f, -0.5f}}, 12);
+            b.Lathe({{0.0f, 0.5f}, {0.5f, -0.5f}, {0.0f, -0.5f}}, sides);
             break;
         case Primitive::Plane: {
             const glm::vec3 below(0.0f, -1.0f, 0.0f);

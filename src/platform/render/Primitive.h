@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -28,10 +29,27 @@ struct MeshData {
     std::vector<MeshVertex> vertices;
 };
 
+/// A mesh whose triangles share their corners: what the GPU draws. Faces stay flat, as the
+/// renderer finds each face's normal from the face itself.
+struct IndexedMesh {
+    std::vector<glm::vec3> positions;
+    std::vector<uint16_t> indices;  ///< three per triangle, same winding as the source
+};
+
+/// Joins the corners of a triangle list that lie at the same place.
+IndexedMesh ShareCorners(const MeshData& mesh);
+
 /// A capsule's height over its diameter, rounded to the steps meshes are cached at (>= 1).
 float CapsuleAspectStep(float heightOverDiameter);
 
+/// How finely a primitive's round parts are cut.
+enum class MeshDetail {
+    Full,  ///< near the camera
+    Low,   ///< far away and in the shadow map: about half the faces, the same outline size
+};
+
 /// Builds a primitive. `aspect` is used by the capsule only: its height over its diameter.
-MeshData BuildPrimitive(Primitive primitive, float aspect = 1.0f);
+MeshData BuildPrimitive(Primitive primitive, float aspect = 1.0f,
+                        MeshDetail detail = MeshDetail::Full);
 
 }  // namespace sf

@@ -6,6 +6,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/PostProcessVolume.h"
+#include "platform/render/RendererSettings.h"
 #include "platform/render/TrailRenderer.h"
 #include "platform/resources/TypeRegistry.h"
 
@@ -44,6 +45,12 @@ void RegisterRenderTypes(TypeRegistry& registry) {
         .Field("vignetteColor", &P::vignetteColor)
         .Field("chromaticAberration", &P::chromaticAberration)
         .Field("lensDistortion", &P::lensDistortion);
+    using R = RendererSettings;
+    registry.Asset<R>("RendererSettings")
+        .Field("shadowMapSize", &R::shadowMapSize)
+        .Field("msaaSamples", &R::msaaSamples)
+        .Field("batching", &R::batching)
+        .Field("lodScale", &R::lodScale);
     using E = EnvironmentSettings;
     registry.Struct<E>("EnvironmentSettings")
         .Field("skyTop", &E::skyTop)
@@ -79,7 +86,8 @@ void RegisterRenderTypes(TypeRegistry& registry) {
         .Field("emissive", &M::emissive)
         .Field("visible", &M::visible)
         .Field("castShadows", &M::castShadows)
-        .Field("receiveShadows", &M::receiveShadows);
+        .Field("receiveShadows", &M::receiveShadows)
+        .Field("isStatic", &M::isStatic);
     using S = ParticleSystem;
     registry.Component<S>("ParticleSystem")
         .Field("duration", &S::duration)

@@ -12,6 +12,7 @@
 #include "platform/render/Environment.h"
 #include "platform/render/Font.h"
 #include "platform/render/PostProcessStack.h"
+#include "platform/render/RendererSettings.h"
 
 namespace sf {
 
@@ -24,13 +25,6 @@ class ParticleSystem;
 class TrailRenderer;
 class PostProcessVolume;
 
-struct RendererSettings {
-    /// Side of the square shadow map in texels; 0 turns shadows off.
-    int shadowMapSize = 2048;
-    /// Multisampling of the 3D view (1: none).
-    int msaaSamples = 4;
-};
-
 /// Draws the loaded scenes through the active camera, then the 2D canvas, into an off-screen
 /// frame that is shown in the window and can be saved as a picture. Added to an engine that
 /// has a window; its Draw hook (skipped in headless runs) renders and presents a frame.
@@ -39,13 +33,27 @@ struct RendererSettings {
 /// colour); opaque meshes, lit, shadowed and fogged; see-through meshes, trails and particles,
 /// farthest first; the post-processing look of the stack and the scene's volumes; the canvas
 /// (overlay listeners draw into it first).
+///
+/// With batching on, opaque meshes of one shape are drawn together as instances (each keeps
+/// its own colour and place), and each scene's static meshes (MeshRenderer::isStatic) are
+/// merged once into one buffer. Meshes outside the view are skipped, and the shadow pass draws
+/// only the casters whose shadow can fall into the view. A frame is prepared on the CPU first
+/// and then handed to GL; the handing over (and showing) is bracketed by onSubmitBegin and
+/// onSubmitEnd, so tools can tell the driver's costs from the frame's own.
 class Renderer final : public EngineSystem {
 public:
     struct Stats {
-        int meshes = 0;     ///< meshes drawn in the view
+        int meshes = 0;     ///< meshes drawn in the view (merged static ones included)
         int particles = 0;  ///< particles drawn
         int canvasVertices = 0;
         bool cameraFound = false;
+        int drawCalls = 0;        ///< GL draw calls of the frame, every pass and the 2D
+        int shadowDrawCalls = 0;  ///< of which in the shadow map
+        int shadowCasters = 0;    ///< meshes drawn into the shadow map
+        int triangles = 0;        ///< 3D triangles: shadow map, view, particles and trails
+        size_t targetBytes = 0;   ///< memory of the off-screen buffers
+        int targetSamples = 0;    ///< samples per pixel of the scene buffer
+        int shadowMapSize = 0;    ///< side of the shadow map in use (0: none)
     };
 
     /// The window's GL context must stay alive as long as the renderer.
@@ -56,15 +64,18 @@ public:
 
     /// False when the GL resources could not be made; the renderer then draws nothing.
     bool ok() const { return ok_; }
+    const RendererSettings& settings() const { return settings_; }
+    /// Takes effect from the next frame (buffers are made again when their sizes change).
+    void SetSettings(const RendererSettings& settings) { settings_ = settings; }
 
     void Draw() override;
     /// Renders a frame off screen without showing it.
     void RenderFrame();
     /// Shows the last rendered frame in the window.
     void Present();
-    /// Writes the last rendered frame (with its 2D drawing) to a PNG file.
+    /// Writes the last rendered frame (with its 2D drawing) to a PNG file; needs keepFrame.
     bool SaveScreenshot(const std::string& path) const;
-    /// The last rendered frame as RGBA8 rows, top first.
+    /// The last rendered frame as RGBA8 rows, top first; empty without keepFrame.
     std::vector<uint8_t> ReadPixels() const;
 
     /// Frame size in pixels.
@@ -80,6 +91,9 @@ public:
     /// draw into the canvas from their own Draw hook must be added before the renderer, or
     /// their drawing shows a frame late.
     Event<Canvas2D&> onDrawOverlay;
+    /// Raised when a prepared frame starts to go to GL, and after it was shown.
+    Event<> onSubmitBegin;
+    Event<> onSubmitEnd;
 
     /// The enabled camera with the highest depth in the loaded scenes, or null.
     Camera* FindActiveCamera() const;
@@ -87,9 +101,15 @@ public:
 
 private:
     struct Impl;
+    struct ViewSetup;
     void Gather();
-    void RenderShadows(const glm::mat4& lightViewProjection);
-    void RenderView(const glm::ivec2& size);
+    void GatherScene(Node& root);
+    void PrepareView(const glm::ivec2& size, ViewSetup& view);
+    void PrepareMeshes(const ViewSetup& view);
+    void SubmitStatic();
+    void SubmitView(const glm::ivec2& size, const ViewSetup& view);
+    void SubmitShadows(const ViewSetup& view);
+    void SubmitPost(const glm::ivec2& size);
 
     Engine& engine_;
     Window& window_;
@@ -99,6 +119,7 @@ private:
     PostProcessStack postProcess_;
     EnvironmentSettings defaultEnvironment_;
     std::unique_ptr<Impl> impl_;
+    std::unique_ptr<ViewSetup> view_;
     Stats stats_;
     bool ok_ = false;
 };

@@ -13,11 +13,15 @@ std::unique_ptr<Window> Window::Create(const WindowSettings& settings) {
         return nullptr;
     }
     std::unique_ptr<Window> w(new Window());
+    w->gles_ = settings.gles;
+    const char* const kind = settings.gles ? "OpenGL ES 3.0" : "OpenGL 3.3 core";
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, settings.gles ? 0 : 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                        settings.gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (settings.resizable)
         flags |= SDL_WINDOW_RESIZABLE;
@@ -31,11 +35,11 @@ std::unique_ptr<Window> Window::Create(const WindowSettings& settings) {
     }
     w->context_ = SDL_GL_CreateContext(w->window_);
     if (!w->context_) {
-        Log::Warning(std::string("[Window] no OpenGL 3.3 core context: ") + SDL_GetError());
+        Log::Warning(std::string("[Window] no ") + kind + " context: " + SDL_GetError());
         return nullptr;  // the destructor closes the window and SDL video
     }
-    if (epoxy_gl_version() < 33) {
-        Log::Warning("[Window] OpenGL 3.3 is not available");
+    if (epoxy_is_desktop_gl() == settings.gles || epoxy_gl_version() < (settings.gles ? 30 : 33)) {
+        Log::Warning(std::string("[Window] ") + kind + " is not available");
         return nullptr;
     }
     SDL_GL_SetSwapInterval(settings.vsync ? 1 : 0);

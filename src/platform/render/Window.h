@@ -17,10 +17,15 @@ struct WindowSettings {
     bool vsync = true;
     /// Not shown on screen (screenshot runs and tests still render off screen).
     bool hidden = false;
+    /// An OpenGL ES 3.0 context, as on phones, instead of desktop GL 3.3 core (Mesa provides
+    /// both on a desktop).
+    bool gles = false;
 };
 
-/// A desktop window with an OpenGL 3.3 core context (functions through libepoxy). Creating it
-/// is the only thing that starts SDL video, so a run without a window never touches it.
+/// A desktop window with an OpenGL 3.3 core or OpenGL ES 3.0 context (functions through
+/// libepoxy either way). Its own frame buffer has colour only: the renderer keeps depth in its
+/// off-screen buffers. Creating it is the only thing that starts SDL video, so a run without a
+/// window never touches it.
 class Window {
 public:
     /// Null (with a logged warning) when there is no display or no suitable GL context.
@@ -40,6 +45,7 @@ public:
     void SetKeepAwake(bool keepAwake);
     bool keepAwake() const { return keepAwake_; }
 
+    bool gles() const { return gles_; }
     SDL_Window* sdlWindow() const { return window_; }
     uint32_t id() const;
 
@@ -48,6 +54,7 @@ private:
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     bool keepAwake_ = false;
+    bool gles_ = false;
 };
 
 }  // namespace sf

@@ -29,33 +29,36 @@ std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
 
 TEST_P(PrimitiveTest, FlatFacesPointOutwardAndFillTheUnitBox) {
     const Case c = GetParam();
-    const MeshData mesh = BuildPrimitive(c.primitive, c.aspect);
-    ASSERT_FALSE(mesh.vertices.empty());
-    ASSERT_EQ(mesh.vertices.size() % 3, 0u);
-    glm::vec3 lo(1e9f), hi(-1e9f), areaNormal(0.0f);
-    for (size_t i = 0; i < mesh.vertices.size(); i += 3) {
-        const MeshVertex& a = mesh.vertices[i];
-        const MeshVertex& b = mesh.vertices[i + 1];
-        const MeshVertex& v = mesh.vertices[i + 2];
-        // Flat: one normal per face, unit length, agreeing with the counter-clockwise winding.
-        EXPECT_EQ(a.normal, b.normal);
-        EXPECT_EQ(a.normal, v.normal);
-        EXPECT_NEAR(glm::length(a.normal), 1.0f, 1e-4f);
-        const glm::vec3 cross = glm::cross(b.position - a.position, v.position - a.position);
-        EXPECT_GT(glm::dot(cross, a.normal), 0.0f);
-        areaNormal += cross * 0.5f;
-        for (const MeshVertex* p : {&a, &b, &v}) {
-            lo = glm::min(lo, p->position);
-            hi = glm::max(hi, p->position);
+    for (MeshDetail detail : {MeshDetail::Full, MeshDetail::Low}) {
+        SCOPED_TRACE(detail == MeshDetail::Full ? "full detail" : "low detail");
+        const MeshData mesh = BuildPrimitive(c.primitive, c.aspect, detail);
+        ASSERT_FALSE(mesh.vertices.empty());
+        ASSERT_EQ(mesh.vertices.size() % 3, 0u);
+        glm::vec3 lo(1e9f), hi(-1e9f), areaNormal(0.0f);
+        for (size_t i = 0; i < mesh.vertices.size(); i += 3) {
+            const MeshVertex& a = mesh.vertices[i];
+            const MeshVertex& b = mesh.vertices[i + 1];
+            const MeshVertex& v = mesh.vertices[i + 2];
+            // Flat: one normal per face, unit length, agreeing with the counter-clockwise winding.
+            EXPECT_EQ(a.normal, b.normal);
+            EXPECT_EQ(a.normal, v.normal);
+            EXPECT_NEAR(glm::length(a.normal), 1.0f, 1e-4f);
+            const glm::vec3 cross = glm::cross(b.position - a.position, v.position - a.position);
+            EXPECT_GT(glm::dot(cross, a.normal), 0.0f);
+            areaNormal += cross * 0.5f;
+            for (const MeshVertex* p : {&a, &b, &v}) {
+                lo = glm::min(lo, p->position);
+                hi = glm::max(hi, p->position);
+            }
         }
-    }
-    for (int k = 0; k < 3; ++k) {
-        EXPECT_NEAR(lo[k], -c.half[k], 1e-4f) << "axis " << k;
-        EXPECT_NEAR(hi[k], c.half[k], 1e-4f) << "axis " << k;
-    }
-    // A closed surface's area-weighted normals cancel out.
-    if (c.closed) {
-        EXPECT_NEAR(glm::length(areaNormal), 0.0f, 1e-4f);
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_NEAR(lo[k], -c.half[k], 1e-4f) << "axis " << k;
+            EXPECT_NEAR(hi[k], c.half[k], 1e-4f) << "axis " << k;
+        }
+        // A closed surface's area-weighted normals cancel out.
+        if (c.closed) {
+            EXPECT_NEAR(glm::length(areaNormal), 0.0f, 1e-4f);
+        }
     }
 }
 
@@ -64,11 +67,25 @@ TEST_P(PrimitiveTest, ConvexShapesFaceAwayFromTheirInside) {
     if (c.primitive == Primitive::Arch || c.primitive == Primitive::Plane) {
         GTEST_SKIP() << "not convex";
     }
-    const MeshData mesh = BuildPrimitive(c.primitive, c.aspect);
-    for (size_t i = 0; i < mesh.vertices.size(); i += 3) {
-        const MeshVertex& v = mesh.vertices[i];
-        EXPECT_GE(glm::dot(v.normal, v.position - c.inside), -1e-5f);
+    for (MeshDetail detail : {MeshDetail::Full, MeshDetail::Low}) {
+        const MeshData mesh = BuildPrimitive(c.primitive, c.aspect, detail);
+        for (size_t i = 0; i < mesh.vertices.size(); i += 3) {
+            const MeshVertex& v = mesh.vertices[i];
+            EXPECT_GE(glm::dot(v.normal, v.position - c.inside), -1e-5f);
+        }
     }
+}
+
+TEST_P(PrimitiveTest, LowDetailCutsRoundShapesToFewerFaces) {
+    const Case c = GetParam();
+    const size_t full = BuildPrimitive(c.primitive, c.aspect, MeshDetail::Full).vertices.size();
+    const size_t low = BuildPrimitive(c.primitive, c.aspect, MeshDetail::Low).vertices.size();
+    const bool round = c.primitive == Primitive::Sphere || c.primitive == Primitive::Capsule ||
+                       c.primitive == Primitive::Cylinder || c.primitive == Primitive::Cone;
+    if (round)
+        EXPECT_LE(low * 3, full * 2);
+    else
+        EXPECT_EQ(low, full);
 }
 
 INSTANTIATE_TEST_SUITE_P(

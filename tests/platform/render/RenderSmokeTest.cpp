@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "KeepLibrariesMapped.h"
+#include "RenderTestWindow.h"
 
 #include <SDL.h>
 
@@ -34,36 +34,8 @@ extern "C" const char* __lsan_default_suppressions() {
 namespace sf {
 namespace {
 
-/// A hidden window with a GL context, or a skipped test where there is no display.
-class RenderSmokeTest : public ::testing::Test {
+class RenderSmokeTest : public test::RenderTestWindow {
 protected:
-    void SetUp() override {
-        const char* display = std::getenv("DISPLAY");
-        if (!display || !*display)
-            GTEST_SKIP() << "no display";
-        // The suite runs SDL on its dummy video driver; this test needs the real one.
-        const char* driver = std::getenv("SDL_VIDEODRIVER");
-        if (driver && std::string(driver) == "dummy")
-            setenv("SDL_VIDEODRIVER", "x11", 1);
-        WindowSettings ws;
-        ws.hidden = true;
-        ws.vsync = false;
-        window = Window::Create(ws);
-        if (!window)
-            GTEST_SKIP() << "no GL window";
-        EngineSettings s;
-        s.deterministic = true;
-        s.headless = false;
-        engine = std::make_unique<Engine>(s);
-        renderer = &engine->AddSystem<Renderer>(*engine, *window);
-        ASSERT_TRUE(renderer->ok());
-    }
-    void TearDown() override {
-        sftest::KeepLibrariesMapped();
-        engine.reset();  // the renderer releases its GPU resources while the context lives
-        window.reset();
-    }
-
     Node* Shape(const char* name, Primitive p, const Color& c, glm::vec3 pos, glm::vec3 size) {
         Node* n = engine->CreateNode(name);
         n->SetPosition(pos);
@@ -138,9 +110,6 @@ protected:
         };
     }
 
-    std::unique_ptr<Window> window;
-    std::unique_ptr<Engine> engine;
-    Renderer* renderer = nullptr;
     Node* trailNode = nullptr;
 };
 

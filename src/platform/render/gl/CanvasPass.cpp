@@ -32,21 +32,9 @@ bool CanvasPass::Init() {
     if (!shader_.Build("canvas", shaders::kCanvasVertex, shaders::kCanvasFragment))
         return false;
     glGenVertexArrays(1, &vao_);
-    glGenBuffers(1, &vbo_);
     glBindVertexArray(vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    using V = Canvas2D::Vertex;
-    const auto at = [](size_t offset) { return reinterpret_cast<void*>(offset); };
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(V), at(offsetof(V, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(V), at(offsetof(V, uv)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(V), at(offsetof(V, color)));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(V), at(offsetof(V, shape)));
-    glEnableVertexAttribArray(4);
-    glVertexAttribPointer(4, 1, GL_FLOAT, GL_FALSE, sizeof(V), at(offsetof(V, mode)));
+    for (GLuint a = 0; a < 5; ++a)
+        glEnableVertexAttribArray(a);
     glBindVertexArray(0);
     const uint8_t white[4] = {255, 255, 255, 255};
     white_ = NewTexture(GL_RGBA8, GL_RGBA, 1, 1, white);
@@ -63,11 +51,10 @@ void CanvasPass::Release() {
     images_.clear();
     if (white_)
         glDeleteTextures(1, &white_);
-    if (vbo_)
-        glDeleteBuffers(1, &vbo_);
+    vertices_.Release();
     if (vao_)
         glDeleteVertexArrays(1, &vao_);
-    white_ = vbo_ = vao_ = 0;
+    white_ = vao_ = 0;
     shader_.Release();
 }
 
@@ -95,6 +82,7 @@ GLuint CanvasPass::TextureFor(const Image& image) {
 }
 
 void CanvasPass::Draw(const Canvas2D& canvas, int framebufferWidth, int framebufferHeight) {
+    drawCalls_ = 0;
     if (canvas.vertices().empty() || !shader_.ok())
         return;
     // Upload the atlases first: text recorded this frame may have added glyphs.
@@ -110,11 +98,16 @@ void CanvasPass::Draw(const Canvas2D& canvas, int framebufferWidth, int framebuf
     shader_.Set("uSize", canvas.size());
     shader_.Set("uTexture", 0);
     glActiveTexture(GL_TEXTURE0);
-    glBindVertexArray(vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     const auto& v = canvas.vertices();
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(Canvas2D::Vertex)),
-                 v.data(), GL_STREAM_DRAW);
+    glBindVertexArray(vao_);
+    vertices_.Upload(v.data(), v.size() * sizeof(Canvas2D::Vertex));
+    using V = Canvas2D::Vertex;
+    const auto at = [](size_t offset) { return reinterpret_cast<void*>(offset); };
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(V), at(offsetof(V, position)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(V), at(offsetof(V, uv)));
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(V), at(offsetof(V, color)));
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(V), at(offsetof(V, shape)));
+    glVertexAttribPointer(4, 1, GL_FLOAT, GL_FALSE, sizeof(V), at(offsetof(V, mode)));
     for (const auto& b : canvas.batches()) {
         GLuint tex = white_;
         if (b.texture.kind == Canvas2D::Texture::Kind::Font)
@@ -136,6 +129,7 @@ void CanvasPass::Draw(const Canvas2D& canvas, int framebufferWidth, int framebuf
             glDisable(GL_SCISSOR_TEST);
         }
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
+        ++drawCalls_;
     }
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);

@@ -4,6 +4,7 @@
 #include <epoxy/gl.h>
 
 #include "platform/render/gl/Shader.h"
+#include "platform/render/gl/StreamBuffer.h"
 
 namespace sf {
 class Canvas2D;
@@ -26,6 +27,8 @@ public:
     void Release();
     /// Canvas units are scaled to the frame buffer's pixels (high-density screens).
     void Draw(const Canvas2D& canvas, int framebufferWidth, int framebufferHeight);
+    /// Draw calls of the last Draw.
+    int drawCalls() const { return drawCalls_; }
 
 private:
     struct FontTexture {
@@ -36,7 +39,9 @@ private:
     GLuint TextureFor(const Image& image);
 
     Shader shader_;
-    GLuint vao_ = 0, vbo_ = 0;
+    GLuint vao_ = 0;
+    StreamBuffer vertices_;
+    int drawCalls_ = 0;
     GLuint white_ = 0;
     std::unordered_map<const Font*, FontTexture> fonts_;
     std::unordered_map<const Image*, GLuint> images_;

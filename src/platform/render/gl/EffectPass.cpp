@@ -19,28 +19,29 @@ bool EffectPass::Init() {
     if (!shader_.Build("effects", shaders::kEffectVertex, shaders::kEffectFragment))
         return false;
     glGenVertexArrays(1, &vao_);
-    glGenBuffers(1, &vbo_);
     glBindVertexArray(vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    const auto at = [](size_t offset) { return reinterpret_cast<void*>(offset); };
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), at(offsetof(Vertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), at(offsetof(Vertex, uv)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
-                          at(offsetof(Vertex, color)));
+    for (GLuint a = 0; a < 4; ++a)
+        glEnableVertexAttribArray(a);
     glBindVertexArray(0);
     CheckErrors("effects init");
     return true;
 }
 
+void EffectPass::PointAttributes(GLuint buffer) {
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    const auto at = [](size_t offset) { return reinterpret_cast<void*>(offset); };
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), at(offsetof(Vertex, position)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), at(offsetof(Vertex, uv)));
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
+                          at(offsetof(Vertex, color)));
+    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(Vertex), at(offsetof(Vertex, round)));
+}
+
 void EffectPass::Release() {
-    if (vbo_)
-        glDeleteBuffers(1, &vbo_);
+    buffers_.Release();
     if (vao_)
         glDeleteVertexArrays(1, &vao_);
-    vbo_ = vao_ = 0;
+    vao_ = 0;
     shader_.Release();
 }
 
@@ -51,6 +52,7 @@ void EffectPass::Begin(const glm::vec3& eye, const glm::vec3& right, const glm::
     vertices_.clear();
     groups_.clear();
     particles_ = 0;
+    drawCalls_ = 0;
 }
 
 void EffectPass::Add(const ParticleSystem& system) {
@@ -70,15 +72,15 @@ void EffectPass::Add(const ParticleSystem& system) {
         const glm::vec3 ay = -right_ * sn + up_ * cs;
         const glm::vec3 a = p.position - ax - ay, b = p.position + ax - ay;
         const glm::vec3 c = p.position + ax + ay, d = p.position - ax + ay;
-        const Vertex va{a, {0, 0}, color}, vb{b, {1, 0}, color}, vc{c, {1, 1}, color},
-            vd{d, {0, 1}, color};
+        const Vertex va{a, {0, 0}, color, 1}, vb{b, {1, 0}, color, 1}, vc{c, {1, 1}, color, 1},
+            vd{d, {0, 1}, color, 1};
         vertices_.insert(vertices_.end(), {va, vb, vc, va, vc, vd});
         centre += p.position;
     }
     centre /= static_cast<float>(ps.size());
     particles_ += static_cast<int>(ps.size());
     groups_.push_back({first, static_cast<uint32_t>(vertices_.size()) - first, system.additive,
-                       true, glm::distance(centre, eye_)});
+                       glm::distance(centre, eye_), static_cast<uint32_t>(groups_.size())});
 }
 
 void EffectPass::Add(const TrailRenderer& trail, double now) {
@@ -105,20 +107,42 @@ void EffectPass::Add(const TrailRenderer& trail, double now) {
         const uint32_t c1 = PackRgba8(trail.startColor + (trail.endColor - trail.startColor) * t1);
         const glm::vec3 p0 = pts[i].position, p1 = pts[i + 1].position;
         // v runs across the ribbon for the soft edges.
-        const Vertex a{p0 - s0, {0, 0}, c0}, b{p0 + s0, {0, 1}, c0}, c{p1 + s1, {1, 1}, c1},
-            d{p1 - s1, {1, 0}, c1};
+        const Vertex a{p0 - s0, {0, 0}, c0, 0}, b{p0 + s0, {0, 1}, c0, 0},
+            c{p1 + s1, {1, 1}, c1, 0}, d{p1 - s1, {1, 0}, c1, 0};
         vertices_.insert(vertices_.end(), {a, b, c, a, c, d});
     }
     groups_.push_back({first, static_cast<uint32_t>(vertices_.size()) - first, trail.additive,
-                       false, glm::distance(pts.back().position, eye_)});
+                       glm::distance(pts.back().position, eye_),
+                       static_cast<uint32_t>(groups_.size())});
+}
+
+void EffectPass::Finish() {
+    // Farthest first; std::sort with the order as a tie-break needs no scratch memory.
+    std::sort(groups_.begin(), groups_.end(), [](const Group& a, const Group& b) {
+        return a.distance != b.distance ? a.distance > b.distance : a.order < b.order;
+    });
+    // Lay the vertices out in that order and join neighbours that blend alike.
+    sorted_.clear();
+    size_t runs = 0;
+    for (const Group& g : groups_) {
+        const uint32_t first = static_cast<uint32_t>(sorted_.size());
+        sorted_.insert(sorted_.end(), vertices_.begin() + g.first,
+                       vertices_.begin() + g.first + g.count);
+        if (runs > 0 && groups_[runs - 1].additive == g.additive) {
+            groups_[runs - 1].count += g.count;
+        } else {
+            groups_[runs] = g;
+            groups_[runs].first = first;
+            ++runs;
+        }
+    }
+    groups_.resize(runs);
 }
 
 void EffectPass::Draw(const glm::mat4& view, const glm::mat4& projection,
                       const EnvironmentSettings& env) {
     if (groups_.empty() || !shader_.ok())
         return;
-    std::stable_sort(groups_.begin(), groups_.end(),
-                     [](const Group& a, const Group& b) { return a.distance > b.distance; });
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
@@ -129,18 +153,17 @@ void EffectPass::Draw(const glm::mat4& view, const glm::mat4& projection,
     shader_.Set("uFog", env.fog ? 1 : 0);
     shader_.Set("uFogColor", glm::vec3(env.fogColor));
     shader_.Set("uFogRange", glm::vec2(env.fogStart, env.fogEnd));
+    const GLuint buffer = buffers_.Upload(sorted_.data(), sorted_.size() * sizeof(Vertex));
     glBindVertexArray(vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
-                 vertices_.data(), GL_STREAM_DRAW);
+    PointAttributes(buffer);
     for (const Group& g : groups_) {
         if (g.additive)
             glBlendFunc(GL_SRC_ALPHA, GL_ONE);
         else
             glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        shader_.Set("uRound", g.round ? 1 : 0);
         shader_.Set("uAdditive", g.additive ? 1 : 0);
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(g.first), static_cast<GLsizei>(g.count));
+        ++drawCalls_;
     }
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);

@@ -8,6 +8,7 @@
 #include <glm/vec3.hpp>
 
 #include "platform/render/gl/Shader.h"
+#include "platform/render/gl/StreamBuffer.h"
 
 namespace sf {
 class ParticleSystem;
@@ -18,7 +19,7 @@ struct EnvironmentSettings;
 namespace sf::gl {
 
 /// Particles and trails: camera-facing geometry rebuilt on the CPU every frame and drawn with
-/// blending after the opaque scene.
+/// blending after the opaque scene. Its buffers keep their capacity from frame to frame.
 class EffectPass {
 public:
     EffectPass() = default;
@@ -33,28 +34,40 @@ public:
     void Begin(const glm::vec3& eye, const glm::vec3& right, const glm::vec3& up);
     void Add(const ParticleSystem& system);
     void Add(const TrailRenderer& trail, double now);
-    /// Draws what was added, farthest group first.
+    /// Puts what was added in drawing order, farthest group first; neighbouring groups that
+    /// blend alike share a draw call. CPU work only.
+    void Finish();
+    /// Draws what Finish ordered.
     void Draw(const glm::mat4& view, const glm::mat4& projection, const EnvironmentSettings& env);
     int particleCount() const { return particles_; }
+    int drawCalls() const { return drawCalls_; }
+    int triangles() const { return static_cast<int>(vertices_.size() / 3); }
 
 private:
     struct Vertex {
         glm::vec3 position;
         glm::vec2 uv;
         uint32_t color;
+        float round;  ///< 1 for particles (soft discs), 0 for trails
     };
     struct Group {
         uint32_t first, count;
-        bool additive, round;
+        bool additive;
         float distance;
+        uint32_t order;  ///< when added, to keep equal distances in a stable order
     };
 
+    void PointAttributes(GLuint buffer);
+
     Shader shader_;
-    GLuint vao_ = 0, vbo_ = 0;
+    GLuint vao_ = 0;
+    StreamBuffer buffers_;
     std::vector<Vertex> vertices_;
+    std::vector<Vertex> sorted_;  // vertices_ regrouped in drawing order
     std::vector<Group> groups_;
     glm::vec3 eye_{0.0f}, right_{1, 0, 0}, up_{0, 1, 0};
     int particles_ = 0;
+    int drawCalls_ = 0;
 };
 
 }  // namespace sf::gl

@@ -30,15 +30,17 @@ bool Complete(const char* what) {
 
 }  // namespace
 
-bool RenderTargets::Ensure(const glm::ivec2& size, int samples, int shadowSize) {
+bool RenderTargets::Ensure(const glm::ivec2& size, int samples, int shadowSize, bool keepFrame) {
     bool ok = true;
-    if (size != size_ || samples != samples_) {
+    if (size != size_ || samples != requestedSamples_ || keepFrame != keepFrame_) {
         ReleaseFrame();
         size_ = size;
-        samples_ = samples;
+        requestedSamples_ = samples;
+        keepFrame_ = keepFrame;
         GLint maxSamples = 1;
         glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
         const int s = std::clamp(samples, 1, std::max(1, static_cast<int>(maxSamples)));
+        samples_ = s;
 
         glGenFramebuffers(1, &sceneFbo);
         glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
@@ -72,12 +74,14 @@ bool RenderTargets::Ensure(const glm::ivec2& size, int samples, int shadowSize) 
             ok = Complete("resolve") && ok;
         }
 
-        glGenFramebuffers(1, &finalFbo);
-        glBindFramebuffer(GL_FRAMEBUFFER, finalFbo);
-        finalTexture = ColorTexture(size);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, finalTexture,
-                               0);
-        ok = Complete("final") && ok;
+        if (keepFrame) {
+            glGenFramebuffers(1, &finalFbo);
+            glBindFramebuffer(GL_FRAMEBUFFER, finalFbo);
+            finalTexture = ColorTexture(size);
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
+                                   finalTexture, 0);
+            ok = Complete("final") && ok;
+        }
     }
     if (shadowSize != shadowSize_) {
         ReleaseShadow();
@@ -85,8 +89,10 @@ bool RenderTargets::Ensure(const glm::ivec2& size, int samples, int shadowSize) 
         if (shadowSize > 0) {
             glGenTextures(1, &shadowTexture);
             glBindTexture(GL_TEXTURE_2D, shadowTexture);
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize, shadowSize, 0,
-                         GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+            // Sixteen bits: the map's orthographic depth is linear, so that is millimetres
+            // over its whole range, at half the memory.
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, shadowSize, shadowSize, 0,
+                         GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -97,7 +103,9 @@ bool RenderTargets::Ensure(const glm::ivec2& size, int samples, int shadowSize) 
             glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
             glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D,
                                    shadowTexture, 0);
-            glDrawBuffer(GL_NONE);
+            // Depth only (glDrawBuffers: GLES has no glDrawBuffer).
+            const GLenum none = GL_NONE;
+            glDrawBuffers(1, &none);
             glReadBuffer(GL_NONE);
             ok = Complete("shadow") && ok;
         }
@@ -123,7 +131,23 @@ void RenderTargets::ReleaseFrame() {
     sceneFbo = resolveFbo = finalFbo = resolveTexture = finalTexture = 0;
     sceneColor_ = sceneDepth_ = 0;
     size_ = {0, 0};
-    samples_ = 0;
+    requestedSamples_ = samples_ = 0;
+    keepFrame_ = false;
+}
+
+size_t RenderTargets::bytes() const {
+    const size_t pixels = static_cast<size_t>(size_.x) * static_cast<size_t>(size_.y);
+    size_t total = 0;
+    if (sceneFbo)
+        total +=
+            pixels * 4 * 2 * static_cast<size_t>(samples_ > 1 ? samples_ : 1);  // colour, depth
+    if (resolveFbo)
+        total += pixels * 4;
+    if (finalFbo)
+        total += pixels * 4;
+    if (shadowTexture)
+        total += static_cast<size_t>(shadowSize_) * static_cast<size_t>(shadowSize_) * 2;
+    return total;
 }
 
 void RenderTargets::ReleaseShadow() {

@@ -2,40 +2,45 @@
 
 namespace sf::gl::shaders {
 
-const char* const kMeshVertex = R"(#version 330 core
+const char* const kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-uniform mat4 uModel;
-uniform mat3 uNormalMatrix;
+layout(location = 1) in mat4 aModel;
+layout(location = 5) in vec4 aColor;
+layout(location = 6) in vec4 aEmissive;
 uniform mat4 uView;
 uniform mat4 uProjection;
 uniform mat4 uLightViewProjection;
-out vec3 vNormal;
+out vec3 vWorld;
 out vec4 vLightPosition;
 out float vViewDistance;
+flat out vec4 vColor;
+flat out vec4 vEmissive;
 void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
-    vNormal = uNormalMatrix * aNormal;
+    vec4 world = aModel * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
     vLightPosition = uLightViewProjection * world;
     vec4 view = uView * world;
     vViewDistance = length(view.xyz);
+    vColor = aColor;
+    vEmissive = aEmissive;
     gl_Position = uProjection * view;
 }
 )";
 
-const char* const kMeshFragment = R"(#version 330 core
-in vec3 vNormal;
+// Flat shading: the face's normal comes from how the world position changes across the
+// screen, so meshes share their corners and bring no normals.
+const char* const kMeshFragment = R"(
+in vec3 vWorld;
 in vec4 vLightPosition;
 in float vViewDistance;
-uniform vec4 uColor;
-uniform vec3 uEmissive;
+flat in vec4 vColor;
+flat in vec4 vEmissive;  // a: receives shadows
+uniform vec3 uEye;
 uniform vec3 uLightDirection;  // the way the light travels
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
-uniform float uShadowStrength;
-uniform int uShadows;
+uniform float uShadowStrength;  // 0 when the frame has no shadow map
 uniform sampler2DShadow uShadowMap;
-uniform vec2 uShadowTexel;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;
 uniform int uFog;
@@ -45,53 +50,51 @@ float Lit(vec3 n, float facing) {
     vec3 p = vLightPosition.xyz / vLightPosition.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     float bias = 0.0015 + 0.003 * (1.0 - facing);
-    float sum = 0.0;
-    for (int y = -1; y <= 1; y += 2)
-        for (int x = -1; x <= 1; x += 2)
-            sum += texture(uShadowMap, vec3(p.xy + vec2(x, y) * 0.5 * uShadowTexel, p.z - bias));
-    return sum * 0.25;
+    // One filtered look-up: the sampler compares the four nearest texels and blends them.
+    return texture(uShadowMap, vec3(p.xy, p.z - bias));
 }
 
 void main() {
-    vec3 n = normalize(vNormal);
+    vec3 n = normalize(cross(dFdx(vWorld), dFdy(vWorld)));
+    // Only faces turned to the eye are drawn.
+    if (dot(n, uEye - vWorld) < 0.0) n = -n;
     float facing = max(dot(n, -uLightDirection), 0.0);
     float direct = facing;
-    if (uShadows != 0 && facing > 0.0)
+    if (uShadowStrength > 0.0 && vEmissive.a > 0.5 && facing > 0.0)
         direct *= 1.0 - uShadowStrength * (1.0 - Lit(n, facing));
     // A little sky-over-ground in the ambient term separates the flat faces.
     vec3 ambient = uAmbient * (0.8 + 0.2 * n.y);
-    vec3 color = uColor.rgb * (ambient + uLightColor * direct) + uEmissive;
+    vec3 color = vColor.rgb * (ambient + uLightColor * direct) + vEmissive.rgb;
     if (uFog != 0) {
         float f = clamp((vViewDistance - uFogRange.x) / max(uFogRange.y - uFogRange.x, 1e-3), 0.0, 1.0);
         color = mix(color, uFogColor, f);
     }
-    outColor = vec4(color, uColor.a);
+    outColor = vec4(color, vColor.a);
 }
 )";
 
-const char* const kShadowVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
+const char* const kShadowVertex = R"(layout(location = 0) in vec3 aPosition;
+layout(location = 1) in mat4 aModel;
 uniform mat4 uLightViewProjection;
-uniform mat4 uModel;
-void main() { gl_Position = uLightViewProjection * uModel * vec4(aPosition, 1.0); }
+void main() { gl_Position = uLightViewProjection * aModel * vec4(aPosition, 1.0); }
 )";
 
-const char* const kShadowFragment = R"(#version 330 core
-void main() {}
+const char* const kShadowFragment = R"(void main() {}
 )";
 
-// One triangle covering the screen; uv 0..1 over the visible part.
-const char* const kFullscreenVertex = R"(#version 330 core
+// One triangle covering the screen; uv 0..1 over the visible part. uDepth 1 puts it on the
+// far plane (the sky, drawn behind what is there).
+const char* const kFullscreenVertex = R"(
+uniform float uDepth;
 out vec2 vUv;
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
     vUv = p;
-    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+    gl_Position = vec4(p * 2.0 - 1.0, uDepth, 1.0);
 }
 )";
 
-const char* const kSkyFragment = R"(#version 330 core
-in vec2 vUv;
+const char* const kSkyFragment = R"(in vec2 vUv;
 uniform mat4 uInverseViewProjection;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
@@ -108,14 +111,9 @@ void main() {
 }
 )";
 
-const char* const kPostFragment = R"(#version 330 core
-in vec2 vUv;
+const char* const kPostFragment = R"(in vec2 vUv;
 uniform sampler2D uScene;
-uniform float uExposure;
-uniform float uContrast;
-uniform float uSaturation;
-uniform vec3 uTint;
-uniform float uHueShift;
+uniform mat4 uGrade;  // exposure, contrast, saturation, hue shift and tint (ColorGrade.h)
 uniform float uVignette;
 uniform float uVignetteSmoothness;
 uniform vec3 uVignetteColor;
@@ -139,17 +137,7 @@ void main() {
         c.r = texture(uScene, uv - split).r;
         c.b = texture(uScene, uv + split).b;
     }
-    c *= exp2(uExposure);
-    c = (c - 0.5) * (1.0 + uContrast) + 0.5;
-    float luma = dot(c, vec3(0.2126, 0.7152, 0.0722));
-    c = mix(vec3(luma), c, 1.0 + uSaturation);
-    if (uHueShift != 0.0) {
-        // A turn about the grey axis.
-        vec3 k = vec3(0.57735027);
-        float cs = cos(uHueShift);
-        c = c * cs + cross(k, c) * sin(uHueShift) + k * dot(k, c) * (1.0 - cs);
-    }
-    c *= uTint;
+    c = (uGrade * vec4(c, 1.0)).rgb;
     if (uVignette > 0.0) {
         // 0 at the centre, 1 in the corners, round on any screen shape.
         vec2 d = (vUv - 0.5) * 2.0;
@@ -164,29 +152,30 @@ void main() {
 )";
 
 // Particles and trails: world-space quads built on the CPU.
-const char* const kEffectVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
+const char* const kEffectVertex = R"(layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aRound;
 uniform mat4 uView;
 uniform mat4 uProjection;
 out vec2 vUv;
 out vec4 vColor;
 out float vViewDistance;
+flat out float vRound;
 void main() {
     vec4 view = uView * vec4(aPosition, 1.0);
     vUv = aUv;
+    vRound = aRound;
     vColor = aColor;
     vViewDistance = length(view.xyz);
     gl_Position = uProjection * view;
 }
 )";
 
-const char* const kEffectFragment = R"(#version 330 core
-in vec2 vUv;
+const char* const kEffectFragment = R"(in vec2 vUv;
 in vec4 vColor;
 in float vViewDistance;
-uniform int uRound;     // particles: a soft disc; trails: soft along the edges
+flat in float vRound;  // particles: a soft disc; trails: soft along the edges
 uniform int uAdditive;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;
@@ -194,7 +183,7 @@ uniform int uFog;
 out vec4 outColor;
 void main() {
     float a;
-    if (uRound != 0) {
+    if (vRound > 0.5) {
         float r = length(vUv * 2.0 - 1.0);
         a = 1.0 - smoothstep(0.55, 1.0, r);
     } else {
@@ -211,8 +200,7 @@ void main() {
 }
 )";
 
-const char* const kCanvasVertex = R"(#version 330 core
-layout(location = 0) in vec2 aPosition;
+const char* const kCanvasVertex = R"(layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec4 aShape;
@@ -231,8 +219,7 @@ void main() {
 }
 )";
 
-const char* const kCanvasFragment = R"(#version 330 core
-in vec2 vUv;
+const char* const kCanvasFragment = R"(in vec2 vUv;
 in vec4 vColor;
 in vec4 vShape;
 flat in int vMode;

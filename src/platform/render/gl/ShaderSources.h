@@ -1,6 +1,8 @@
 #pragma once
 
-// GLSL 3.30 sources of the renderer's programs (written to the subset GLSL ES 3.00 shares).
+// Sources of the renderer's programs without their version line: they are written to the
+// subset GLSL 3.30 core and GLSL ES 3.00 share, and Shader::Build puts the line (and, for ES,
+// the default precisions) in front for the context at hand.
 namespace sf::gl::shaders {
 
 extern const char* const kMeshVertex;

@@ -1,0 +1,26 @@
+#pragma once
+#include <functional>
+#include <string>
+
+#include "platform/core/Event.h"
+
+/// Listens to the class-level end of rewarded advertisements (AdsManager::onFinished) and calls
+/// back only for one advertisement id: every screen that offers a video hears every finished
+/// one, and the id is what keeps one screen's reward from being paid by another's video. A
+/// skipped or failed video raises other events and is never heard here. Stops listening when
+/// destroyed; a copy (a cloned component) does not listen.
+class RewardedAdListener {
+public:
+    RewardedAdListener() = default;
+    RewardedAdListener(const RewardedAdListener&) {}
+    RewardedAdListener& operator=(const RewardedAdListener&) = delete;
+    ~RewardedAdListener() { Stop(); }
+
+    /// Calls `onFinished` for every finished video requested with `adsID`, until Stop.
+    void Listen(std::string adsID, std::function<void()> onFinished);
+    void Stop();
+    bool IsListening() const { return listener != 0; }
+
+private:
+    sf::ListenerId listener = 0;
+};
