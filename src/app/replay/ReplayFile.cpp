@@ -1,17 +1,13 @@
 #include "app/replay/ReplayFile.h"
 
-#include <unistd.h>
 #include <algorithm>
 #include <bit>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <sstream>
-#include <system_error>
 
 #include "platform/core/Hash.h"
 #include "platform/resources/DataFolder.h"
+#include "platform/services/DurableFile.h"
 
 namespace {
 
@@ -33,6 +29,8 @@ constexpr uint8_t kLastPointerPhase = 3;
 constexpr size_t kPointerSize = 1 + 4 + 4 + 4;
 /// Longest frame a replay may hold, seconds: the engine never steps more than a third.
 constexpr float kMaxDeltaTime = 1.0f;
+/// The largest file read as a replay: hours of play at a high refresh rate.
+constexpr size_t kMaxFileSize = size_t{64} << 20;
 /// The highest single model flag (ModelDatabase::ModelType::Swordman3).
 constexpr int32_t kLastModel = 1 << 14;
 
@@ -291,45 +289,27 @@ ReplayError DecodeReplay(std::string_view bytes, Replay& out, std::string& error
 }
 
 bool WriteReplayFile(const std::filesystem::path& file, const Replay& replay, std::string& error) {
-    const std::string bytes = EncodeReplay(replay);
-    std::filesystem::path temporary = file;
-    temporary += ".tmp" + std::to_string(::getpid());
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.flush();
-        if (!out) {
-            error = file.string() + ": cannot be written";
-            std::error_code ec;
-            std::filesystem::remove(temporary, ec);
-            return false;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temporary, file, ec);
-    if (ec) {
-        error = file.string() + ": cannot be written (" + ec.message() + ")";
-        std::filesystem::remove(temporary, ec);
-        return false;
-    }
-    return true;
+    return sf::durable::Replace(file, EncodeReplay(replay), error);
 }
 
 ReplayError ReadReplayFile(const std::filesystem::path& file, Replay& out, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    std::error_code ec;
-    if (!in || !std::filesystem::is_regular_file(file, ec)) {
-        error = file.string() + ": cannot be read";
-        return ReplayError::Unreadable;
-    }
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    if (in.bad()) {
-        error = file.string() + ": cannot be read";
-        return ReplayError::Unreadable;
+    const sf::durable::ReadResult read = sf::durable::Read(file, kMaxFileSize);
+    switch (read.status) {
+        case sf::durable::ReadResult::Status::Ok:
+            break;
+        case sf::durable::ReadResult::Status::Missing:
+            error = file.string() + ": no such file";
+            return ReplayError::Unreadable;
+        case sf::durable::ReadResult::Status::TooLarge:
+            error = file.string() + ": larger than a replay can be (" +
+                    std::to_string(kMaxFileSize >> 20) + " MB)";
+            return ReplayError::NotAReplay;
+        case sf::durable::ReadResult::Status::Failed:
+            error = read.error;
+            return ReplayError::Unreadable;
     }
     std::string why;
-    const ReplayError status = DecodeReplay(bytes.view(), out, why);
+    const ReplayError status = DecodeReplay(read.bytes, out, why);
     if (status != ReplayError::None)
         error = file.string() + ": " + why;
     return status;

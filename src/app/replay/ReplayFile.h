@@ -20,8 +20,8 @@ std::string EncodeReplay(const Replay& replay);
 /// version is refused with a one-line reason in `error`; `out` is then left unspecified.
 ReplayError DecodeReplay(std::string_view bytes, Replay& out, std::string& error);
 
-/// Writes the file through a temporary beside it, so a crash leaves the old file or the new
-/// one, never half of one.
+/// Writes the file with the profile's crash-safe writes (a temporary beside it, flushed and
+/// renamed over it), so a crash leaves the old file or the new one, never half of one.
 bool WriteReplayFile(const std::filesystem::path& file, const Replay& replay, std::string& error);
 /// Reads and decodes the file; `error` starts with the file's name.
 ReplayError ReadReplayFile(const std::filesystem::path& file, Replay& out, std::string& error);
