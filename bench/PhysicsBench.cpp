@@ -1,13 +1,9 @@
 // Cost of one fixed physics step of a crowded course: 100 runner capsules moving on the ground
 // (collision-aware moves, upright), 30 standing obstacle boxes and 8 trigger volumes sweeping
 // through the field, on a ground box or a ground plane; and of the dragon's sight test, a ray
-// per runner against the obstacle layer. Allocations are counted both through operator new and
-// through Bullet's allocator.
+// per runner against the obstacle layer. Allocations are counted at malloc, Bullet's included.
 #include <benchmark/benchmark.h>
 
-#include <LinearMath/btAlignedAllocator.h>
-
-#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -24,20 +20,6 @@
 #include "platform/physics/SphereCollider.h"
 
 namespace {
-
-std::atomic<size_t> bulletAllocations{0};
-void* CountedAlloc(size_t size) {
-    bulletAllocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size);
-}
-void CountedFree(void* p) {
-    std::free(p);
-}
-// Installed before any Bullet object exists (static initialisation of this file).
-const bool bulletHooked = [] {
-    btAlignedAllocSetCustom(CountedAlloc, CountedFree);
-    return true;
-}();
 
 std::filesystem::path DataFolder() {
     if (const char* env = std::getenv("STILLFIRE_DATA"); env && *env)
@@ -146,23 +128,21 @@ struct Course {
     std::vector<Sweeper*> sweepers;
 };
 
-void Report(benchmark::State& state, size_t count, size_t news, size_t bullet) {
+void Report(benchmark::State& state, size_t count, size_t allocations) {
     const double n = static_cast<double>(count ? count : 1);
-    state.counters["allocs_per_step"] = benchmark::Counter(static_cast<double>(news) / n);
-    state.counters["bullet_allocs_per_step"] = benchmark::Counter(static_cast<double>(bullet) / n);
+    state.counters["allocs_per_step"] = benchmark::Counter(static_cast<double>(allocations) / n);
 }
 
 void BM_Physics_CrowdedCourseStep(benchmark::State& state, bool planeGround) {
     Course course(planeGround);
     const long touchesBefore = course.Touches();
-    const size_t news = bench::AllocationCount();
-    const size_t bullet = bulletAllocations.load();
+    const size_t before = bench::AllocationCount();
     size_t steps = 0;
     for (auto _ : state) {
         course.engine.Step(0.02f);  // exactly one fixed step per frame
         ++steps;
     }
-    Report(state, steps, bench::AllocationCount() - news, bulletAllocations.load() - bullet);
+    Report(state, steps, bench::AllocationCount() - before);
     state.counters["trigger_enters_per_step"] = benchmark::Counter(
         static_cast<double>(course.Touches() - touchesBefore) / static_cast<double>(steps));
     state.counters["touching_pairs"] =
@@ -173,8 +153,7 @@ void BM_Physics_SightRaysToEveryRunner(benchmark::State& state) {
     Course course;
     const glm::vec3 eye(0, 8, -40);
     const uint32_t mask = sf::LayerMask::GetMask({"Obstacle"});
-    const size_t news = bench::AllocationCount();
-    const size_t bullet = bulletAllocations.load();
+    const size_t before = bench::AllocationCount();
     size_t rays = 0;
     long hidden = 0;
     for (auto _ : state) {
@@ -187,9 +166,7 @@ void BM_Physics_SightRaysToEveryRunner(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(hidden);
     state.counters["allocs_per_ray"] = benchmark::Counter(
-        static_cast<double>(bench::AllocationCount() - news) / static_cast<double>(rays));
-    state.counters["bullet_allocs_per_ray"] = benchmark::Counter(
-        static_cast<double>(bulletAllocations.load() - bullet) / static_cast<double>(rays));
+        static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(rays));
     state.counters["time_per_ray"] = benchmark::Counter(
         static_cast<double>(rays), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }

@@ -33,6 +33,7 @@ AudioManager::AudioManager(int audioSourcePreloadCount)
 
 AudioManager::AudioManager(sf::Engine& engine, int audioSourcePreloadCount)
     : audioSourceContainer(engine, audioSourcePreloadCount), engine(engine) {
+    history.reserve(kHistoryLimit);
     sf::AudioSystem& audio = sf::AudioSystem::Of(engine);
     if (sf::AudioMixer* mixer = audio.LoadMixer(kMasterMixerPath))
         masterMixer = mixer->masterGroup();
@@ -74,20 +75,25 @@ sf::AudioMixerGroup* AudioManager::GetGroup(SoundType type) const {
         default:
             return nullptr;
     }
-    const auto groups = masterMixer->audioMixer().FindMatchingGroups(name);
-    return groups.empty() ? nullptr : groups.front();
+    return masterMixer->audioMixer().FindFirstMatchingGroup(name);
 }
 
-sf::AudioSource* AudioManager::Play(SoundType type, const std::string& name,
+sf::AudioSource* AudioManager::Play(SoundType type, std::string_view name,
                                     int maxSimultaneousCount) {
     return Play(type, name, 1.0f, 1.0f, maxSimultaneousCount);
 }
 
-sf::AudioSource* AudioManager::Play(SoundType type, const std::string& name, float pitch,
+sf::AudioSource* AudioManager::Play(SoundType type, std::string_view name, float pitch,
                                     float volume, int maxSimultaneousCount) {
-    history.push_back({type, name, pitch, volume, maxSimultaneousCount});
-    if (history.size() > kHistoryLimit)
-        history.pop_front();
+    const std::shared_ptr<const sf::AudioClip>* clip = nullptr;
+    for (const auto& c : audioClips) {
+        if (c->name == name) {
+            clip = &c;
+            break;
+        }
+    }
+    Record(
+        {type, KeptName(name, clip ? clip->get() : nullptr), pitch, volume, maxSimultaneousCount});
 
     // Over the limit, the oldest copy in pool order is cut off and restarted.
     sf::AudioSource* first = nullptr;
@@ -98,22 +104,19 @@ sf::AudioSource* AudioManager::Play(SoundType type, const std::string& name, flo
         return nullptr;
     source->pitch = pitch;
     source->volume = volume;
-    for (const auto& clip : audioClips) {
-        if (clip->name == name) {
-            source->SetClip(clip);
-            source->Play();
-            break;
-        }
+    if (clip) {
+        source->SetClip(*clip);
+        source->Play();
     }
     return source;
 }
 
-sf::AudioSource* AudioManager::PlayRandomPitch(SoundType type, const std::string& name, float min,
+sf::AudioSource* AudioManager::PlayRandomPitch(SoundType type, std::string_view name, float min,
                                                float max, int maxSimultaneousCount) {
     return PlayRandomPitch(type, name, min, max, 1.0f, maxSimultaneousCount);
 }
 
-sf::AudioSource* AudioManager::PlayRandomPitch(SoundType type, const std::string& name, float min,
+sf::AudioSource* AudioManager::PlayRandomPitch(SoundType type, std::string_view name, float min,
                                                float max, float volume, int maxSimultaneousCount) {
     return Play(type, name, engine.random().Range(min, max), volume, maxSimultaneousCount);
 }
@@ -122,7 +125,38 @@ void AudioManager::Initialize() {
     audioSourceContainer.InitializeAll();
 }
 
-int AudioManager::CountPlayed(const std::string& name) const {
+std::string_view AudioManager::KeptName(std::string_view name, const sf::AudioClip* clip) {
+    if (clip)
+        return clip->name;
+    for (const std::string& kept : otherNames)
+        if (kept == name)
+            return kept;
+    return otherNames.emplace_back(name);
+}
+
+void AudioManager::Record(const PlayedSound& sound) {
+    if (history.size() < kHistoryLimit) {
+        history.push_back(sound);
+        return;
+    }
+    history[historyNext] = sound;
+    historyNext = (historyNext + 1) % kHistoryLimit;
+}
+
+std::vector<AudioManager::PlayedSound> AudioManager::GetHistory() const {
+    std::vector<PlayedSound> ordered(history.begin() + static_cast<std::ptrdiff_t>(historyNext),
+                                     history.end());
+    ordered.insert(ordered.end(), history.begin(),
+                   history.begin() + static_cast<std::ptrdiff_t>(historyNext));
+    return ordered;
+}
+
+void AudioManager::ClearHistory() {
+    history.clear();
+    historyNext = 0;
+}
+
+int AudioManager::CountPlayed(std::string_view name) const {
     return static_cast<int>(std::count_if(history.begin(), history.end(),
                                           [&](const PlayedSound& s) { return s.name == name; }));
 }

@@ -3,6 +3,7 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/AudioSourceContainer.h"
@@ -26,12 +27,13 @@ public:
     /// One play request as it reached the player (headless runs and tests read these back).
     struct PlayedSound {
         SoundType type;
-        std::string name;
+        std::string_view name;  ///< a loaded clip's name, or one kept for names of no clip
         float pitch;
         float volume;
         int maxSimultaneousCount;
     };
-    /// The history keeps this many of the latest requests.
+    /// The history keeps this many of the latest requests (its room is made up front, so
+    /// recording a sound never allocates).
     static constexpr size_t kHistoryLimit = 4096;
 
     /// Loads the master group ("MasterMixer") and the clips ("AudioClips/"), builds the pool
@@ -50,21 +52,22 @@ public:
 
     /// The source that plays (or would have played a clip that is not loaded), or null when
     /// the kind has no channel or `maxSimultaneousCount` is below 1.
-    sf::AudioSource* Play(SoundType type, const std::string& name, int maxSimultaneousCount);
-    sf::AudioSource* Play(SoundType type, const std::string& name, float pitch, float volume,
+    sf::AudioSource* Play(SoundType type, const std::string_view name, int maxSimultaneousCount);
+    sf::AudioSource* Play(SoundType type, std::string_view name, float pitch, float volume,
                           int maxSimultaneousCount);
     /// Play with a pitch drawn uniformly from min..max by the engine's random generator.
-    sf::AudioSource* PlayRandomPitch(SoundType type, const std::string& name, float min, float max,
+    sf::AudioSource* PlayRandomPitch(SoundType type, std::string_view name, float min, float max,
                                      int maxSimultaneousCount);
-    sf::AudioSource* PlayRandomPitch(SoundType type, const std::string& name, float min, float max,
+    sf::AudioSource* PlayRandomPitch(SoundType type, std::string_view name, float min, float max,
                                      float volume, int maxSimultaneousCount);
     /// Stops and resets every pooled source.
     void Initialize();
 
-    const std::deque<PlayedSound>& GetHistory() const { return history; }
+    /// The recorded requests, oldest first.
+    std::vector<PlayedSound> GetHistory() const;
     /// How many of the recorded requests asked for a clip of that name.
-    int CountPlayed(const std::string& name) const;
-    void ClearHistory() { history.clear(); }
+    int CountPlayed(std::string_view name) const;
+    void ClearHistory();
 
     AudioSourceContainer audioSourceContainer;   ///< the source pool
     sf::AudioMixerGroup* masterMixer = nullptr;  ///< master group of the game's mixer
@@ -72,9 +75,14 @@ public:
 
 private:
     sf::AudioMixerGroup* GetGroup(SoundType type) const;
+    void Record(const PlayedSound& sound);
+    /// A name that outlives the request: the clip's own, or a kept copy.
+    std::string_view KeptName(std::string_view name, const sf::AudioClip* clip);
 
     sf::Engine& engine;
     sf::SceneManager* sceneManager = nullptr;
     sf::ListenerId unloadListener = 0;
-    std::deque<PlayedSound> history;
+    std::vector<PlayedSound> history;    // a ring of kHistoryLimit entries once full
+    size_t historyNext = 0;              // where the next request goes once full
+    std::deque<std::string> otherNames;  // requested names of no loaded clip
 };

@@ -7,6 +7,9 @@
 #include "platform/core/Log.h"
 
 namespace {
+/// Room for a clip name in every pooled source, so handing a source its clip never allocates.
+constexpr size_t kClipNameRoom = 64;
+
 sf::Engine& CurrentEngine() {
     sf::Engine* engine = sf::Engine::Current();
     if (!engine) {
@@ -24,8 +27,11 @@ AudioSourceContainer::AudioSourceContainer(sf::Engine& engine, int preloadCount)
     sf::Node* carrier = engine.CreateNodeIn(engine.persistentScene(), "AudioSourceContainer");
     audioSourceGameObject = carrier;
     audioSources.reserve(preloadCount > 0 ? preloadCount : 0);
-    for (int i = 0; i < preloadCount; ++i)
-        audioSources.emplace_back(carrier->AddComponent<sf::AudioSource>());
+    for (int i = 0; i < preloadCount; ++i) {
+        sf::AudioSource* source = carrier->AddComponent<sf::AudioSource>();
+        source->clip.reserve(kClipNameRoom);
+        audioSources.emplace_back(source);
+    }
 }
 
 AudioSourceContainer::~AudioSourceContainer() {
@@ -74,7 +80,7 @@ void AudioSourceContainer::ReclaimExtras() {
     });
 }
 
-int AudioSourceContainer::ClipCount(const std::string& name, sf::AudioSource*& first) const {
+int AudioSourceContainer::ClipCount(std::string_view name, sf::AudioSource*& first) const {
     first = nullptr;
     int count = 0;
     for (const sf::Ref<sf::AudioSource>& ref : audioSources) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/Object.h"
@@ -28,7 +29,7 @@ public:
     sf::AudioSource* Get(sf::AudioMixerGroup* group);
     /// How many pooled sources are playing the clip `name`; `first` is the first of them in
     /// pool order (null when none).
-    int ClipCount(const std::string& name, sf::AudioSource*& first) const;
+    int ClipCount(std::string_view name, sf::AudioSource*& first) const;
     /// Stops and resets every pooled source.
     void InitializeAll();
 

@@ -170,24 +170,24 @@ int GameManager::GetCurrentMaxDifficultyDataIndex() const {
 
 // ---- Sounds and advertising -------------------------------------------------------------------
 
-sf::AudioSource* GameManager::PlaySound(AudioManager::SoundType type, const std::string& name,
+sf::AudioSource* GameManager::PlaySound(AudioManager::SoundType type, std::string_view name,
                                         int maxSimultaneousCount) {
     return audioManager->Play(type, name, maxSimultaneousCount);
 }
 
-sf::AudioSource* GameManager::PlaySound(AudioManager::SoundType type, const std::string& name,
+sf::AudioSource* GameManager::PlaySound(AudioManager::SoundType type, std::string_view name,
                                         float pitch, float volume, int maxSimultaneousCount) {
     return audioManager->Play(type, name, pitch, volume, maxSimultaneousCount);
 }
 
 sf::AudioSource* GameManager::PlaySoundRandomPitch(AudioManager::SoundType type,
-                                                   const std::string& name, float min, float max,
+                                                   std::string_view name, float min, float max,
                                                    int maxSimultaneousCount) {
     return audioManager->PlayRandomPitch(type, name, min, max, maxSimultaneousCount);
 }
 
 sf::AudioSource* GameManager::PlaySoundRandomPitch(AudioManager::SoundType type,
-                                                   const std::string& name, float min, float max,
+                                                   std::string_view name, float min, float max,
                                                    float volume, int maxSimultaneousCount) {
     return audioManager->PlayRandomPitch(type, name, min, max, volume, maxSimultaneousCount);
 }

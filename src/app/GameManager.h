@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "app/AdsManager.h"
 #include "app/AudioManager.h"
@@ -85,13 +86,13 @@ public:
 
     // Sounds.
     // Each returns the source that plays, or null (see AudioManager::Play).
-    sf::AudioSource* PlaySound(AudioManager::SoundType type, const std::string& name,
+    sf::AudioSource* PlaySound(AudioManager::SoundType type, std::string_view name,
                                int maxSimultaneousCount);
-    sf::AudioSource* PlaySound(AudioManager::SoundType type, const std::string& name, float pitch,
+    sf::AudioSource* PlaySound(AudioManager::SoundType type, std::string_view name, float pitch,
                                float volume, int maxSimultaneousCount);
-    sf::AudioSource* PlaySoundRandomPitch(AudioManager::SoundType type, const std::string& name,
+    sf::AudioSource* PlaySoundRandomPitch(AudioManager::SoundType type, std::string_view name,
                                           float min, float max, int maxSimultaneousCount);
-    sf::AudioSource* PlaySoundRandomPitch(AudioManager::SoundType type, const std::string& name,
+    sf::AudioSource* PlaySoundRandomPitch(AudioManager::SoundType type, std::string_view name,
                                           float min, float max, float volume,
                                           int maxSimultaneousCount);
     void SetVolume(const std::string& key, float value);

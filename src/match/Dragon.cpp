@@ -77,8 +77,30 @@ void Dragon::Awake() {
 }
 
 void Dragon::Update() {
+    ReserveForField();
     if (stateMachine)
         stateMachine->ManualUpdate();
+}
+
+void Dragon::ReserveForField() {
+    if (!actorManager)
+        return;
+    // The placed runners and those still to come. A turn shoots each runner at most once, so
+    // with a fireball and an explosion per runner made up front and room for every runner in
+    // the lists, nothing is made or grown while the dragon fires.
+    const size_t field = static_cast<size_t>(actorManager->GetActorCount()) +
+                         static_cast<size_t>(actorManager->GetSpawnCount());
+    if (field <= reservedField)
+        return;
+    reservedField = field;
+    targets.reserve(field);
+    others.reserve(field);
+    moveOthers.reserve(field);
+    const int copies = static_cast<int>(field);
+    if (pooler && origin)
+        pooler->AddPool(origin.get(), copies);
+    if (vfxPooler && vfxOrigin)
+        vfxPooler->AddPool(vfxOrigin.get(), copies);
 }
 
 const Fireball* Dragon::GetFireballOrigin() const {
@@ -163,9 +185,10 @@ void Dragon::Shoot(Actor* actor) {
         return;
     fireball->node()->SetPosition(firePosition ? firePosition->position() : node()->position());
     fireball->Shoot(actor);
-    fireball->onCollide.AddListener([self = sf::Ref<Dragon>(this)](const glm::vec3& position) {
+    // A plain handle keeps the listener inside std::function: a shot allocates nothing.
+    fireball->onCollide.AddListener([self = sf::WeakHandle<Dragon>(this)](const glm::vec3& p) {
         if (Dragon* dragon = self.get())
-            dragon->OnFireballCollide(position);
+            dragon->OnFireballCollide(p);
     });
 }
 

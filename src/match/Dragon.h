@@ -111,6 +111,8 @@ private:
     /// runner's centre, also beyond the runner.
     bool CheckObstacle(const Actor* actor) const;
     void OnFireballCollide(const glm::vec3& position);
+    /// Gives the target lists and the pools room for the whole field.
+    void ReserveForField();
 
     uint32_t obstacleLayerMask = 0;
     sf::Ref<sf::Animator> animator;
@@ -127,5 +129,6 @@ private:
     std::vector<sf::Ref<Actor>> targets;
     std::vector<sf::Ref<Actor>> others;
     std::vector<sf::Ref<Actor>> moveOthers;
+    size_t reservedField = 0;  // runners the lists and pools have room for
     bool isFiring = false;
 };

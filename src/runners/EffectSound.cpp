@@ -2,7 +2,7 @@
 
 #include "app/GameManager.h"
 
-void PlayEffectSound(const std::string& name, int maxSimultaneousCount) {
+void PlayEffectSound(std::string_view name, int maxSimultaneousCount) {
     if (GameManager* gameManager = GameManager::Instance())
         gameManager->PlaySoundRandomPitch(AudioManager::SoundType::Effect, name, 0.9f, 1.1f,
                                           maxSimultaneousCount);

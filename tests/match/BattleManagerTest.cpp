@@ -88,7 +88,7 @@ TEST(WaitingRoom, CountsFiveDownToGoAndSpeaksThreeTwoOneOnce) {
     for (const auto& s : rig.audio().GetHistory()) {
         EXPECT_EQ(s.type, AudioManager::SoundType::Effect);
         EXPECT_EQ(s.maxSimultaneousCount, 1);
-        voices.push_back(s.name);
+        voices.emplace_back(s.name);
     }
     EXPECT_EQ(voices,
               (std::vector<std::string>{"sfx_ui_voice_count_down_3", "sfx_ui_voice_count_down_2",

@@ -281,12 +281,15 @@ TEST(Dragon, ShootsItsTargetsOneByOneInRosterOrderAfterTheWindUp) {
     EXPECT_EQ(rig.FireballsInFlight(), 0);
 }
 
-TEST(Dragon, ANinthFireballInFlightGrowsThePool) {
-    // Far enough away that the first fireball is still on its way when the ninth leaves.
+TEST(Dragon, PoolsHoldAShotPerRunnerSoFiringAtTheWholeFieldMakesNone) {
+    // Far enough away that the first fireball is still on its way when the ninth leaves. The
+    // pools are made with 8 copies each and topped up to the field of 9 once it is known.
     DragonRig rig(9, {0, 8, 400});
     for (int i = 0; i < 9; ++i)
         rig.Place(rig.roster[i], {-12.0f + 3.0f * i, 0, 20});
-    EXPECT_EQ(rig.Fireballs().size(), 8u);
+    EXPECT_EQ(rig.Fireballs().size(), 9u);
+    const Veltrix::SceneObjectPooler& explosions = *rig.dragon->GetExplosionPool();
+    EXPECT_EQ(explosions.CopiesOf(rig.dragon->GetExplosionOrigin()).size(), 9u);
     EXPECT_EQ(
         rig.dragon->GetFireballPool()->HolderOf(rig.dragon->GetFireballOrigin())->scene()->name(),
         "Course");
@@ -299,7 +302,8 @@ TEST(Dragon, ANinthFireballInFlightGrowsThePool) {
     ASSERT_TRUE(rig.RunUntil([&] { return rig.FireballsInFlight() == 0; }, 15.0));
     for (Actor* a : rig.roster)
         EXPECT_TRUE(Dead(a));
-    EXPECT_EQ(rig.Fireballs().size(), 9u);  // the ninth stays for later turns
+    EXPECT_EQ(rig.Fireballs().size(), 9u);
+    EXPECT_EQ(explosions.CopiesOf(rig.dragon->GetExplosionOrigin()).size(), 9u);
 }
 
 TEST(Fireball, KillsOnArrivalBurstsThereAndFreesItself) {

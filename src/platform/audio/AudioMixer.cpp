@@ -56,6 +56,13 @@ std::vector<AudioMixerGroup*> AudioMixer::FindMatchingGroups(std::string_view su
     return out;
 }
 
+AudioMixerGroup* AudioMixer::FindFirstMatchingGroup(std::string_view subPath) const {
+    for (const auto& g : groups_)
+        if (g->path_.find(subPath) != std::string::npos)
+            return g.get();
+    return nullptr;
+}
+
 AudioMixerGroup* AudioMixer::FindGroup(std::string_view name) const {
     for (const auto& g : groups_)
         if (g->name_ == name)

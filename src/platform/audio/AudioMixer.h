@@ -68,6 +68,8 @@ public:
 
     /// Groups whose path contains `subPath`, in creation order.
     std::vector<AudioMixerGroup*> FindMatchingGroups(std::string_view subPath) const;
+    /// The first of them, or null; builds no list (sounds look their group up as they play).
+    AudioMixerGroup* FindFirstMatchingGroup(std::string_view subPath) const;
     AudioMixerGroup* FindGroup(std::string_view name) const;
 
     /// Sets an exposed parameter, dB (clamped to kMinDecibels..+20); false if there is none.

@@ -5,6 +5,7 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/core/Engine.h"
 
 namespace sf {
 namespace {
@@ -22,6 +23,11 @@ AudioSource::AudioSource(const AudioSource& other)
       output(other.output),
       clipData_(other.clipData_),
       outputGroup_(other.outputGroup_) {}
+
+void AudioSource::Awake() {
+    if (AudioSystem* system = engine().GetSystem<AudioSystem>())
+        system->MakeRoomForSource();
+}
 
 void AudioSource::OnEnable() {
     if (playOnAwake)
@@ -64,7 +70,10 @@ void AudioSource::SetTime(double seconds) {
 }
 
 void AudioSource::SetClip(std::shared_ptr<const AudioClip> data) {
-    clip = data ? data->name : std::string();
+    if (data)
+        clip = data->name;  // assigned into the room the string has
+    else
+        clip.clear();
     clipData_ = std::move(data);
 }
 

@@ -35,6 +35,7 @@ public:
     /// Copies the settings and the clip; the copy is stopped.
     AudioSource(const AudioSource& other);
 
+    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
 

@@ -26,13 +26,19 @@ constexpr int kSilentRate = 44100;
 // that divides evenly ends on the frame it should despite float rounding.
 constexpr double kEndTolerance = 1e-6;
 
-std::string JoinPath(std::string_view folder, std::string_view name) {
-    std::string path(folder);
+/// Writes folder/name into `path` (reusing its room).
+void JoinPathInto(std::string& path, std::string_view folder, std::string_view name) {
+    path.assign(folder);
     while (!path.empty() && path.back() == '/')
         path.pop_back();
     if (!path.empty())
         path += '/';
     path += name;
+}
+
+std::string JoinPath(std::string_view folder, std::string_view name) {
+    std::string path;
+    JoinPathInto(path, folder, name);
     return path;
 }
 
@@ -108,14 +114,16 @@ std::vector<std::shared_ptr<const AudioClip>> AudioSystem::LoadAllClips(
 }
 
 std::shared_ptr<const AudioClip> AudioSystem::FindClip(std::string_view name) {
-    const std::string key(name);
-    if (auto it = added_.find(key); it != added_.end())
+    // A clip found before costs no allocation: sources look theirs up as they play.
+    if (auto it = added_.find(name); it != added_.end())
         return it->second;
-    const std::string path = JoinPath(kClipFolder, name);
-    if (auto it = clips_.find(path); it != clips_.end())
+    JoinPathInto(pathScratch_, kClipFolder, name);
+    if (auto it = clips_.find(pathScratch_); it != clips_.end())
         return it->second;
-    if (missing_.contains(key))
+    if (missing_.contains(name))
         return nullptr;
+    const std::string key(name);
+    const std::string path = pathScratch_;
     std::shared_ptr<const AudioClip> clip;
     const auto base = DataFolder::IsSafeResourcePath(path) ? folder_.FolderOf(path) : std::nullopt;
     std::error_code ec;
@@ -160,8 +168,7 @@ AudioMixerGroup* AudioSystem::FindGroup(std::string_view name) {
     AudioMixer* mixer = LoadMixer(kDefaultMixer);
     if (!mixer)
         return nullptr;
-    const auto groups = mixer->FindMatchingGroups(name);
-    return groups.empty() ? nullptr : groups.front();
+    return mixer->FindFirstMatchingGroup(name);
 }
 
 // ---- Playback ---------------------------------------------------------------------------------
@@ -171,6 +178,12 @@ void AudioSystem::Track(AudioSource& source) {
         return;
     source.tracked_ = true;
     tracked_.emplace_back(&source);
+}
+
+void AudioSystem::MakeRoomForSource() {
+    ++sourcesWoken_;
+    if (tracked_.capacity() < sourcesWoken_)
+        tracked_.reserve(std::max<size_t>(2 * tracked_.capacity(), 32));
 }
 
 size_t AudioSystem::playingCount() const {

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -79,6 +80,9 @@ public:
 private:
     friend class AudioSource;
     void Track(AudioSource& source);
+    /// A source woke: the list of played sources gets room for every source there is, so
+    /// playing never grows it.
+    void MakeRoomForSource();
     void BuildVoices(std::vector<Voice>& out) const;
 
     Engine& engine_;
@@ -86,11 +90,22 @@ private:
     std::unique_ptr<AudioDevice> device_;
     std::unique_ptr<VoiceMixer> silentMixer_;
     std::vector<Ref<AudioSource>> tracked_;
-    std::vector<Voice> voices_;                                                // reused each frame
-    std::unordered_map<std::string, std::shared_ptr<const AudioClip>> clips_;  // by path
-    std::unordered_map<std::string, std::shared_ptr<const AudioClip>> added_;  // by name
-    std::unordered_set<std::string> missing_;                                  // logged once
-    std::unordered_map<std::string, std::unique_ptr<AudioMixer>> mixers_;      // null: failed
+    size_t sourcesWoken_ = 0;
+    std::vector<Voice> voices_;  // reused each frame
+    // Looked up by string views without making a string.
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const noexcept {
+            return std::hash<std::string_view>{}(s);
+        }
+    };
+    template <class V>
+    using ByName = std::unordered_map<std::string, V, NameHash, std::equal_to<>>;
+    ByName<std::shared_ptr<const AudioClip>> clips_;                      // by path
+    ByName<std::shared_ptr<const AudioClip>> added_;                      // by name
+    std::unordered_set<std::string, NameHash, std::equal_to<>> missing_;  // logged once
+    std::string pathScratch_;  // the path being looked up, reused
+    std::unordered_map<std::string, std::unique_ptr<AudioMixer>> mixers_;  // null: failed
 };
 
 }  // namespace sf

@@ -17,8 +17,10 @@ glm::quat FromEulerDegrees(const glm::vec3& d) {
 }
 float Wrap360(float deg) {
     float w = std::fmod(deg, 360.0f);
-    if (w < 0) w += 360.0f;
-    if (w >= 359.9995f) w = 0;  // keep tiny negatives from showing as 360
+    if (w < 0)
+        w += 360.0f;
+    if (w >= 359.9995f)
+        w = 0;  // keep tiny negatives from showing as 360
     return w;
 }
 }  // namespace
@@ -33,20 +35,23 @@ Node::~Node() {
 
 Node* Node::root() {
     Node* n = this;
-    while (n->parent_) n = n->parent_;
+    while (n->parent_)
+        n = n->parent_;
     return n;
 }
 
 void Node::SetActive(bool active) {
-    if (activeSelf_ == active) return;
+    if (activeSelf_ == active)
+        return;
     activeSelf_ = active;
     RefreshActive();
 }
 
 void Node::RefreshActive() {
-    const bool should = activeSelf_ && (parent_ ? parent_->activeInHierarchy_
-                                                : (scene_ && scene_->isLoaded()));
-    if (should == activeInHierarchy_) return;
+    const bool should =
+        activeSelf_ && (parent_ ? parent_->activeInHierarchy_ : (scene_ && scene_->isLoaded()));
+    if (should == activeInHierarchy_)
+        return;
     if (should)
         Activate();
     else
@@ -58,7 +63,8 @@ void Node::Activate() {
     // Index loops: hooks may add components or children.
     for (size_t i = 0; i < components_.size() && activeInHierarchy_; ++i) {
         Component* c = components_[i].get();
-        if (c->destroyPending_) continue;
+        if (c->destroyPending_)
+            continue;
         if (!c->awoken_) {
             c->awoken_ = true;
             c->Awake();
@@ -70,7 +76,8 @@ void Node::Activate() {
     }
     for (size_t i = 0; i < children_.size() && activeInHierarchy_; ++i) {
         Node* ch = children_[i].get();
-        if (ch->activeSelf_ && !ch->activeInHierarchy_) ch->Activate();
+        if (ch->activeSelf_ && !ch->activeInHierarchy_)
+            ch->Activate();
     }
 }
 
@@ -86,7 +93,8 @@ void Node::Deactivate() {
     }
     for (size_t i = 0; i < children_.size(); ++i) {
         Node* ch = children_[i].get();
-        if (ch->activeInHierarchy_) ch->Deactivate();
+        if (ch->activeInHierarchy_)
+            ch->Deactivate();
     }
 }
 
@@ -107,27 +115,33 @@ Component* Node::Attach(std::unique_ptr<Component> c) {
 
 void Node::SetSceneRecursive(Scene* scene) {
     scene_ = scene;
-    for (auto& ch : children_) ch->SetSceneRecursive(scene);
+    for (auto& ch : children_)
+        ch->SetSceneRecursive(scene);
 }
 
 std::unique_ptr<Node> Node::DetachFromOwner() {
     auto& list = parent_ ? parent_->children_ : scene_->roots_;
-    auto it = std::find_if(list.begin(), list.end(), [this](const auto& p) { return p.get() == this; });
+    auto it =
+        std::find_if(list.begin(), list.end(), [this](const auto& p) { return p.get() == this; });
     std::unique_ptr<Node> self = std::move(*it);
     list.erase(it);
     parent_ = nullptr;
+    InvalidateWorld();
     return self;
 }
 
 void Node::AdoptChild(std::unique_ptr<Node> child) {
     child->parent_ = this;
+    child->InvalidateWorld();
     child->SetSceneRecursive(scene_);
     children_.push_back(std::move(child));
 }
 
 void Node::SetParent(Node* parent, bool worldPositionStays) {
-    if (parent == parent_) return;
-    if (parent && (parent == this || parent->IsChildOf(this))) return;  // would make a cycle
+    if (parent == parent_)
+        return;
+    if (parent && (parent == this || parent->IsChildOf(this)))
+        return;  // would make a cycle
     const glm::vec3 wp = position();
     const glm::quat wr = rotation();
     const glm::vec3 ws = lossyScale();
@@ -142,6 +156,7 @@ void Node::SetParent(Node* parent, bool worldPositionStays) {
         SetRotation(wr);
         const glm::vec3 ps = parent ? parent->lossyScale() : glm::vec3(1.0f);
         localScale_ = ws / ps;
+        InvalidateWorld();
     }
     RefreshActive();
     NotifyParentChanged();
@@ -149,8 +164,10 @@ void Node::SetParent(Node* parent, bool worldPositionStays) {
 
 void Node::NotifyParentChanged() {
     for (size_t i = 0; i < components_.size(); ++i)
-        if (components_[i]->awoken_) components_[i]->OnTransformParentChanged();
-    for (size_t i = 0; i < children_.size(); ++i) children_[i]->NotifyParentChanged();
+        if (components_[i]->awoken_)
+            components_[i]->OnTransformParentChanged();
+    for (size_t i = 0; i < children_.size(); ++i)
+        children_[i]->NotifyParentChanged();
 }
 
 Node* Node::Find(std::string_view path) const {
@@ -164,7 +181,8 @@ Node* Node::Find(std::string_view path) const {
                 next = ch.get();
                 break;
             }
-        if (!next) return nullptr;
+        if (!next)
+            return nullptr;
         n = next;
         path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
     }
@@ -173,45 +191,85 @@ Node* Node::Find(std::string_view path) const {
 
 Node* Node::FindDeep(std::string_view name) const {
     for (const auto& ch : children_) {
-        if (ch->name_ == name) return ch.get();
-        if (Node* n = ch->FindDeep(name)) return n;
+        if (ch->name_ == name)
+            return ch.get();
+        if (Node* n = ch->FindDeep(name))
+            return n;
     }
     return nullptr;
 }
 
 bool Node::IsChildOf(const Node* ancestor) const {
     for (const Node* n = parent_; n; n = n->parent_)
-        if (n == ancestor) return true;
+        if (n == ancestor)
+            return true;
     return false;
 }
 
 int Node::siblingIndex() const {
     const auto& list = parent_ ? parent_->children_ : scene_->roots_;
     for (size_t i = 0; i < list.size(); ++i)
-        if (list[i].get() == this) return static_cast<int>(i);
+        if (list[i].get() == this)
+            return static_cast<int>(i);
     return -1;
 }
 
 void Node::SetLocalEulerAngles(const glm::vec3& degrees) {
     localRotation_ = FromEulerDegrees(degrees);
+    InvalidateWorld();
+}
+
+void Node::InvalidateSubtree() {
+    kept_ = 0;
+    for (const auto& ch : children_)
+        if (ch->kept_ != 0)
+            ch->InvalidateSubtree();
+}
+
+void Node::Keep(uint8_t what) const {
+    kept_ |= what;
+    for (const Node* n = parent_; n && n->kept_ == 0; n = n->parent_)
+        n->kept_ = kBelow;
 }
 
 glm::mat4 Node::localToWorld() const {
-    glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                  glm::scale(glm::mat4(1.0f), localScale_);
-    return parent_ ? parent_->localToWorld() * m : m;
+    if (kept_ & kMatrix)
+        return world_;
+    const glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition_) *
+                        glm::mat4_cast(localRotation_) * glm::scale(glm::mat4(1.0f), localScale_);
+    world_ = parent_ ? parent_->localToWorld() * m : m;
+    Keep(kMatrix);
+    return world_;
 }
 
 glm::vec3 Node::position() const {
-    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+    if (!parent_)
+        return localPosition_;
+    if (!(kept_ & kPosition)) {
+        worldPosition_ = parent_->TransformPoint(localPosition_);
+        Keep(kPosition);
+    }
+    return worldPosition_;
 }
 
 glm::quat Node::rotation() const {
-    return parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
+    if (!parent_)
+        return localRotation_;
+    if (!(kept_ & kRotation)) {
+        worldRotation_ = glm::normalize(parent_->rotation() * localRotation_);
+        Keep(kRotation);
+    }
+    return worldRotation_;
 }
 
 glm::vec3 Node::lossyScale() const {
-    return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+    if (!parent_)
+        return localScale_;
+    if (!(kept_ & kScale)) {
+        worldScale_ = parent_->lossyScale() * localScale_;
+        Keep(kScale);
+    }
+    return worldScale_;
 }
 
 glm::vec3 Node::eulerAngles() const {
@@ -222,30 +280,42 @@ glm::vec3 Node::eulerAngles() const {
 
 void Node::SetPosition(const glm::vec3& world) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+    InvalidateWorld();
 }
 
 void Node::SetRotation(const glm::quat& world) {
     localRotation_ =
         parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * world) : glm::normalize(world);
+    InvalidateWorld();
 }
 
-void Node::SetEulerAngles(const glm::vec3& degrees) { SetRotation(FromEulerDegrees(degrees)); }
+void Node::SetEulerAngles(const glm::vec3& degrees) {
+    SetRotation(FromEulerDegrees(degrees));
+}
 
 void Node::SetPositionAndRotation(const glm::vec3& p, const glm::quat& r) {
     SetPosition(p);
     SetRotation(r);
 }
 
-glm::vec3 Node::forward() const { return rotation() * glm::vec3(0, 0, 1); }
-glm::vec3 Node::right() const { return rotation() * glm::vec3(1, 0, 0); }
-glm::vec3 Node::up() const { return rotation() * glm::vec3(0, 1, 0); }
+glm::vec3 Node::forward() const {
+    return rotation() * glm::vec3(0, 0, 1);
+}
+glm::vec3 Node::right() const {
+    return rotation() * glm::vec3(1, 0, 0);
+}
+glm::vec3 Node::up() const {
+    return rotation() * glm::vec3(0, 1, 0);
+}
 
 void Node::LookAt(const glm::vec3& target, const glm::vec3& worldUp) {
     glm::vec3 dir = target - position();
-    if (glm::dot(dir, dir) < 1e-12f) return;
+    if (glm::dot(dir, dir) < 1e-12f)
+        return;
     dir = glm::normalize(dir);
     glm::vec3 up = worldUp;
-    if (std::abs(glm::dot(dir, glm::normalize(up))) > 0.9999f) up = {0, 0, 1};
+    if (std::abs(glm::dot(dir, glm::normalize(up))) > 0.9999f)
+        up = {0, 0, 1};
     SetRotation(glm::quatLookAtLH(dir, up));
 }
 

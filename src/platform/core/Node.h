@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -55,13 +56,24 @@ public:
     bool IsChildOf(const Node* ancestor) const;
     int siblingIndex() const;
 
-    // Transform (local values are relative to the parent).
+    // Transform (local values are relative to the parent). A world value, once worked out, is
+    // kept until the node's own local values or those of an ancestor change, or it moves to
+    // another parent; it is worked out as it always was, parent by parent.
     const glm::vec3& localPosition() const { return localPosition_; }
     const glm::quat& localRotation() const { return localRotation_; }
     const glm::vec3& localScale() const { return localScale_; }
-    void SetLocalPosition(const glm::vec3& p) { localPosition_ = p; }
-    void SetLocalRotation(const glm::quat& r) { localRotation_ = glm::normalize(r); }
-    void SetLocalScale(const glm::vec3& s) { localScale_ = s; }
+    void SetLocalPosition(const glm::vec3& p) {
+        localPosition_ = p;
+        InvalidateWorld();
+    }
+    void SetLocalRotation(const glm::quat& r) {
+        localRotation_ = glm::normalize(r);
+        InvalidateWorld();
+    }
+    void SetLocalScale(const glm::vec3& s) {
+        localScale_ = s;
+        InvalidateWorld();
+    }
     /// Local rotation from Euler angles in degrees (applied Z, then X, then Y).
     void SetLocalEulerAngles(const glm::vec3& degrees);
 
@@ -101,33 +113,41 @@ public:
     template <class T>
     T* GetComponent() const {
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = dynamic_cast<T*>(c.get()))
+                return t;
         return nullptr;
     }
     template <class T>
     void GetComponents(std::vector<T*>& out) const {
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = dynamic_cast<T*>(c.get()))
+                out.push_back(t);
     }
     /// This node first, then its descendants depth first; inactive ones only when asked.
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const {
-        if (!includeInactive && !activeInHierarchy_ && scene_) return nullptr;
-        if (T* t = GetComponent<T>()) return t;
+        if (!includeInactive && !activeInHierarchy_ && scene_)
+            return nullptr;
+        if (T* t = GetComponent<T>())
+            return t;
         for (const auto& ch : children_)
-            if (T* t = ch->GetComponentInChildren<T>(includeInactive)) return t;
+            if (T* t = ch->GetComponentInChildren<T>(includeInactive))
+                return t;
         return nullptr;
     }
     template <class T>
     void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
-        if (!includeInactive && !activeInHierarchy_ && scene_) return;
+        if (!includeInactive && !activeInHierarchy_ && scene_)
+            return;
         GetComponents<T>(out);
-        for (const auto& ch : children_) ch->GetComponentsInChildren<T>(out, includeInactive);
+        for (const auto& ch : children_)
+            ch->GetComponentsInChildren<T>(out, includeInactive);
     }
     template <class T>
     T* GetComponentInParent() const {
         for (const Node* n = this; n; n = n->parent_)
-            if (T* t = n->GetComponent<T>()) return t;
+            if (T* t = n->GetComponent<T>())
+                return t;
         return nullptr;
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
@@ -140,6 +160,15 @@ private:
     Node(Engine& engine, std::string name);
 
     Component* Attach(std::unique_ptr<Component> c);
+    /// Forgets the kept world values of this node and its subtree. A node that keeps nothing
+    /// has nothing kept below it, so the walk stops there.
+    void InvalidateWorld() {
+        if (kept_ != 0)
+            InvalidateSubtree();
+    }
+    void InvalidateSubtree();
+    /// Notes `what` as kept here, and that the ancestors have kept values below them.
+    void Keep(uint8_t what) const;
     void RefreshActive();
     void NotifyParentChanged();
     void Activate();
@@ -162,6 +191,14 @@ private:
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};
+    // World values worked out before, kept until something above changes (bits of kept_:
+    // what is kept here; kBelow alone, that something is kept further down).
+    static constexpr uint8_t kPosition = 1, kRotation = 2, kScale = 4, kMatrix = 8, kBelow = 16;
+    mutable uint8_t kept_ = 0;
+    mutable glm::vec3 worldPosition_{0.0f};
+    mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable glm::vec3 worldScale_{1.0f};
+    mutable glm::mat4 world_{1.0f};
 };
 
 }  // namespace sf

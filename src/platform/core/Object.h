@@ -79,6 +79,26 @@ public:
     bool operator==(const Ref& other) const { return get() == other.get(); }
 };
 
+/// A weak reference kept as plain data: trivially copyable, so a callback that captures one
+/// fits inside std::function without an allocation. Unlike Ref, a clone of a tree does not
+/// redirect it; use it for callbacks made at run time, not for authored references.
+template <class T>
+class WeakHandle {
+public:
+    WeakHandle() = default;
+    explicit WeakHandle(const T* target)
+        : slot_(target ? target->slot() : nullptr),
+          generation_(target ? target->generation() : 0) {}
+
+    T* get() const {
+        return slot_ && slot_->generation == generation_ ? static_cast<T*>(slot_->object) : nullptr;
+    }
+
+private:
+    detail::Slot* slot_ = nullptr;
+    uint32_t generation_ = 0;
+};
+
 /// Active on a thread while a tree is being cloned: references copied during the clone are
 /// noted, and afterwards those that pointed at an original are pointed at its copy.
 class CloneContext {
@@ -100,9 +120,9 @@ private:
     CloneContext* previous_;
 };
 
-inline RefBase::RefBase(const RefBase& other)
-    : slot_(other.slot_), generation_(other.generation_) {
-    if (CloneContext* c = CloneContext::Active()) c->Track(this);
+inline RefBase::RefBase(const RefBase& other) : slot_(other.slot_), generation_(other.generation_) {
+    if (CloneContext* c = CloneContext::Active())
+        c->Track(this);
 }
 
 }  // namespace sf

@@ -4,9 +4,24 @@
 
 namespace sf {
 
+RoutineScheduler::RoutineScheduler() {
+    // Free records in table order, as a growing table would hand them out.
+    records_.reserve(kRecordsUpFront);
+    for (size_t i = 0; i < kRecordsUpFront; ++i) {
+        Record& r = records_.emplace_back();
+        r.joiners.reserve(kJoinersUpFront);
+        r.nextFree = i + 1 < kRecordsUpFront ? static_cast<uint32_t>(i + 2) : 0;
+    }
+    firstFree_ = 1;
+    for (auto* list :
+         {&frameWaits_, &frameScratch_, &endWaits_, &endScratch_, &fixedWaits_, &fixedScratch_})
+        list->reserve(kWaitsUpFront);
+}
+
 RoutineScheduler::~RoutineScheduler() {
     for (uint32_t i = 1; i <= records_.size(); ++i)
-        if (rec(i).used && rec(i).handle) rec(i).handle.destroy();
+        if (rec(i).used && rec(i).handle)
+            rec(i).handle.destroy();
 }
 
 uint32_t RoutineScheduler::Allocate(Component* owner, Routine::Handle h, uint32_t parent) {
@@ -15,7 +30,7 @@ uint32_t RoutineScheduler::Allocate(Component* owner, Routine::Handle h, uint32_
         index = firstFree_;
         firstFree_ = rec(index).nextFree;
     } else {
-        records_.emplace_back();
+        records_.emplace_back().joiners.reserve(kJoinersUpFront);
         index = static_cast<uint32_t>(records_.size());
     }
     Record& r = rec(index);
@@ -37,7 +52,8 @@ void RoutineScheduler::LinkOwner(uint32_t index) {
     Record& r = rec(index);
     r.ownerPrev = 0;
     r.ownerNext = r.owner->routineHead_;
-    if (r.ownerNext) rec(r.ownerNext).ownerPrev = index;
+    if (r.ownerNext)
+        rec(r.ownerNext).ownerPrev = index;
     r.owner->routineHead_ = index;
 }
 
@@ -47,13 +63,15 @@ void RoutineScheduler::UnlinkOwner(uint32_t index) {
         rec(r.ownerPrev).ownerNext = r.ownerNext;
     else if (r.owner->routineHead_ == index)
         r.owner->routineHead_ = r.ownerNext;
-    if (r.ownerNext) rec(r.ownerNext).ownerPrev = r.ownerPrev;
+    if (r.ownerNext)
+        rec(r.ownerNext).ownerPrev = r.ownerPrev;
     r.ownerPrev = r.ownerNext = 0;
 }
 
 RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine) {
     Routine::Handle h = routine.Release();
-    if (!h) return {};
+    if (!h)
+        return {};
     const uint32_t index = Allocate(owner, h, 0);
     LinkOwner(index);
     const RoutineHandle handle{index, rec(index).generation};
@@ -62,7 +80,8 @@ RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine) {
 }
 
 bool RoutineScheduler::IsRunning(RoutineHandle handle) const {
-    if (handle.index == 0 || handle.index > records_.size()) return false;
+    if (handle.index == 0 || handle.index > records_.size())
+        return false;
     const Record& r = rec(handle.index);
     return r.used && r.generation == handle.generation && !r.stopRequested;
 }
@@ -88,12 +107,15 @@ void RoutineScheduler::Free(uint32_t index, bool completed) {
         rec(index).child = 0;
         rec(child).parent = 0;
         rec(child).stopRequested = true;
-        if (!rec(child).running) Free(child, false);  // a running one is freed after its resume
+        if (!rec(child).running)
+            Free(child, false);  // a running one is freed after its resume
     }
     Record& self = rec(index);
     const uint32_t parent = self.parent;
-    if (parent == 0 && self.owner) UnlinkOwner(index);
-    if (parent && rec(parent).child == index) rec(parent).child = 0;
+    if (parent == 0 && self.owner)
+        UnlinkOwner(index);
+    if (parent && rec(parent).child == index)
+        rec(parent).child = 0;
     self.handle.destroy();
     self.handle = {};
     self.used = false;
@@ -107,7 +129,8 @@ void RoutineScheduler::Free(uint32_t index, bool completed) {
         std::vector<RoutineHandle> joiners;
         joiners.swap(self.joiners);
         for (RoutineHandle j : joiners)
-            if (IsRunning(j) && !rec(j.index).running) Resume(j.index);
+            if (IsRunning(j) && !rec(j.index).running)
+                Resume(j.index);
         // Nobody can join a freed record, so its list is still empty: hand the capacity back.
         joiners.clear();
         rec(index).joiners.swap(joiners);
@@ -133,11 +156,13 @@ void RoutineScheduler::RequestStop(uint32_t index) {
         rec(c).stopRequested = true;
         anyRunning |= rec(c).running;
     }
-    if (!anyRunning) Free(index, false);
+    if (!anyRunning)
+        Free(index, false);
 }
 
 void RoutineScheduler::Stop(RoutineHandle handle) {
-    if (!IsRunning(handle)) return;
+    if (!IsRunning(handle))
+        return;
     RequestStop(handle.index);
 }
 
@@ -173,14 +198,21 @@ void RoutineScheduler::WaitSeconds(uint32_t record, float seconds) {
 
 void RoutineScheduler::WaitPhase(uint32_t record, Routine::Phase phase) {
     switch (phase) {
-        case Routine::Phase::Frame: frameWaits_.push_back(MakeEntry(record, -1.0)); break;
-        case Routine::Phase::EndOfFrame: endWaits_.push_back(MakeEntry(record, 0)); break;
-        case Routine::Phase::FixedStep: fixedWaits_.push_back(MakeEntry(record, 0)); break;
+        case Routine::Phase::Frame:
+            frameWaits_.push_back(MakeEntry(record, -1.0));
+            break;
+        case Routine::Phase::EndOfFrame:
+            endWaits_.push_back(MakeEntry(record, 0));
+            break;
+        case Routine::Phase::FixedStep:
+            fixedWaits_.push_back(MakeEntry(record, 0));
+            break;
     }
 }
 
 bool RoutineScheduler::WaitJoin(uint32_t record, RoutineHandle target) {
-    if (!IsRunning(target) || target.index == record) return false;
+    if (!IsRunning(target) || target.index == record)
+        return false;
     rec(target.index).joiners.push_back({record, rec(record).generation});
     return true;
 }
@@ -202,7 +234,8 @@ void RoutineScheduler::ResumeList(std::vector<Entry>& live, std::vector<Entry>& 
     size_t kept = 0;
     for (size_t i = 0; i < scratch.size(); ++i) {
         const Entry e = scratch[i];
-        if (!Valid(e)) continue;
+        if (!Valid(e))
+            continue;
         const bool due = !checkFrame || (e.frame < frame_ && e.until <= time_ + 1e-6);
         if (due) {
             Resume(e.record);
@@ -216,8 +249,14 @@ void RoutineScheduler::ResumeList(std::vector<Entry>& live, std::vector<Entry>& 
     scratch.clear();
 }
 
-void RoutineScheduler::ResumeFrameWaits() { ResumeList(frameWaits_, frameScratch_, true); }
-void RoutineScheduler::ResumeEndOfFrameWaits() { ResumeList(endWaits_, endScratch_, false); }
-void RoutineScheduler::ResumeFixedStepWaits() { ResumeList(fixedWaits_, fixedScratch_, false); }
+void RoutineScheduler::ResumeFrameWaits() {
+    ResumeList(frameWaits_, frameScratch_, true);
+}
+void RoutineScheduler::ResumeEndOfFrameWaits() {
+    ResumeList(endWaits_, endScratch_, false);
+}
+void RoutineScheduler::ResumeFixedStepWaits() {
+    ResumeList(fixedWaits_, fixedScratch_, false);
+}
 
 }  // namespace sf

@@ -11,7 +11,8 @@ namespace sf {
 /// kept in lists that keep their capacity, so steady play allocates nothing here.
 class RoutineScheduler {
 public:
-    RoutineScheduler() = default;
+    /// Makes the records and the wait lists of a busy match up front.
+    RoutineScheduler();
     ~RoutineScheduler();
     RoutineScheduler(const RoutineScheduler&) = delete;
     RoutineScheduler& operator=(const RoutineScheduler&) = delete;
@@ -65,6 +66,13 @@ private:
         double until;
     };
 
+    /// Records and waits made room for up front; beyond, the table and lists grow and keep
+    /// their room.
+    static constexpr size_t kRecordsUpFront = 256;
+    static constexpr size_t kWaitsUpFront = 256;
+    /// Joiners a new record has room for.
+    static constexpr size_t kJoinersUpFront = 2;
+
     uint32_t Allocate(Component* owner, Routine::Handle h, uint32_t parent);
     void Resume(uint32_t index);
     void Free(uint32_t index, bool completed);
@@ -83,7 +91,6 @@ private:
     std::vector<Entry> frameWaits_, frameScratch_;
     std::vector<Entry> endWaits_, endScratch_;
     std::vector<Entry> fixedWaits_, fixedScratch_;
-    std::vector<RoutineHandle> joinScratch_;
     uint64_t frame_ = 0;
     double time_ = 0;
 };

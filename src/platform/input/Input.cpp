@@ -35,6 +35,9 @@ Overloaded(F...) -> Overloaded<F...>;  // clang before 17 deduces no aggregates 
 }  // namespace
 
 Input::Input(InputBindings bindings) {
+    // Room for the events of a busy frame, so injecting and polling do not allocate in play.
+    queued_.reserve(64);
+    events_.reserve(64);
     SetBindings(std::move(bindings));
 }
 

@@ -2,6 +2,8 @@
 
 #include <btBulletCollisionCommon.h>
 
+#include <vector>
+
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
@@ -10,15 +12,49 @@
 #include "platform/physics/detail/BulletMath.h"
 
 namespace sf {
+namespace {
+// Colliders of this thread still to be prepared, by handles that read null once a collider is
+// gone (plain ones: a clone under way must not track them as it tracks copied references).
+thread_local std::vector<WeakHandle<Collider>> pending;
+}  // namespace
 
-Collider::Collider() = default;
+Collider::Collider() {
+    pending.emplace_back(this);
+}
 
 Collider::Collider(const Collider& other)
     : Component(other),
       center_(other.center_),
       isTrigger_(other.isTrigger_),
       friction_(other.friction_),
-      bounciness_(other.bounciness_) {}
+      bounciness_(other.bounciness_) {
+    pending.emplace_back(this);
+}
+
+bool Collider::PreparePending() {
+    if (pending.empty())
+        return false;
+    for (const WeakHandle<Collider>& handle : pending) {
+        Collider* c = handle.get();
+        if (!c || !c->node())
+            continue;
+        if (!c->ownedObject_)
+            c->ownedObject_ = std::make_unique<btCollisionObject>();
+        c->EnsureShape();
+    }
+    pending.clear();
+    return true;
+}
+
+void Collider::EnsureShape() {
+    const glm::vec3 scale = glm::abs(node()->lossyScale());
+    if (shape_ && !shapeStale_ && scale == shapeScale_)
+        return;
+    shape_.reset(CreateShape(scale));
+    shape_->setUserPointer(this);
+    shapeScale_ = scale;
+    shapeStale_ = false;
+}
 
 Collider::~Collider() {
     if (world_)
@@ -76,6 +112,7 @@ void Collider::OnTransformParentChanged() {
 }
 
 void Collider::ShapeChanged() {
+    shapeStale_ = true;
     if (!world_)
         return;
     world_->UnplaceCollider(*this);

@@ -66,6 +66,13 @@ private:
 
     /// World pose of the shape's origin for a node pose.
     void ShapePose(glm::vec3& position, glm::quat& rotation) const;
+    /// Makes the shape for the node's scale now, unless the one there is still right.
+    void EnsureShape();
+    /// Colliders made on this thread since the last call get their Bullet object and shape
+    /// now: pooled copies switched on for the first time in play (a hit volume at its first
+    /// swing) then find them made. The physics world calls it before each step. Returns
+    /// whether there were any.
+    static bool PreparePending();
     /// Moves the collider's own object to its node when the node moved; true if it did.
     bool SyncStandalone();
 
@@ -80,8 +87,14 @@ private:
     Rigidbody* body_ = nullptr;  // attached body, null = static
     int childIndex_ = -1;        // index in the body's compound, -1 = own object
     int layer_ = 0;              // the layer it was added with
+    bool placed_ = false;        // in its body's shape or in the world with its own object
+    // The shape and the own object are made once and kept while the collider is switched off;
+    // the shape is made again only when its settings or the node's scale changed.
     std::unique_ptr<btCollisionShape> shape_;
-    std::unique_ptr<btCollisionObject> object_;  // own object (static or trigger)
+    glm::vec3 shapeScale_{0.0f};  // the node's scale the shape was made for
+    bool shapeStale_ = true;      // a shape setting changed since the shape was made
+    std::unique_ptr<btCollisionObject> ownedObject_;
+    btCollisionObject* object_ = nullptr;  // own object (static or trigger) while in the world
     glm::vec3 syncedPosition_{0.0f};
     glm::quat syncedRotation_{1.0f, 0.0f, 0.0f, 0.0f};
 };

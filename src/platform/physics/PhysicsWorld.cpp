@@ -8,6 +8,7 @@
 #include "platform/core/Node.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/physics/detail/BulletAllocator.h"
 #include "platform/physics/detail/BulletMath.h"
 #include "platform/physics/detail/WorldImpl.h"
 
@@ -60,13 +61,14 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy
 
 // ---- Life -------------------------------------------------------------------------------------
 
-PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
+// The allocator goes in before Bullet allocates anything.
+PhysicsWorld::PhysicsWorld() : impl_((detail::InstallBulletAllocator(), std::make_unique<Impl>())) {
     layers_ = LayerMask::Table();
     Init();
 }
 
 PhysicsWorld::PhysicsWorld(const std::filesystem::path& dataFolder)
-    : impl_(std::make_unique<Impl>()) {
+    : impl_((detail::InstallBulletAllocator(), std::make_unique<Impl>())) {
     LayerMask::LoadTable(dataFolder);
     layers_ = LayerMask::Table();
     Init();
@@ -77,6 +79,10 @@ void PhysicsWorld::Init() {
     impl_->world.getPairCache()->setOverlapFilterCallback(&impl_->filter);
     // Static objects never move by themselves; the ones we move get their bounds updated then.
     impl_->world.setForceUpdateAllAabbs(false);
+    // The broadphase sizes its ray stack on the first ray; give it that room now.
+    auto& rayStacks = impl_->broadphase.m_rayTestStacks;
+    if (const int thread = static_cast<int>(btGetCurrentThreadIndex()); thread < rayStacks.size())
+        rayStacks[thread].reserve(btDbvt::DOUBLE_STACKSIZE);
     slots_.push_back(nullptr);  // slot 0 means "not in the world"
 }
 
@@ -127,9 +133,10 @@ void PhysicsWorld::AddBody(Rigidbody& body) {
     if (body.inWorld())
         return;
     body.Create(*this);
-    impl_->world.addRigidBody(body.body_.get(), body.filterGroup(), body.filterMask());
+    impl_->world.addRigidBody(body.body_, body.filterGroup(), body.filterMask());
     body.ApplySettings();
     bodies_.push_back(&body);
+    MakeRoom();
     // Colliders already in the world below this node now belong to it.
     const Node* bodyNode = body.node();
     for (size_t i = 1; i < slots_.size(); ++i) {
@@ -146,25 +153,59 @@ void PhysicsWorld::AddBody(Rigidbody& body) {
 void PhysicsWorld::RemoveBody(Rigidbody& body) {
     if (!body.inWorld())
         return;
-    impl_->world.removeRigidBody(body.body_.get());
+    impl_->world.removeRigidBody(body.body_);
     std::erase(bodies_, &body);
-    // Its colliders fall back to the next body up, or become static.
-    std::vector<Collider*> affected;
-    for (size_t i = 1; i < slots_.size(); ++i)
-        if (Collider* c = slots_[i]; c && c->body_ == &body)
-            affected.push_back(c);
-    for (Collider* c : affected) {
-        if (c->object_) {
-            impl_->world.removeCollisionObject(c->object_.get());
-            c->object_.reset();
-            std::erase(standalone_, c);
-        }
+    // Its colliders fall back to the next body up, or become static: first all of them leave
+    // the body, then, with the body gone, each is placed again.
+    for (size_t i = 1; i < slots_.size(); ++i) {
+        Collider* c = slots_[i];
+        if (!c || c->body_ != &body)
+            continue;
+        if (c->object_)
+            RemoveOwnObject(*c);
         c->childIndex_ = -1;
         c->body_ = nullptr;
+        c->placed_ = false;
     }
-    body.Destroy();
-    for (Collider* c : affected)
-        PlaceCollider(*c);
+    body.Leave();
+    for (size_t i = 1; i < slots_.size(); ++i)
+        if (Collider* c = slots_[i]; c && !c->placed_)
+            PlaceCollider(*c);
+}
+
+void PhysicsWorld::MakeRoom() {
+    // Twice what there is, so what joins in play (shots, hit volumes, pooled effects) and the
+    // pairs they touch find room too. Bullet's own working arrays grow to the most objects,
+    // bodies and contacts seen at once; a new high in the middle of a match would allocate.
+    const size_t objectsBefore = colliderRoom_ + bodyRoom_;
+    if (slots_.size() > colliderRoom_) {
+        colliderRoom_ = std::max<size_t>(2 * slots_.size(), 64);
+        slots_.reserve(colliderRoom_);
+        freeSlots_.reserve(colliderRoom_);
+        standalone_.reserve(colliderRoom_);
+        contacts_.Reserve(2 * colliderRoom_);
+    }
+    if (bodies_.size() > bodyRoom_) {
+        bodyRoom_ = std::max<size_t>(2 * bodies_.size(), 32);
+        bodies_.reserve(bodyRoom_);
+        impl_->solver.Reserve(static_cast<int>(bodyRoom_),
+                              static_cast<int>(bodyRoom_ * kSolverContactsPerBody));
+        impl_->world.getNonStaticRigidBodies().reserve(static_cast<int>(bodyRoom_));
+    }
+    const size_t objects = colliderRoom_ + bodyRoom_;
+    if (objects == objectsBefore)
+        return;
+    // Per object in the world: an entry in its list and in the island finder's table.
+    impl_->world.getCollisionObjectArray().reserve(static_cast<int>(objects));
+    impl_->world.getSimulationIslandManager()->getUnionFind().allocate(static_cast<int>(objects));
+    KeepBulletBlocks();
+}
+
+void PhysicsWorld::KeepBulletBlocks() {
+    // Per object that may join: a broadphase proxy, and a leaf with its parent in the tree.
+    const size_t objects = colliderRoom_ + bodyRoom_;
+    detail::KeepFreeBulletBlocks(sizeof(btDbvtProxy), 16, objects);
+    detail::KeepFreeBulletBlocks(sizeof(btDbvtNode), 16, 2 * objects);
 }
 
 void PhysicsWorld::AddCollider(Collider& collider) {
@@ -178,6 +219,7 @@ void PhysicsWorld::AddCollider(Collider& collider) {
     } else {
         slot = static_cast<uint32_t>(slots_.size());
         slots_.push_back(&collider);
+        MakeRoom();
     }
     collider.slot_ = slot;
     collider.world_ = this;
@@ -194,7 +236,6 @@ void PhysicsWorld::RemoveCollider(Collider& collider) {
     freeSlots_.push_back(collider.slot_);
     collider.slot_ = 0;
     collider.world_ = nullptr;
-    collider.shape_.reset();
     --colliderCount_;
 }
 
@@ -208,8 +249,8 @@ void PhysicsWorld::ColliderReparented(Collider& c) {
 void PhysicsWorld::PlaceCollider(Collider& c) {
     Rigidbody* body = FindBodyFor(c);
     c.layer_ = LayerOf(c);
-    c.shape_.reset(c.CreateShape(glm::abs(c.node()->lossyScale())));
-    c.shape_->setUserPointer(&c);
+    c.EnsureShape();
+    c.placed_ = true;
     if (body && !c.isTrigger()) {
         c.body_ = body;
         body->colliders_.push_back(&c);
@@ -219,7 +260,14 @@ void PhysicsWorld::PlaceCollider(Collider& c) {
     // An object of its own: static, or a trigger following its node.
     c.body_ = c.isTrigger() ? body : nullptr;
     c.childIndex_ = -1;
-    c.object_ = std::make_unique<btCollisionObject>();
+    if (c.ownedObject_) {
+        // Renewed in place: the state of a new object without asking the allocator again.
+        c.ownedObject_->~btCollisionObject();
+        new (c.ownedObject_.get()) btCollisionObject();
+    } else {
+        c.ownedObject_ = std::make_unique<btCollisionObject>();
+    }
+    c.object_ = c.ownedObject_.get();
     btCollisionObject& o = *c.object_;
     o.setCollisionShape(c.shape_.get());
     o.setUserPointer(&c);
@@ -240,11 +288,15 @@ void PhysicsWorld::PlaceCollider(Collider& c) {
     standalone_.push_back(&c);
 }
 
+void PhysicsWorld::RemoveOwnObject(Collider& c) {
+    impl_->world.removeCollisionObject(c.object_);
+    c.object_ = nullptr;
+    std::erase(standalone_, &c);
+}
+
 void PhysicsWorld::UnplaceCollider(Collider& c) {
     if (c.object_) {
-        impl_->world.removeCollisionObject(c.object_.get());
-        c.object_.reset();
-        std::erase(standalone_, &c);
+        RemoveOwnObject(c);
     } else if (c.body_ && c.childIndex_ >= 0) {
         Rigidbody& body = *c.body_;
         std::erase(body.colliders_, &c);
@@ -253,11 +305,14 @@ void PhysicsWorld::UnplaceCollider(Collider& c) {
     }
     c.body_ = nullptr;
     c.childIndex_ = -1;
+    c.placed_ = false;
 }
 
 // ---- Stepping ---------------------------------------------------------------------------------
 
 void PhysicsWorld::SyncTransforms() {
+    if (Collider::PreparePending())  // their shapes may have taken blocks kept for objects
+        KeepBulletBlocks();
     btDiscreteDynamicsWorld& w = impl_->world;
     // Colliders whose node moved to another layer (nodes say nothing when it happens).
     for (size_t i = 1; i < slots_.size(); ++i) {
@@ -271,7 +326,7 @@ void PhysicsWorld::SyncTransforms() {
         b->SyncFromNode();
     for (Collider* c : standalone_)
         if (c->SyncStandalone())
-            w.updateSingleAabb(c->object_.get());
+            w.updateSingleAabb(c->object_);
 }
 
 void PhysicsWorld::FixedStep(float dt) {
@@ -285,6 +340,16 @@ void PhysicsWorld::FixedStep(float dt) {
         b->PostStep();
     GatherTouches();
     DeliverEnters();
+}
+
+void PhysicsWorld::SetMeasureBulletTime(bool on) {
+    btDiscreteDynamicsWorld& w = impl_->world;
+    w.setInternalTickCallback(on ? Impl::BeforeStep : nullptr, impl_.get(), /*isPreTick=*/true);
+    w.setInternalTickCallback(on ? Impl::AfterStep : nullptr, impl_.get(), /*isPreTick=*/false);
+}
+
+double PhysicsWorld::bulletSeconds() const {
+    return impl_->bulletSeconds;
 }
 
 void PhysicsWorld::GatherTouches() {
@@ -305,8 +370,8 @@ void PhysicsWorld::GatherTouches() {
         // manifold keeps its last points: a body teleported away would still "touch".
         const btBroadphaseProxy* pa = a->getBroadphaseHandle();
         const btBroadphaseProxy* pb = b->getBroadphaseHandle();
-        if (pa && pb && !TestAabbAgainstAabb2(pa->m_aabbMin, pa->m_aabbMax, pb->m_aabbMin,
-                                              pb->m_aabbMax))
+        if (pa && pb &&
+            !TestAabbAgainstAabb2(pa->m_aabbMin, pa->m_aabbMax, pb->m_aabbMin, pb->m_aabbMax))
             continue;
         for (int j = 0; j < points; ++j) {
             const btManifoldPoint& p = m->getContactPoint(j);

@@ -80,6 +80,12 @@ public:
     size_t touchingPairCount() const { return contacts_.touching().size(); }
     bool IsTouching(const Collider& a, const Collider& b) const;
 
+    /// Benchmarks: while on, the time Bullet spends inside each of its steps (from its pre-tick
+    /// to its tick callback: collisions, solver, integration) is added up.
+    void SetMeasureBulletTime(bool on);
+    /// Seconds spent inside Bullet's steps while measuring.
+    double bulletSeconds() const;
+
 private:
     friend class Collider;
     friend class Rigidbody;
@@ -94,6 +100,8 @@ private:
     /// Puts the collider where it belongs now (its body's shape or its own object).
     void PlaceCollider(Collider& collider);
     void UnplaceCollider(Collider& collider);
+    /// Takes the collider's own object out of the world (the object is kept).
+    void RemoveOwnObject(Collider& collider);
     /// The collider's node or an ancestor got a new parent: it may belong to another body now.
     void ColliderReparented(Collider& collider);
     Rigidbody* FindBodyFor(const Collider& collider) const;
@@ -110,6 +118,16 @@ private:
     glm::vec3 gravity_{0.0f, -9.81f, 0.0f};
     uint64_t stepCount_ = 0;
     bool aabbsStale_ = false;  // bodies moved by a step since the broadphase last looked
+
+    /// Contact points per body the solver has room for up front.
+    static constexpr size_t kSolverContactsPerBody = 8;
+    /// Room in our lists and Bullet's working arrays for twice the colliders and bodies there
+    /// are, made as they join, so play itself does not allocate.
+    void MakeRoom();
+    /// Free blocks for the Bullet objects of everything that may join the world.
+    void KeepBulletBlocks();
+    size_t colliderRoom_ = 0;
+    size_t bodyRoom_ = 0;
 
     std::vector<Rigidbody*> bodies_;
     std::vector<Collider*> standalone_;  // colliders with an object of their own

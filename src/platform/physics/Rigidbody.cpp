@@ -29,7 +29,11 @@ float BulletDamping(float drag, float dt) {
 }
 }  // namespace
 
-Rigidbody::Rigidbody() = default;
+// The Bullet body is made with the component (and renewed in place when it joins the world),
+// so a pooled copy switched on for the first time in play does not allocate.
+Rigidbody::Rigidbody() {
+    MakeBulletBody();
+}
 
 Rigidbody::Rigidbody(const Rigidbody& other)
     : Component(other),
@@ -39,7 +43,16 @@ Rigidbody::Rigidbody(const Rigidbody& other)
       angularDrag_(other.angularDrag_),
       useGravity_(other.useGravity_),
       isKinematic_(other.isKinematic_),
-      freeze_{other.freeze_[0], other.freeze_[1], other.freeze_[2]} {}
+      freeze_{other.freeze_[0], other.freeze_[1], other.freeze_[2]} {
+    MakeBulletBody();
+}
+
+void Rigidbody::MakeBulletBody() {
+    compound_ = std::make_unique<btCompoundShape>(/*enableDynamicAabbTree=*/false, 0);
+    ownedBody_ = std::make_unique<btRigidBody>(
+        btRigidBody::btRigidBodyConstructionInfo(mass_, nullptr, compound_.get()));
+    colliders_.reserve(4);  // parts joining later (a shield) find room
+}
 
 Rigidbody::~Rigidbody() {
     if (world_)
@@ -221,9 +234,11 @@ void Rigidbody::OnDisable() {
 
 void Rigidbody::Create(PhysicsWorld& world) {
     world_ = &world;
-    compound_ = std::make_unique<btCompoundShape>(/*enableDynamicAabbTree=*/false, 0);
+    // Renewed in place: the state of a new body without asking the allocator again.
     btRigidBody::btRigidBodyConstructionInfo info(mass_, nullptr, compound_.get());
-    body_ = std::make_unique<btRigidBody>(info);
+    ownedBody_->~btRigidBody();
+    new (ownedBody_.get()) btRigidBody(info);
+    body_ = ownedBody_.get();
     body_->setUserPointer(this);
     body_->setUserIndex(detail::kBodyObject);
     syncedPosition_ = node()->position();
@@ -237,10 +252,11 @@ void Rigidbody::Create(PhysicsWorld& world) {
     RebuildShape();
 }
 
-void Rigidbody::Destroy() {
-    body_.reset();
-    compound_.reset();
+void Rigidbody::Leave() {
+    body_ = nullptr;
     colliders_.clear();
+    while (compound_->getNumChildShapes() > 0)
+        compound_->removeChildShapeByIndex(compound_->getNumChildShapes() - 1);
     world_ = nullptr;
 }
 
@@ -350,7 +366,7 @@ void Rigidbody::RebuildShape() {
         proxy->m_collisionFilterMask != filterMask()) {
         Readd();
     } else {
-        world_->impl_->world.updateSingleAabb(body_.get());
+        world_->impl_->world.updateSingleAabb(body_);
     }
 }
 
@@ -367,9 +383,9 @@ void Rigidbody::NodePose(const btTransform& body, glm::vec3& position, glm::quat
 
 void Rigidbody::Readd() {
     btDiscreteDynamicsWorld& w = world_->impl_->world;
-    w.removeRigidBody(body_.get());
+    w.removeRigidBody(body_);
     ApplySettings();
-    w.addRigidBody(body_.get(), filterGroup(), filterMask());
+    w.addRigidBody(body_, filterGroup(), filterMask());
     // addRigidBody puts bodies that look static to sleep and resets gravity; settle both.
     ApplySettings();
     if (!isKinematic_)
@@ -385,7 +401,7 @@ void Rigidbody::Teleport(const glm::vec3& position, const glm::quat& rotation) {
         body_->setCenterOfMassTransform(t);
         body_->activate(true);
     }
-    world_->impl_->world.updateSingleAabb(body_.get());
+    world_->impl_->world.updateSingleAabb(body_);
 }
 
 bool Rigidbody::SyncFromNode() {

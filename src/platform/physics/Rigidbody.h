@@ -95,8 +95,11 @@ public:
 private:
     friend class PhysicsWorld;
 
+    void MakeBulletBody();
+    /// Renews the Bullet body, fresh as new, for the node's pose now.
     void Create(PhysicsWorld& world);
-    void Destroy();
+    /// Out of the world; the Bullet body and shape are kept for the next time.
+    void Leave();
     /// Mass, inertia, damping, gravity, rotation locks and flags onto the Bullet body.
     void ApplySettings();
     /// Remakes the compound from colliders_ (child poses relative to the node now).
@@ -125,7 +128,8 @@ private:
     // Run-time state while in the physics world.
     PhysicsWorld* world_ = nullptr;
     std::unique_ptr<btCompoundShape> compound_;
-    std::unique_ptr<btRigidBody> body_;
+    std::unique_ptr<btRigidBody> ownedBody_;  // made with the component, kept out of the world
+    btRigidBody* body_ = nullptr;             // the body while it is in the world
     std::vector<Collider*> colliders_;
     glm::vec3 inertia_{0.0f};
     // Pose of the body's origin in the node's space: its one collider's centre, else the node.

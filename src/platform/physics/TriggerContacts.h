@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -17,6 +18,12 @@ public:
     static uint32_t First(Key k) { return static_cast<uint32_t>(k >> 32); }
     static uint32_t Second(Key k) { return static_cast<uint32_t>(k & 0xFFFFFFFFu); }
 
+    /// Room for `pairs` touching pairs.
+    void Reserve(size_t pairs) {
+        previous_.reserve(pairs);
+        current_.reserve(pairs);
+        entered_.reserve(pairs);
+    }
     /// Starts gathering the pairs touching in this step.
     void Begin() { current_.clear(); }
     /// A pair touching in this step (any order, duplicates allowed).

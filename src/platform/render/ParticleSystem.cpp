@@ -34,6 +34,21 @@ glm::vec3 InCone(Random& r, const glm::vec3& axis, float angleDeg) {
 
 }  // namespace
 
+ParticleSystem::ParticleSystem(const ParticleSystem& other)
+    : RenderComponent(other), ParticleSettings(other) {
+    ReserveParticles();
+}
+
+void ParticleSystem::ReserveParticles() {
+    // Beyond a bound a very large authored maximum grows the list as it fills instead.
+    constexpr int kReserveLimit = 4096;
+    state_.particles.reserve(static_cast<size_t>(std::clamp(maxParticles, 0, kReserveLimit)));
+}
+
+void ParticleSystem::Awake() {
+    ReserveParticles();  // a system made in place rather than copied
+}
+
 void ParticleSystem::Play() {
     // Seeded per play from the seed, the play count and where it plays, so pooled copies of
     // one effect differ while every run repeats exactly.

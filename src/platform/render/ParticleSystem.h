@@ -18,27 +18,8 @@ struct ParticleBurst {
     int count = 10;
 };
 
-/// Camera-facing particles simulated in world space on the frame time, in the component's
-/// update, also in a headless run: whether a system plays is game state, not drawing.
-///
-/// A system plays from Play until its emission has ended (the duration of a non-looping
-/// system ran out, or Stop) and its last particle has died. Random values come from its own
-/// generator, so effects never disturb the game's shared random sequence.
-class ParticleSystem final : public RenderComponent {
-public:
-    SF_COMPONENT(ParticleSystem)
-    RenderKind renderKind() const override { return RenderKind::Particles; }
-
-    struct Particle {
-        glm::vec3 position;
-        glm::vec3 velocity;
-        float age;       ///< seconds
-        float lifetime;  ///< seconds
-        float size;      ///< start size, metres
-        float spin;      ///< rotation speed, radians per second
-        float rotation;  ///< radians
-    };
-
+/// What a particle system is authored with; a copy of the system takes these over.
+struct ParticleSettings {
     // Cycle.
     /// Length of one emission cycle, seconds.
     float duration = 1.0f;
@@ -76,6 +57,35 @@ public:
     /// Deactivates the node once the system has finished playing (pooled effects).
     bool deactivateWhenFinished = false;
     uint32_t seed = 1;
+};
+
+/// Camera-facing particles simulated in world space on the frame time, in the component's
+/// update, also in a headless run: whether a system plays is game state, not drawing.
+///
+/// A system plays from Play until its emission has ended (the duration of a non-looping
+/// system ran out, or Stop) and its last particle has died. Random values come from its own
+/// generator, so effects never disturb the game's shared random sequence.
+///
+/// The particle list has room for `maxParticles` from the moment the system wakes or is
+/// copied (pooled effects are copies made up front), so emitting never allocates in play.
+class ParticleSystem final : public RenderComponent, public ParticleSettings {
+public:
+    SF_COMPONENT(ParticleSystem)
+    RenderKind renderKind() const override { return RenderKind::Particles; }
+
+    struct Particle {
+        glm::vec3 position;
+        glm::vec3 velocity;
+        float age;       ///< seconds
+        float lifetime;  ///< seconds
+        float size;      ///< start size, metres
+        float spin;      ///< rotation speed, radians per second
+        float rotation;  ///< radians
+    };
+
+    ParticleSystem() = default;
+    /// The settings; the copy starts stopped and empty.
+    ParticleSystem(const ParticleSystem& other);
 
     /// Starts a new cycle from its beginning (also when already playing; living particles stay).
     void Play();
@@ -94,11 +104,12 @@ public:
     /// Advances the simulation; the update hook calls it with the frame time.
     void Simulate(float deltaTime);
 
+    void Awake() override;
     void OnEnable() override;
     void Update() override;
 
 private:
-    // Run-time state; a copy of the component starts fresh.
+    // Run-time state; a copy starts fresh.
     struct State {
         std::vector<Particle> particles;
         Random random{1};
@@ -113,6 +124,7 @@ private:
 
     void Spawn();
     void EmitBursts(float from, float to);
+    void ReserveParticles();
     FreshOnCopy<State> state_;
 };
 

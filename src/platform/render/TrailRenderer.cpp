@@ -1,6 +1,7 @@
 #include "platform/render/TrailRenderer.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <glm/geometric.hpp>
 
@@ -8,6 +9,21 @@
 #include "platform/core/Node.h"
 
 namespace sf {
+
+TrailRenderer::TrailRenderer(const TrailRenderer& other)
+    : RenderComponent(other), TrailSettings(other) {
+    ReservePoints();
+}
+
+void TrailRenderer::ReservePoints() {
+    // Points live `time` seconds, at most one a frame, plus the live head; a very long trail
+    // grows its list as it fills instead.
+    constexpr double kFramesPerSecond = 60.0;
+    constexpr double kReserveLimit = 4096.0;
+    const double points =
+        std::clamp(static_cast<double>(time) * kFramesPerSecond, 0.0, kReserveLimit);
+    state_.points.reserve(static_cast<size_t>(std::ceil(points)) + 2);
+}
 
 void TrailRenderer::Record(const glm::vec3& position, double now) {
     auto& pts = state_.points;

@@ -21,6 +21,10 @@ public:
     std::vector<sf::Ref<sf::Collider>> attacked;  ///< bodies hit in the current window
     sf::Ref<sf::Collider> attacker;               ///< the own runner's body, never hit
 
+    Attacker();
+    /// Copies the settings; the copy's list of hits is empty but has its room.
+    Attacker(const Attacker& other);
+
     /// Sets the own body.
     void Init(sf::Collider* collider);
     /// Starts a new window: nobody has been hit yet.
@@ -34,5 +38,9 @@ public:
                                   const glm::vec3& fallback);
 
 private:
+    /// Hits a window has room for before its list grows (volumes are copies made up front and
+    /// woken by their first swing).
+    static constexpr size_t kHitRoom = 16;
+
     bool HasAttacked(const sf::Collider& collider) const;
 };

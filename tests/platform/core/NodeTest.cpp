@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
 #include "TestEngine.h"
@@ -47,6 +52,127 @@ TEST_F(NodeTest, ReparentingKeepsTheWorldPose) {
     a->SetParent(nullptr, false);  // keeps local values instead
     ExpectVec(a->position(), a->localPosition());
     EXPECT_EQ(engine.activeScene()->rootCount(), 2u);
+}
+
+/// The world pose worked out from the local values alone, walking up the parents.
+struct Reference {
+    glm::mat4 world{1.0f};
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 scale{1.0f};
+};
+Reference ReferencePose(const sf::Node& n) {
+    Reference r;
+    for (const sf::Node* a = &n; a; a = a->parent()) {
+        const glm::mat4 local = glm::translate(glm::mat4(1.0f), a->localPosition()) *
+                                glm::mat4_cast(a->localRotation()) *
+                                glm::scale(glm::mat4(1.0f), a->localScale());
+        r.world = local * r.world;
+        r.rotation = a->localRotation() * r.rotation;
+        r.scale = a->localScale() * r.scale;
+    }
+    return r;
+}
+
+TEST_F(NodeTest, KeptWorldPosesFollowEveryChangeAboveThem) {
+    // root > mid > leaf > tip, and a second root; every pose is asked for (and so kept)
+    // before each change, and checked against the local values after it.
+    sf::Node* root = engine.CreateNode("root");
+    sf::Node* mid = engine.CreateNode("mid", root);
+    sf::Node* leaf = engine.CreateNode("leaf", mid);
+    sf::Node* tip = engine.CreateNode("tip", leaf);
+    sf::Node* other = engine.CreateNode("other");
+    other->SetPosition({-3, 1, 8});
+    other->SetEulerAngles({0, -60, 10});
+    root->SetPosition({1, 2, 3});
+    mid->SetLocalPosition({0, 0, 2});
+    leaf->SetLocalPosition({1, 0, 0});
+    tip->SetLocalPosition({0, 1, 0});
+    const std::vector<sf::Node*> all = {root, mid, leaf, tip, other};
+
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const std::vector<Change> changes = {
+        {"root moved",
+         [&] {
+             root->SetPosition({4, -1, 0});
+         }},
+        {"root turned",
+         [&] {
+             root->SetEulerAngles({0, 90, 0});
+         }},
+        {"root scaled unevenly",
+         [&] {
+             root->SetLocalScale({2, 1, 0.5f});
+         }},
+        {"mid turned locally",
+         [&] { mid->SetLocalRotation(glm::angleAxis(0.7f, glm::vec3(1, 0, 0))); }},
+        {"mid turned by Euler",
+         [&] {
+             mid->SetLocalEulerAngles({15, 30, 45});
+         }},
+        {"leaf moved in the world",
+         [&] {
+             leaf->SetPosition({5, 5, 5});
+         }},
+        {"leaf turned in the world",
+         [&] { leaf->SetRotation(glm::angleAxis(1.2f, glm::vec3(0, 1, 0))); }},
+        {"leaf set both",
+         [&] {
+             leaf->SetPositionAndRotation({0, 3, 1}, glm::quat(1, 0, 0, 0));
+         }},
+        {"mid translated",
+         [&] {
+             mid->Translate({0, 0, -4});
+         }},
+        {"leaf looks at a point",
+         [&] {
+             leaf->LookAt({10, 0, 10});
+         }},
+        {"leaf under other, world kept", [&] { leaf->SetParent(other); }},
+        {"other moved with leaf under it",
+         [&] {
+             other->SetPosition({0, -2, 0});
+         }},
+        {"leaf back under mid, locals kept", [&] { leaf->SetParent(mid, false); }},
+        {"mid to the root of the scene", [&] { mid->SetParent(nullptr); }},
+        {"mid under tip's old chain again", [&] { mid->SetParent(root); }},
+        {"root to another scene",
+         [&] { engine.MoveNodeToScene(*root, engine.CreateScene("Elsewhere")); }},
+        {"root scaled back",
+         [&] {
+             root->SetLocalScale({1, 1, 1});
+         }},
+    };
+    for (const Change& change : changes) {
+        for (const sf::Node* n : all) {
+            (void)n->position();
+            (void)n->rotation();
+            (void)n->lossyScale();
+        }
+        change.apply();
+        for (const sf::Node* n : all) {
+            SCOPED_TRACE(std::string(change.what) + ", " + n->name());
+            const Reference r = ReferencePose(*n);
+            ExpectVec(n->position(), glm::vec3(r.world[3]));
+            ExpectVec(n->TransformPoint({1, 2, 3}), glm::vec3(r.world * glm::vec4(1, 2, 3, 1)));
+            ExpectVec(n->forward(), glm::normalize(r.rotation) * glm::vec3(0, 0, 1));
+            ExpectVec(n->up(), glm::normalize(r.rotation) * glm::vec3(0, 1, 0));
+            ExpectVec(n->lossyScale(), r.scale);
+            const glm::mat4 m = n->localToWorld();
+            for (int c = 0; c < 4; ++c)
+                ExpectVec(glm::vec3(m[c]), glm::vec3(r.world[c]));
+        }
+    }
+    // A copy keeps poses of its own.
+    sf::Node* copy = engine.Clone(*mid);
+    sf::Node* copiedTip = copy->Find("leaf/tip");
+    ASSERT_NE(copiedTip, nullptr);
+    (void)copiedTip->position();
+    copy->SetPosition({9, 9, 9});
+    ExpectVec(copiedTip->position(), glm::vec3(ReferencePose(*copiedTip).world[3]));
+    ExpectVec(tip->position(), glm::vec3(ReferencePose(*tip).world[3]));
 }
 
 TEST_F(NodeTest, LookAtAndEulerAngles) {

@@ -151,6 +151,8 @@ TEST_F(ParticleSystemTest, ACloneStartsFresh) {
     ASSERT_NE(cps, nullptr);
     EXPECT_EQ(cps->particleCount(), 0);
     EXPECT_EQ(cps->bursts.size(), 1u);
+    EXPECT_GE(cps->particles().capacity(), static_cast<size_t>(cps->maxParticles))
+        << "a pooled copy has room for its particles before it ever plays";
     EXPECT_EQ(ps->particleCount(), 5);
 }
 

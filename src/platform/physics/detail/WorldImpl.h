@@ -1,6 +1,9 @@
 #pragma once
 // The Bullet side of PhysicsWorld. Private to the physics layer.
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 #include <btBulletDynamicsCommon.h>
+
+#include <chrono>
 
 #include "platform/physics/PhysicsWorld.h"
 
@@ -35,15 +38,40 @@ struct PairFilter final : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
 };
 
+/// Bullet's solver, with room made up front in its working arrays: they grow to the largest
+/// batch of bodies and contacts seen, and a new high would otherwise allocate in the middle of
+/// a match.
+struct Solver final : btSequentialImpulseConstraintSolver {
+    void Reserve(int bodies, int contacts) {
+        m_tmpSolverBodyPool.reserve(bodies + 1);
+        m_tmpSolverContactConstraintPool.reserve(contacts);
+        m_tmpSolverContactFrictionConstraintPool.reserve(contacts);  // one per contact point
+        m_orderTmpConstraintPool.reserve(contacts);
+        m_orderFrictionConstraintPool.reserve(contacts);
+    }
+};
+
 }  // namespace detail
 
 struct PhysicsWorld::Impl {
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
+    detail::Solver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
     detail::PairFilter filter;
+    // Bullet's own time, while measured: its tick callbacks bracket each step.
+    std::chrono::steady_clock::time_point tickStart;
+    double bulletSeconds = 0;
+    static void BeforeStep(btDynamicsWorld* w, btScalar) {
+        static_cast<Impl*>(w->getWorldUserInfo())->tickStart = std::chrono::steady_clock::now();
+    }
+    static void AfterStep(btDynamicsWorld* w, btScalar) {
+        auto* impl = static_cast<Impl*>(w->getWorldUserInfo());
+        const std::chrono::duration<double> spent =
+            std::chrono::steady_clock::now() - impl->tickStart;
+        impl->bulletSeconds += spent.count();
+    }
 };
 
 }  // namespace sf

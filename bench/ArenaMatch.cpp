@@ -1,0 +1,56 @@
+#include "ArenaMatch.h"
+
+#include <string>
+
+#include "app/HeadlessMatch.h"
+#include "match/EnemyManager.h"
+#include "match/GameDifficultyData.h"
+#include "match/Ingame.h"
+#include "platform/core/Engine.h"
+
+namespace bench {
+namespace {
+
+std::shared_ptr<GameDifficultyData> ArenaStage(int runners) {
+    using ET = EnemyManager::EnemyType;
+    auto stage = std::make_shared<GameDifficultyData>();
+    stage->sceneName = "BenchArena";
+    stage->gameTime = 400.0f;
+    stage->aggresion = 1.5f;
+    stage->reactionDelayMult = 0.8f;
+    stage->persistence = 1.3f;
+    stage->forceFollowPlayerChance = 0.05f;
+    const int ai = runners - 1;
+    for (int k = 0; k < 15; ++k) {
+        const int count = ai / 15 + (k < ai % 15 ? 1 : 0);
+        if (count > 0)
+            stage->enemySpawnDatas.push_back({static_cast<ET>(k), count});
+    }
+    return stage;
+}
+
+}  // namespace
+
+std::unique_ptr<HeadlessMatch> StartArenaMatch(int runners, uint64_t seed) {
+    HeadlessMatch::Settings settings;
+    settings.seed = seed;
+    settings.stageRecord = ArenaStage(runners);
+    auto match = std::make_unique<HeadlessMatch>(settings);
+    std::string error;
+    if (!match->Load(error))
+        return nullptr;
+    Ingame& ingame = *match->ingame();
+    sf::Engine& e = match->engine();
+    while (!ingame.IsState(Ingame::GameState::StartGreenLight) && e.time() < 60.0)
+        e.Frame();
+    e.RunFor(1.0f);
+    return match;
+}
+
+bool Finished(const HeadlessMatch& match) {
+    const Ingame& ingame = *match.ingame();
+    return ingame.IsState(Ingame::GameState::GameClear) ||
+           ingame.IsState(Ingame::GameState::GameOver);
+}
+
+}  // namespace bench
