@@ -14,12 +14,15 @@
 #include "match/MatchStateHash.h"
 #include "match/bot/PlayerBot.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
 #include "platform/input/Input.h"
 #include "runners/Player.h"
 
 namespace {
 /// Time allowed beyond the stage time: the ready phase, the countdown and the result delay.
 constexpr float kFrameBoundMargin = 30.0f;
+/// Game time allowed for the cover to close and the course to load.
+constexpr float kEnterTime = 30.0f;
 }  // namespace
 
 HeadlessMatch::HeadlessMatch(const Settings& settings) : settings_(settings) {
@@ -31,9 +34,8 @@ HeadlessMatch::HeadlessMatch(const Settings& settings) : settings_(settings) {
     s.headless = true;
     engine_ = std::make_unique<sf::Engine>(s);
     AddGameSystems(*engine_);
-    InstallServices(*engine_, settings.profile, servicesError_);
-    engine_->SetActiveScene(engine_->CreateScene("Main"));
-    gameManager_ = engine_->CreateNode("GameManager")->AddComponent<GameManager>();
+    if (InstallServices(*engine_, settings.profile, servicesError_))
+        gameManager_ = LoadMainScene(*engine_, mainError_);
 }
 
 HeadlessMatch::HeadlessMatch(int stage, uint64_t seed)
@@ -56,9 +58,27 @@ HeadlessMatch::Settings HeadlessMatch::Settings::Replaying(std::shared_ptr<const
 
 HeadlessMatch::~HeadlessMatch() = default;
 
+bool HeadlessMatch::Step() {
+    if (playback_) {
+        const std::optional<float> frameTime = playback_->NextFrame();
+        if (!frameTime)
+            return false;
+        engine_->Step(*frameTime);
+    } else {
+        engine_->Frame();
+    }
+    if (recorder_)
+        recorder_->EndFrame();
+    return true;
+}
+
 bool HeadlessMatch::Load(std::string& error) {
     if (!servicesError_.empty()) {
         error = servicesError_;
+        return false;
+    }
+    if (!gameManager_) {
+        error = mainError_;
         return false;
     }
     if (settings_.stageRecord) {
@@ -75,28 +95,48 @@ bool HeadlessMatch::Load(std::string& error) {
         }
         gameManager_->SetCurrentModel(model);
     }
-    LoadedStage loaded;
-    const bool ok = LoadMatchStage(*engine_, *gameManager_, settings_.stage, settings_.courseText,
-                                   loaded, error);
-    course_ = loaded.course;
-    ingame_ = loaded.match;
-    if (!ok)
-        return false;
-    gameTime_ = loaded.record->gameTime;
-    if (settings_.bot) {
-        bot_ = engine_->CreateNode("PlayerBot")->AddComponent<PlayerBot>();
-        // The bot's own generator: its choices never shift the game's shared sequence.
-        bot_->Setup(ingame_, settings_.seed * 7919u + 17u);
-    }
-    sf::Input& input = *engine_->GetSystem<sf::Input>();
+    sf::Engine& e = *engine_;
+    // A recording starts with the run's first frame, the way down the road to the match
+    // included; so does a replay.
+    sf::Input& input = *e.GetSystem<sf::Input>();
     if (settings_.replay)
-        playback_ = std::make_unique<ReplayPlayback>(input, *ingame_, *settings_.replay);
+        playback_ = std::make_unique<ReplayPlayback>(input, *settings_.replay);
+    if (!StartStage(*gameManager_, settings_.stage, error))
+        return false;
+    const GameDifficultyData& record = *gameManager_->GetCurrentDifficultyData();
+    gameTime_ = record.gameTime;
     if (settings_.record) {
         Replay header;
         header.stage = settings_.stage;
         header.seed = settings_.seed;
         header.model = static_cast<int32_t>(gameManager_->GetCurrentModel());
-        recorder_ = std::make_unique<ReplayRecorder>(*engine_, *ingame_, header, frameBound());
+        recorder_ = std::make_unique<ReplayRecorder>(
+            e, header,
+            static_cast<size_t>(std::ceil(kEnterTime / settings_.frameTime)) + frameBound());
+    }
+    const double limit = e.time() + kEnterTime;
+    while (!(course_ = e.GetSceneByName(record.sceneName))) {
+        if (e.time() > limit) {
+            error = "course scene '" + record.sceneName + "' did not load";
+            return false;
+        }
+        if (!Step()) {
+            error =
+                "the recording stops before the course scene '" + record.sceneName + "' has loaded";
+            return false;
+        }
+        if (FindContentError(e, error))
+            return false;
+    }
+    ingame_ = FindMatch(*course_);
+    if (!ingame_) {
+        error = "course scene '" + record.sceneName + "' has no match";
+        return false;
+    }
+    if (settings_.bot) {
+        bot_ = e.CreateNodeIn(*course_, "PlayerBot")->AddComponent<PlayerBot>();
+        // The bot's own generator: its choices never shift the game's shared sequence.
+        bot_->Setup(ingame_, settings_.seed * 7919u + 17u);
     }
     return true;
 }
@@ -143,17 +183,9 @@ MatchResult HeadlessMatch::Run(const std::function<void(const MatchPhase&)>& onP
     // A replay plays as many frames as were recorded, whatever their length.
     const uint64_t bound = playback_ ? UINT64_MAX : frameBound();
     for (uint64_t frame = 0; frame < bound && !ended; ++frame) {
-        if (playback_) {
-            const std::optional<float> frameTime = playback_->NextFrame();
-            if (!frameTime)
-                break;
-            e.Step(*frameTime);
-        } else {
-            e.Frame();
-        }
+        if (!Step())
+            break;
         ++result.frames;
-        if (recorder_)
-            recorder_->EndFrame();
         const bool final = match.IsState(Ingame::GameState::GameClear) ||
                            match.IsState(Ingame::GameState::GameOver);
         if (final && resultTime < 0) {

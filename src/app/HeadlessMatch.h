@@ -42,8 +42,9 @@ struct MatchResult {
 };
 
 /// A match of one stage in a world of its own, headless, with a fixed frame time and a seeded
-/// generator, the player's runner steered by the bot through the input system. The world lives
-/// on the thread that makes it.
+/// generator, the player's runner steered by the bot through the input system. The world is
+/// the game's own: the main scene, and the stage's course entered down the road
+/// (GameManager::StartGame, behind the transition cover). It lives on the thread that makes it.
 class HeadlessMatch {
 public:
     struct Settings {
@@ -53,16 +54,14 @@ public:
         bool bot = true;  ///< false: nobody steers (tests that drive the input themselves)
         /// Plays this record (numbered `stage`) instead of the shipped one (benchmarks).
         std::shared_ptr<const GameDifficultyData> stageRecord;
-        /// The course scene as JSON text instead of the record's scene file.
-        std::string courseText;
         /// The player's profile folder; none keeps the profile in memory, untouched.
         std::optional<std::filesystem::path> profile;
         /// The model the player's runner wears (a ModelDatabase::ModelType); 0: the profile's.
         int32_t model = 0;
-        /// Records the match (see recorder()).
+        /// Records the run from its first frame (see recorder()).
         bool record = false;
-        /// Plays these recorded controls, frame by frame with their times, instead of the bot;
-        /// the match stops when they run out. Set by Replaying.
+        /// Plays these recorded controls from the first frame, each frame with its time,
+        /// instead of the bot; the match stops when they run out. Set by Replaying.
         std::shared_ptr<const Replay> replay;
 
         /// The settings that play a recorded match again: its stage, seed, model and controls.
@@ -76,8 +75,9 @@ public:
     HeadlessMatch(const HeadlessMatch&) = delete;
     HeadlessMatch& operator=(const HeadlessMatch&) = delete;
 
-    /// Loads the stage's course scene; false with `error` set when the services could not be
-    /// opened or the stage or its course is missing.
+    /// Starts the stage's match and plays frames until its course scene has been loaded;
+    /// false with `error` set when the services could not be opened, content is broken or the
+    /// stage or its course is missing.
     bool Load(std::string& error);
     /// Plays until the match's result event (or the frame bound), reporting each phase.
     MatchResult Run(const std::function<void(const MatchPhase&)>& onPhase = {});
@@ -86,7 +86,7 @@ public:
     Ingame* ingame() const { return ingame_; }
     PlayerBot* bot() const { return bot_; }
     GameManager* gameManager() const { return gameManager_; }
-    /// The recording of the match, with Settings::record, from Load on.
+    /// The recording of the run, with Settings::record, from Load on.
     ReplayRecorder* recorder() const { return recorder_.get(); }
     /// Frames allowed before a match counts as unfinished: the stage time plus a margin.
     uint64_t frameBound() const;
@@ -100,7 +100,12 @@ private:
     PlayerBot* bot_ = nullptr;
     float gameTime_ = 0;
     std::string servicesError_;
+    std::string mainError_;
     // Both listen to the engine's input system, so they go before the engine.
     std::unique_ptr<ReplayRecorder> recorder_;
     std::unique_ptr<ReplayPlayback> playback_;
+
+    /// One frame: the recorded one while a replay plays (false once it has played out), else
+    /// the fixed step; the recording keeps it.
+    bool Step();
 };

@@ -15,11 +15,13 @@
 #include "app/replay/ReplayFile.h"
 #include "app/replay/ReplayPlayback.h"
 #include "app/replay/ReplayRecorder.h"
+#include "framework/SceneController.h"
 #include "match/GameDifficultyData.h"
 #include "match/Ingame.h"
 #include "match/MatchStateHash.h"
 #include "match/bot/PlayerBot.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/core/Clock.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Hash.h"
 #include "platform/core/Log.h"
@@ -33,6 +35,7 @@
 #include "platform/resources/Resources.h"
 #include "platform/ui/canvas/WidgetOverlay.h"
 #include "presentation/CameraManager.h"
+#include "presentation/LobbyPlayer.h"
 #include "presentation/MatchView.h"
 #include "presentation/RunnerPoser.h"
 #include "runners/Model.h"
@@ -47,12 +50,23 @@ int Exit(Status status) {
     return static_cast<int>(status);
 }
 
-/// Every character model is posed from its animator; the templates get the poser before any
-/// runner is copied from them.
-void AddPosers(const GameManager& manager) {
+void AddPoser(Model& model) {
+    if (!model.node()->GetComponent<RunnerPoser>())
+        model.node()->AddComponent<RunnerPoser>();
+}
+
+/// Every character model is posed from its animator: the templates get the poser before any
+/// runner is copied from them, and so do the stand's copies, made with the main scene.
+void AddPosers(sf::Engine& engine, const GameManager& manager) {
     for (const auto& [type, model] : manager.GetAllModels())
-        if (model && !model->node()->GetComponent<RunnerPoser>())
-            model->node()->AddComponent<RunnerPoser>();
+        if (model)
+            AddPoser(*model);
+    if (const LobbyPlayer* stand = engine.FindComponent<LobbyPlayer>()) {
+        std::vector<Model*> copies;
+        stand->node()->GetComponentsInChildren(copies, true);
+        for (Model* copy : copies)
+            AddPoser(*copy);
+    }
 }
 
 /// The real camera of the rig sees the match, ahead of any fixed camera a course may bring.
@@ -98,19 +112,20 @@ bool ReadRenderSettings(sf::Engine& engine, const WindowedGameOptions& options,
     return true;
 }
 
-/// The run's recording and playback of the match, if asked for.
+/// The run's recording and playback, if asked for: both from the run's first frame to the
+/// result of its first match.
 class WindowReplays {
 public:
     WindowReplays(const WindowedGameOptions& options, sf::Engine& engine, sf::Input& input,
-                  Ingame& match, const Replay& header, float stageSeconds)
-        : replay_(options.replay.get()), match_(match), recordPath_(options.recordPath) {
+                  const Replay& header, float stageSeconds)
+        : engine_(engine), replay_(options.replay.get()), recordPath_(options.recordPath) {
         if (!recordPath_.empty()) {
-            // Room for the stage time and the ready phase at a high refresh rate.
-            const auto reserve = static_cast<size_t>((stageSeconds + 30.0f) * 240.0f);
-            recorder_ = std::make_unique<ReplayRecorder>(engine, match, header, reserve);
+            // Room for the way in, the stage time and the result at a high refresh rate.
+            const auto reserve = static_cast<size_t>((stageSeconds + 60.0f) * 240.0f);
+            recorder_ = std::make_unique<ReplayRecorder>(engine, header, reserve);
         }
         if (replay_)
-            playback_ = std::make_unique<ReplayPlayback>(input, match, *replay_);
+            playback_ = std::make_unique<ReplayPlayback>(input, *replay_);
     }
 
     /// While a replay plays: the recorded time of the next frame; none once it has played out.
@@ -152,8 +167,9 @@ private:
 
     void Report() {
         reported_ = true;
-        const uint64_t hash = MatchStateHash(match_);
-        if (hash != replay_->stateHash) {
+        const Ingame* match = engine_.FindComponent<Ingame>();
+        const uint64_t hash = match ? MatchStateHash(*match) : 0;
+        if (!match || hash != replay_->stateHash) {
             sf::Log::Error("the replay ended in state " + sf::HashText(hash) +
                            ", the recording in " + sf::HashText(replay_->stateHash));
             ok_ = false;
@@ -162,8 +178,8 @@ private:
         sf::Log::Info("replay played out: state hash " + sf::HashText(hash));
     }
 
+    sf::Engine& engine_;
     const Replay* replay_;
-    Ingame& match_;
     std::string recordPath_;
     std::unique_ptr<ReplayRecorder> recorder_;
     std::unique_ptr<ReplayPlayback> playback_;
@@ -202,19 +218,33 @@ int RunWindowedGame(const WindowedGameOptions& options) {
     const Replay* replay = options.replay.get();
     const int stage = replay ? replay->stage : options.stage;
     const uint64_t seed = replay ? replay->seed : options.seed;
+    const bool replays = replay || !options.recordPath.empty();
     sf::EngineSettings settings;
     settings.headless = false;
     settings.deterministic = options.deterministic;
     settings.seed = seed;
+    // A recorded run comes back frame for frame: no scene may come in a frame earlier or later
+    // for a reading thread's sake.
+    settings.waitForSceneLoads = replays;
     sf::Engine engine(settings);
+    // A deterministic run repeats: its clock (the bonus box's draw is seeded from it) stands
+    // still as well.
+    if (options.deterministic)
+        engine.SetClock(std::make_unique<sf::ManualClock>());
 
     // Systems in frame order: input first, then physics, animation and scene loading, sound
     // (on the output device, the engine not being headless), and the renderer, added once
     // there is a window, last.
     sf::Input& input = engine.AddSystem<sf::Input>();
     input.AddSource<sf::SdlInputSource>();
-    if (!options.inputScript.empty())
-        input.AddSource<sf::ScriptedInputSource>().Load(options.inputScript);
+    if (options.inputScript) {
+        // Every line must be good: a script that plays half its steps plays a different run.
+        if (!input.AddSource<sf::ScriptedInputSource>().LoadFile(*options.inputScript)) {
+            sf::Log::Error("input script " + options.inputScript->string() +
+                           " has lines that cannot be played (see above)");
+            return Exit(Status::InputFailed);
+        }
+    }
     AddGameSystems(engine);
     sf::AudioSystem::Of(engine);
 
@@ -230,13 +260,13 @@ int RunWindowedGame(const WindowedGameOptions& options) {
         sf::Log::Error("playing without saving the profile");
     }
 
-    engine.SetActiveScene(engine.CreateScene("Main"));
-    GameManager* manager = engine.CreateNode("GameManager")->AddComponent<GameManager>();
-    if (std::string error; FindContentError(engine, error)) {
+    std::string error;
+    GameManager* manager = LoadMainScene(engine, error);
+    if (!manager) {
         sf::Log::Error(error);
         return Exit(Status::LoadFailed);
     }
-    if (!manager->GetGameDifficultyData(stage)) {
+    if (stage > 0 && !manager->GetGameDifficultyData(stage)) {
         sf::Log::Error("no stage " + std::to_string(stage));
         return Exit(Status::LoadFailed);
     }
@@ -256,7 +286,7 @@ int RunWindowedGame(const WindowedGameOptions& options) {
     sf::WindowSettings windowSettings;
     windowSettings.width = options.width;
     windowSettings.height = options.height;
-    // A replay is seen on the screen it was recorded on, where the HUD took its pointers.
+    // A replay is seen on the screen it was recorded on, where the screens took its pointers.
     if (replay) {
         const auto& frames = replay->frames;
         const auto shown = std::find_if(frames.begin(), frames.end(),
@@ -280,31 +310,37 @@ int RunWindowedGame(const WindowedGameOptions& options) {
         options.onRendererReady(renderer);
 
     SetUpCamera();
-    AddPosers(*manager);
-    LoadedStage loaded;
-    std::string error;
-    if (!LoadMatchStage(engine, *manager, stage, {}, loaded, error)) {
-        sf::Log::Error(error);
-        return Exit(Status::LoadFailed);
-    }
-    sf::Scene* course = loaded.course;
-    Ingame* match = loaded.match;
-    UnlockNextStageOnClear(*match, *manager);
-    EnsureLight(engine, *course);
-    MatchView* view = engine.CreateNodeIn(*course, "MatchView")->AddComponent<MatchView>();
-    view->ingame = match;
-    if (options.bot && !replay) {
-        PlayerBot* bot = engine.CreateNodeIn(*course, "PlayerBot")->AddComponent<PlayerBot>();
-        // The bot's own generator, as in a headless match of the same seed.
-        bot->Setup(match, options.seed * 7919u + 17u);
-    }
-    // These listen to the match and the input system, and go before the engine.
-    const MatchResultWatch result(*match);
+    AddPosers(engine, *manager);
+    // Every course that comes in gets the match view, a sun if it brings none and, when asked
+    // for, the bot; they go with the course.
+    uint64_t matches = 0;
+    Brindle::SceneController::onSceneLoaded().AddListener([&](sf::Scene& scene) {
+        Ingame* match = FindMatch(scene);
+        if (!match)
+            return;
+        EnsureLight(engine, scene);
+        MatchView* view = engine.CreateNodeIn(scene, "MatchView")->AddComponent<MatchView>();
+        view->ingame = match;
+        if (options.bot && !replay) {
+            PlayerBot* bot = engine.CreateNodeIn(scene, "PlayerBot")->AddComponent<PlayerBot>();
+            // The bot's own generator, as in a headless match of the same seed.
+            bot->Setup(match, (options.seed + matches) * 7919u + 17u);
+        }
+        ++matches;
+    });
+    // These listen to the input system and go before the engine. A recording starts with the
+    // run's first frame, the way into the match included; so does a replay.
     Replay header;
     header.stage = stage;
     header.seed = seed;
     header.model = static_cast<int32_t>(manager->GetCurrentModel());
-    WindowReplays replays(options, engine, input, *match, header, loaded.record->gameTime);
+    const GameDifficultyData* record = stage > 0 ? manager->GetGameDifficultyData(stage) : nullptr;
+    WindowReplays replayed(options, engine, input, header, record ? record->gameTime : 0.0f);
+    std::unique_ptr<MatchResultWatch> result;
+    if (stage > 0 && !StartStage(*manager, stage, error)) {
+        sf::Log::Error(error);
+        return Exit(Status::LoadFailed);
+    }
 
     std::vector<float> shots = options.screenshotTimes;
     std::sort(shots.begin(), shots.end());
@@ -316,7 +352,7 @@ int RunWindowedGame(const WindowedGameOptions& options) {
     while (!engine.quitRequested()) {
         const Clock::time_point frameStart = Clock::now();
         // A replay steps the recorded frame times; real time takes over after its last frame.
-        const std::optional<float> recordedFrame = replays.NextFrame();
+        const std::optional<float> recordedFrame = replayed.NextFrame();
         if (recordedFrame)
             engine.Step(*recordedFrame);
         else if (!options.frameTimes.empty())
@@ -327,7 +363,12 @@ int RunWindowedGame(const WindowedGameOptions& options) {
             engine.Frame();
         lastFrameStart = frameStart;
         ++frameIndex;
-        replays.AfterFrame();
+        replayed.AfterFrame();
+        // A course or template that turns out broken on the way is never played half loaded.
+        if (FindContentError(engine, error)) {
+            sf::Log::Error(error);
+            return Exit(Status::LoadFailed);
+        }
         if (input.GetKeyDown(sf::Key::Escape))
             break;
         const double now = engine.time();
@@ -343,8 +384,13 @@ int RunWindowedGame(const WindowedGameOptions& options) {
         }
         if (options.seconds > 0.0f && now >= options.seconds)
             break;
-        if (options.endAtResult && result.announced())
-            break;
+        if (options.endAtResult) {
+            if (!result)
+                if (Ingame* match = engine.FindComponent<Ingame>())
+                    result = std::make_unique<MatchResultWatch>(*match);
+            if (result && result->announced())
+                break;
+        }
         if (recordedFrame) {
             std::this_thread::sleep_until(frameStart +
                                           std::chrono::duration_cast<Clock::duration>(
@@ -356,8 +402,8 @@ int RunWindowedGame(const WindowedGameOptions& options) {
                                           std::chrono::duration_cast<Clock::duration>(frame));
         }
     }
-    const bool replaysOk = replays.Finish();
-    // Leaving the match and quitting the application saves the profile.
+    const bool replaysOk = replayed.Finish();
+    // Quitting the application saves the profile.
     engine.SendApplicationQuit();
     if (shotFailed)
         return Exit(Status::ScreenshotFailed);

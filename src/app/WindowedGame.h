@@ -14,9 +14,10 @@ namespace sf {
 class Renderer;
 }
 
-/// How a match is played in a window.
+/// How the game is played in a window.
 struct WindowedGameOptions {
-    int stage = 1;
+    /// 0: the road from the title screen; else straight into a match of this stage.
+    int stage = 0;
     uint64_t seed = 1;
     /// The bot steers the player's runner (the keyboard, mouse and touches still work).
     bool bot = false;
@@ -40,26 +41,27 @@ struct WindowedGameOptions {
     std::function<void(sf::Renderer&)> onRendererReady;
     /// Called after every frame with the frame's game time (tools and tests look in here).
     std::function<void(double)> onFrame;
+    /// A script of touches, clicks and keys at given times (ScriptedInputSource), played
+    /// beside the real input.
+    std::optional<std::filesystem::path> inputScript;
     /// The player's profile folder, saved when the run ends (or the app is paused); none
     /// keeps the profile in memory (tests and tools).
     std::optional<std::filesystem::path> profile;
     /// A profile that cannot be opened ends the run (a folder named on purpose); else the
     /// match is played without saving.
     bool profileRequired = false;
-    /// Writes the match to this file as a replay once it has announced its result, or when the
-    /// run ends before that.
+    /// Records the run from its first frame (give `stage`) and writes it to this file as a
+    /// replay once its match has announced its result, or when the run ends before that.
     std::string recordPath;
-    /// Plays this recorded match again at the pace it was recorded, on a window of the size it
+    /// Plays this recorded run again at the pace it was recorded, on a window of the size it
     /// was recorded on: its stage, seed and model stand for the options', the bot stays off and
     /// the profile is left alone. The devices steer again once it has played out.
     std::shared_ptr<const Replay> replay;
-    /// The run ends once the match has announced its result.
+    /// The run ends once its match has announced its result.
     bool endAtResult = false;
     /// Frame times to step in turn, over and over, instead of real time or the fixed step, as
     /// fast as the frames go (tests of uneven frames).
     std::vector<float> frameTimes;
-    /// Input events played as the ScriptedInputSource reads them, beside the devices.
-    std::string inputScript;
 };
 
 /// What a windowed run ended with.
@@ -70,13 +72,15 @@ enum class WindowedGameStatus : int {
         3,  ///< broken content, or the stage, its course or the render settings could not be loaded
     ScreenshotFailed = 4,
     ServicesFailed = 5,  ///< bad service settings, or the profile named could not be opened
-    ReplayFailed = 6,    ///< the replay could not be written, or played to another end
+    InputFailed = 6,     ///< the input script could not be read, or has a bad line
+    ReplayFailed = 7,    ///< the replay could not be written, or played to another end
 };
 
-/// Opens a window and plays one match of the stage in it: the course scene as the headless
-/// run loads it, seen through the match camera, with the HUD, the touch controls and (with
-/// `bot`) the bot at the controls. A won match unlocks the next stage; the profile is saved
-/// when the run ends. Returns a WindowedGameStatus as an int, the process exit status.
+/// Opens a window on the game: the main scene at the title screen, then the road the player
+/// takes (lobby, matches and back), or with `stage` straight into a match of that stage
+/// through the application object. Every match is seen through the match camera with its HUD
+/// and touch controls, and (with `bot`) the bot at the controls. The profile is saved on the
+/// way back from each match and when the run ends. Returns a WindowedGameStatus as an int.
 int RunWindowedGame(const WindowedGameOptions& options);
 
 /// The picture file for a moment of a run.

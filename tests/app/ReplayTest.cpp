@@ -159,6 +159,7 @@ TEST(ReplayFile, AnythingButAWholeIntactFileOfThisVersionIsRefused) {
 struct Played {
     std::string phases;  ///< every phase report, time bits included
     MatchResult result;
+    uint64_t engineFrames = 0;       ///< every frame of the run, the way into the match included
     std::shared_ptr<Replay> replay;  ///< the recording, when recorded
 };
 
@@ -178,6 +179,7 @@ Played Play(HeadlessMatch::Settings settings) {
         return out;
     }
     out.result = match.Run([&](const MatchPhase& p) { out.phases += Describe(p); });
+    out.engineFrames = match.engine().frameCount();
     if (match.recorder())
         out.replay = std::make_shared<Replay>(match.recorder()->Finish());
     return out;
@@ -240,7 +242,7 @@ TEST(ReplayHeadless, ShippedStagesReplayToTheSameResultAndStateHash) {
         const Replay& replay = *job.recorded.replay;
         EXPECT_TRUE(job.recorded.result.finished);
         EXPECT_NE(replay.outcome, ReplayOutcome::Unfinished);
-        EXPECT_EQ(replay.frames.size(), job.recorded.result.frames);
+        EXPECT_EQ(replay.frames.size(), job.recorded.engineFrames);
         EXPECT_EQ(replay.stateHash, job.recorded.result.stateHash);
         EXPECT_EQ(replay.stage, job.stage);
         EXPECT_EQ(replay.seed, job.seed);
@@ -248,6 +250,7 @@ TEST(ReplayHeadless, ShippedStagesReplayToTheSameResultAndStateHash) {
         EXPECT_EQ(job.replayed.phases, job.recorded.phases);
         EXPECT_EQ(job.replayed.result.won, job.recorded.result.won);
         EXPECT_EQ(job.replayed.result.frames, job.recorded.result.frames);
+        EXPECT_EQ(job.replayed.engineFrames, job.recorded.engineFrames);
         EXPECT_EQ(sf::HashText(job.replayed.result.stateHash),
                   sf::HashText(job.recorded.result.stateHash));
     }
@@ -471,7 +474,7 @@ TEST(ReplayCommand, RecordAndReplayOptionsGoWithOneMatch) {
     auto record = parse({"--headless", "--stage", "2", "--record", "/tmp/a.sfr"});
     ASSERT_TRUE(record);
     EXPECT_EQ(record->recordPath, "/tmp/a.sfr");
-    auto window = parse({"--record=/tmp/b.sfr"});
+    auto window = parse({"--stage", "2", "--record=/tmp/b.sfr"});
     ASSERT_TRUE(window);
     EXPECT_EQ(window->mode, RunOptions::Mode::Default);
     EXPECT_EQ(window->recordPath, "/tmp/b.sfr");
@@ -490,6 +493,8 @@ TEST(ReplayCommand, RecordAndReplayOptionsGoWithOneMatch) {
         {"--simulate", "--stage", "1", "--matches", "2", "--record", "a.sfr"},
         {"--simulate", "--stage", "1", "--matches", "2", "--replay", "a.sfr"},
         {"--replay", "a.sfr", "--matches", "2"},
+        {"--record", "a.sfr"},           // a window's recording starts with a match of a stage
+        {"--replay", "a.sfr", "--bot"},  // the replay steers
     };
     for (const auto& args : bad) {
         std::string error;

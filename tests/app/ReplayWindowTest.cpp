@@ -4,6 +4,7 @@
 #include "RealWindow.h"
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -13,20 +14,23 @@
 #include "app/WindowedGame.h"
 #include "app/replay/Replay.h"
 #include "app/replay/ReplayFile.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Hash.h"
 #include "platform/core/Log.h"
 #include "platform/input/InputEvent.h"
 
 namespace {
 
-/// A replay file of its own, removed afterwards.
-struct TempReplayFile {
-    std::filesystem::path path = std::filesystem::temp_directory_path() /
-                                 ("stillfire-window-" + std::to_string(::getpid()) + ".sfr");
-    ~TempReplayFile() {
+/// A file of its own, removed afterwards.
+struct TempFile {
+    explicit TempFile(const std::string& name)
+        : path(std::filesystem::temp_directory_path() /
+               ("stillfire-" + std::to_string(::getpid()) + "-" + name)) {}
+    ~TempFile() {
         std::error_code ec;
         std::filesystem::remove(path, ec);
     }
+    std::filesystem::path path;
 };
 
 /// Plays the window run; its exit status.
@@ -80,7 +84,7 @@ Replayed ReplayHeadless(const std::filesystem::path& file) {
     HeadlessMatch match(HeadlessMatch::Settings::Replaying(out.replay));
     EXPECT_TRUE(match.Load(error)) << error;
     out.result = match.Run();
-    EXPECT_EQ(out.result.frames, out.replay->frames.size());
+    EXPECT_EQ(match.engine().frameCount(), out.replay->frames.size());
     EXPECT_EQ(sf::HashText(out.result.stateHash), sf::HashText(out.replay->stateHash));
     return out;
 }
@@ -88,7 +92,7 @@ Replayed ReplayHeadless(const std::filesystem::path& file) {
 TEST(ReplayWindow, ABotPlayedMatchOfUnevenFramesReplaysHeadlessToItsResultAndState) {
     if (const std::string why = sftest::RealWindowUnavailable(); !why.empty())
         GTEST_SKIP() << why;
-    TempReplayFile file;
+    TempFile file("window.sfr");
     WindowedGameOptions options = Recording(1, 12, file.path);
     options.bot = true;
     options.endAtResult = true;
@@ -111,22 +115,23 @@ TEST(ReplayWindow, ABotPlayedMatchOfUnevenFramesReplaysHeadlessToItsResultAndSta
 TEST(ReplayWindow, ScriptedKeysInRealTimeReplayHeadlessAndBackInAWindow) {
     if (const std::string why = sftest::RealWindowUnavailable(); !why.empty())
         GTEST_SKIP() << why;
-    TempReplayFile file;
+    TempFile file("window.sfr");
     WindowedGameOptions options = Recording(2, 4, file.path);
     options.seconds = 13.5f;  // the countdown, then a few seconds of racing
     // Times are seconds since the first frame; the race starts about ten seconds in. Keys,
     // then a finger on the HUD's joystick (the left of the screen), dragged up and left.
-    options.inputScript =
-        "10.4 key down Up\n"
-        "11.0 key down Right\n"
-        "11.4 key up Right\n"
-        "11.8 button down Attack\n"
-        "11.9 button up Attack\n"
-        "12.0 key up Up\n"
-        "12.2 pointer down 50 200 1\n"
-        "12.3 pointer move 50 170 1\n"
-        "12.6 pointer move 30 160 1\n"
-        "13.2 pointer up 30 160 1\n";
+    TempFile script("window-input.txt");
+    std::ofstream(script.path) << "10.4 key down Up\n"
+                                  "11.0 key down Right\n"
+                                  "11.4 key up Right\n"
+                                  "11.8 button down Attack\n"
+                                  "11.9 button up Attack\n"
+                                  "12.0 key up Up\n"
+                                  "12.2 pointer down 50 200 1\n"
+                                  "12.3 pointer move 50 170 1\n"
+                                  "12.6 pointer move 30 160 1\n"
+                                  "13.2 pointer up 30 160 1\n";
+    options.inputScript = script.path;
     if (!PlayedInWindow(options))
         GTEST_SKIP() << "no GL window";
     const Replayed replayed = ReplayHeadless(file.path);

@@ -8,7 +8,9 @@
 
 namespace {
 
-// The HUD reads these buttons by these names.
+// The player's runner reads these axes (its default names) and the HUD these buttons.
+constexpr const char* kHorizontal = "Horizontal";
+constexpr const char* kVertical = "Vertical";
 constexpr const char* kAttack = "Attack";
 constexpr const char* kSkill = "Skill";
 
@@ -25,15 +27,10 @@ uint16_t ScreenUnits(int size) {
 
 }  // namespace
 
-ReplayControls::ReplayControls(sf::Input& input, const Ingame& match)
-    : input_(input), player_(match.GetPlayer()) {}
-
 ReplayFrame ReplayControls::Read() const {
     ReplayFrame f;
-    if (const Player* player = player_.get()) {
-        f.axes[ReplayFrame::Horizontal] = input_.GetAxisRaw(player->axisHorizontal);
-        f.axes[ReplayFrame::Vertical] = input_.GetAxisRaw(player->axisVertical);
-    }
+    f.axes[ReplayFrame::Horizontal] = input_.GetAxisRaw(kHorizontal);
+    f.axes[ReplayFrame::Vertical] = input_.GetAxisRaw(kVertical);
     using B = ReplayFrame;
     f.buttons = ButtonBits(input_, kAttack, B::AttackHeld, B::AttackDown, B::AttackUp) |
                 ButtonBits(input_, kSkill, B::SkillHeld, B::SkillDown, B::SkillUp);
@@ -43,10 +40,8 @@ ReplayFrame ReplayControls::Read() const {
 }
 
 void ReplayControls::Apply(const ReplayFrame& f, std::span<const ReplayPointer> pointers) {
-    if (const Player* player = player_.get()) {
-        input_.OverrideAxis(player->axisHorizontal, f.axes[ReplayFrame::Horizontal]);
-        input_.OverrideAxis(player->axisVertical, f.axes[ReplayFrame::Vertical]);
-    }
+    input_.OverrideAxis(kHorizontal, f.axes[ReplayFrame::Horizontal]);
+    input_.OverrideAxis(kVertical, f.axes[ReplayFrame::Vertical]);
     using B = ReplayFrame;
     const auto bit = [&](uint8_t mask) { return (f.buttons & mask) != 0; };
     input_.OverrideButton(kAttack, bit(B::AttackHeld), bit(B::AttackDown), bit(B::AttackUp));

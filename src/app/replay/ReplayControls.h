@@ -2,23 +2,22 @@
 #include <span>
 
 #include "app/replay/Replay.h"
-#include "platform/core/Object.h"
 
 class Ingame;
-class Player;
 namespace sf {
 class Input;
 struct PointerEvent;
 }  // namespace sf
 
 /// The controls a replay holds, read from and fed back into the input system, where the game
-/// reads them: the two raw axes the player's runner steers with and the "Attack" and "Skill"
-/// buttons (keys, pads and the bot), the pointer events the HUD's joystick and buttons take
-/// (fingers and the mouse), and the screen size the HUD is laid out on. Whoever steers goes
-/// through these, so a bot-played match replays without the bot.
+/// reads them: the raw "Horizontal" and "Vertical" axes the player's runner steers with and the
+/// "Attack" and "Skill" buttons (keys, pads and the bot), the pointer events the screens, the
+/// HUD's joystick and its buttons take (fingers and the mouse), and the screen size they are
+/// laid out on. Whoever steers goes through these, so a bot-played match replays without the
+/// bot.
 class ReplayControls {
 public:
-    ReplayControls(sf::Input& input, const Ingame& match);
+    explicit ReplayControls(sf::Input& input) : input_(input) {}
 
     /// This frame's axes, buttons and screen (the frame time and pointers are left 0).
     ReplayFrame Read() const;
@@ -30,7 +29,6 @@ public:
 
 private:
     sf::Input& input_;
-    sf::Ref<Player> player_;
 };
 
 /// How the match stands: won, lost and how, or not over yet.

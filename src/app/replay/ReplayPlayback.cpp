@@ -4,8 +4,8 @@
 
 #include "platform/input/Input.h"
 
-ReplayPlayback::ReplayPlayback(sf::Input& input, const Ingame& match, const Replay& replay)
-    : input_(input), controls_(input, match), frames_(replay.frames), pointers_(replay.pointers) {
+ReplayPlayback::ReplayPlayback(sf::Input& input, const Replay& replay)
+    : input_(input), controls_(input), frames_(replay.frames), pointers_(replay.pointers) {
     input_.SetDevicePointers(false);
     pollListener_ = input_.onPolled.AddListener([this] {
         if (!current_)

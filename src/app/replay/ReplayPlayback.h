@@ -7,7 +7,6 @@
 #include "app/replay/ReplayControls.h"
 #include "platform/core/Event.h"
 
-class Ingame;
 namespace sf {
 class Input;
 }
@@ -19,7 +18,7 @@ class Input;
 class ReplayPlayback {
 public:
     /// `replay` must outlive the playback.
-    ReplayPlayback(sf::Input& input, const Ingame& match, const Replay& replay);
+    ReplayPlayback(sf::Input& input, const Replay& replay);
     ~ReplayPlayback();
     ReplayPlayback(const ReplayPlayback&) = delete;
     ReplayPlayback& operator=(const ReplayPlayback&) = delete;

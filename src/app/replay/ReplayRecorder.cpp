@@ -17,13 +17,8 @@ sf::Input& InputOf(sf::Engine& engine) {
 
 }  // namespace
 
-ReplayRecorder::ReplayRecorder(sf::Engine& engine, Ingame& match, const Replay& header,
-                               size_t reserveFrames)
-    : engine_(engine),
-      input_(InputOf(engine)),
-      match_(&match),
-      controls_(input_, match),
-      result_(match) {
+ReplayRecorder::ReplayRecorder(sf::Engine& engine, const Replay& header, size_t reserveFrames)
+    : engine_(engine), input_(InputOf(engine)), controls_(input_) {
     replay_.stage = header.stage;
     replay_.seed = header.seed;
     replay_.model = header.model;
@@ -54,7 +49,15 @@ void ReplayRecorder::EndFrame() {
     pending_.pointerCount = pendingPointers_;
     pendingPointers_ = 0;
     replay_.frames.push_back(pending_);
-    stopped_ = result_.announced();
+    if (!result_) {
+        // The course comes in during the run; its match is watched from the frame it is there.
+        if (Ingame* match = engine_.FindComponent<Ingame>()) {
+            match_ = match;
+            result_ = std::make_unique<MatchResultWatch>(*match);
+        }
+        return;
+    }
+    stopped_ = result_->announced();
 }
 
 Replay ReplayRecorder::Finish() const {

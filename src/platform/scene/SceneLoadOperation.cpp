@@ -34,7 +34,8 @@ void SceneLoadOperation::Join() {
 float SceneLoadOperation::progress() const {
     if (isDone())
         return 1.0f;
-    return job_->progress();
+    const EngineSettings& s = engine_.settings();
+    return s.deterministic || s.waitForSceneLoads ? shownProgress_ : job_->progress();
 }
 
 Scene* SceneLoadOperation::scene() const {
@@ -51,6 +52,11 @@ bool SceneLoadOperation::WaitForData(std::chrono::milliseconds timeout) const {
 }
 
 void SceneLoadOperation::Advance(SceneManager& manager) {
+    if (engine_.settings().deterministic || engine_.settings().waitForSceneLoads) {
+        while (!job_->WaitFor(std::chrono::seconds(1))) {
+        }
+        shownProgress_ = job_->progress();
+    }
     if (!job_->finished())
         return;
     Join();  // the worker has finished its work; this returns at once
