@@ -70,7 +70,6 @@ int RunHeadless(const RunOptions& options, std::ostream& out, std::ostream& err)
     GameManager& manager = *match.gameManager();
     if (options.profile)
         out << "profile " << *options.profile << ": " << ProfileSummary(manager) << "\n";
-    UnlockNextStageOnClear(*match.ingame(), manager);
     const GameDifficultyData& stage = *manager.GetCurrentDifficultyData();
     double startTime = 0;
     const MatchResult result = match.Run([&](const MatchPhase& phase) {

@@ -1,21 +1,43 @@
 #include "app/GameManager.h"
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 
 #include "app/Account.h"
 #include "app/Define.h"
 #include "app/GoogleManager.h"
+#include "framework/SceneController.h"
 #include "match/GameDifficultyData.h"
 #include "match/GameDifficultyDatabase.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Node.h"
+#include "platform/scene/SceneManager.h"
 #include "platform/services/Services.h"
 #include "presentation/CameraManager.h"
+#include "presentation/SceneTransitionManager.h"
 #include "runners/Model.h"
+#include "ui/UIManager.h"
+
+namespace {
+void SetActive(const sf::Ref<sf::Node>& node, bool active) {
+    if (sf::Node* n = node.get())
+        n->SetActive(active);
+}
+}  // namespace
 
 GameManager::GameManager() = default;
 
 // A copy is a new application object: it builds its own services when it wakes.
-GameManager::GameManager(const GameManager& other) : LocalSingleton<GameManager>(other) {}
+GameManager::GameManager(const GameManager& other)
+    : LocalSingleton<GameManager>(other),
+      uiManager(other.uiManager),
+      BGM(other.BGM),
+      lobbyMap(other.lobbyMap),
+      lobbyPlayer(other.lobbyPlayer),
+      bgmFadeSpeed(other.bgmFadeSpeed) {}
 
 GameManager::~GameManager() = default;
 
@@ -25,6 +47,11 @@ void GameManager::Awake() {
     CreateServices();
     account->Load();
     TransitionTo(GameState::Title);
+    // The UI manager listens to state changes from its own creation, which may come later.
+    if (UIManager* ui = uiManager.get())
+        ui->Open(GameState::Title);
+    if (const sf::AudioSource* music = BGM.get())
+        originBGMVolume = music->volume;
     if (CameraManager* camera = CameraManager::Instance()) {
         cameraMamager = camera;
         camera->SetMode(CameraController::CameraMode::Lobby);
@@ -52,6 +79,125 @@ void GameManager::OnApplicationPause(bool paused) {
 void GameManager::OnApplicationQuit() {
     Save();
     LocalSingleton<GameManager>::OnApplicationQuit();
+}
+
+// ---- The road ---------------------------------------------------------------------------------
+
+void GameManager::StartLobby() {
+    TransitionTo(GameState::Lobby);
+    SetActive(lobbyMap, true);
+}
+
+void GameManager::StartGame() {
+    StopBGMCoroutine();
+    bgmHandle = StartRoutine(ChangeVolumeOfBGM(false));
+    const sf::Ref<GameManager> self(this);
+    SceneTransitionManager::Instance()->Cover(
+        [self] {
+            if (GameManager* manager = self.get())
+                manager->OnCoveredForGame();
+        },
+        false);
+}
+
+void GameManager::OnCoveredForGame() {
+    engine().SetTargetFrameRate(60);
+    SetActive(lobbyMap, false);
+    SetActive(lobbyPlayer, false);
+    TransitionTo(GameState::Game);
+    const GameDifficultyData* stage = GetCurrentDifficultyData();
+    if (!stage) {
+        sf::Log::Error("GameManager: no stage " +
+                       std::to_string(account->GetCurrentDifficultyDataIndex()) + " to play");
+        return;
+    }
+    // The course's match sets its camera and uncovers the screen once its scene has started.
+    Brindle::SceneController::AdditiveLoad(stage->sceneName, true, nullptr, nullptr, nullptr);
+}
+
+void GameManager::DestroyGame() {
+    const sf::Ref<GameManager> self(this);
+    SceneTransitionManager::Instance()->Cover(
+        [self] {
+            if (GameManager* manager = self.get())
+                manager->OnCoveredForLobby();
+        },
+        false);
+}
+
+void GameManager::OnCoveredForLobby() {
+    engine().SetTargetFrameRate(60);
+    account->Save();
+    if (CameraManager* camera = cameraMamager.get())
+        camera->SetMode(CameraController::CameraMode::Lobby);
+    const GameDifficultyData* stage = GetCurrentDifficultyData();
+    if (!stage)
+        return;
+    // The stage number has not changed since StartGame: this is the scene that was loaded.
+    const sf::Ref<GameManager> self(this);
+    Brindle::SceneController::Unload(stage->sceneName, nullptr, [self] {
+        if (GameManager* manager = self.get())
+            manager->OnGameUnloaded();
+    });
+}
+
+void GameManager::OnGameUnloaded() {
+    // The course's own objects are gone with its scene; the data assets it alone used go too.
+    sf::SceneManager::Of(engine()).UnloadUnusedAssets();
+    SetActive(lobbyMap, true);
+    SetActive(lobbyPlayer, true);
+    StopBGMCoroutine();
+    bgmHandle = StartRoutine(ChangeVolumeOfBGM(true));
+    TransitionTo(GameState::Lobby);
+    StartRoutine(WaitForDelay(2.0f));
+}
+
+sf::Routine GameManager::WaitForDelay(float delay) {
+    co_await sf::WaitForSeconds(delay);
+    if (UIManager* ui = uiManager.get())
+        ui->TryOpenADSBonusReward();
+    const sf::Ref<GameManager> self(this);
+    SceneTransitionManager::Instance()->Uncover([self] {
+        GameManager* manager = self.get();
+        if (!manager)
+            return;
+        Account& profile = *manager->account;
+        if (profile.GetPlayCount() % 2 != 0 || profile.IsWirteReview())
+            return;
+        manager->googleManager->WriteReview(
+            [self] {
+                // Stored with the next save.
+                if (GameManager* m = self.get())
+                    m->account->SetWirteReview(true);
+            },
+            [](const std::string&) {});
+    });
+}
+
+sf::Routine GameManager::ChangeVolumeOfBGM(bool isIncrease) {
+    const float speed = isIncrease ? std::abs(bgmFadeSpeed) : -std::abs(bgmFadeSpeed);
+    const float target = isIncrease ? originBGMVolume : 0.0f;
+    float volume = isIncrease ? 0.0f : originBGMVolume;
+    if (sf::AudioSource* music = BGM.get())
+        music->volume = volume;
+    while (true) {
+        volume += speed * engine().deltaTime();
+        sf::AudioSource* music = BGM.get();
+        if (!music)
+            co_return;
+        music->volume = volume;
+        if (isIncrease ? music->volume >= target : music->volume <= target) {
+            music->volume = target;
+            co_return;
+        }
+        co_await sf::NextFrame{};
+    }
+}
+
+void GameManager::StopBGMCoroutine() {
+    if (bgmHandle)
+        StopRoutine(bgmHandle);
+    bgmHandle = {};
 }
 
 void GameManager::Save() {
@@ -190,6 +336,19 @@ sf::AudioSource* GameManager::PlaySoundRandomPitch(AudioManager::SoundType type,
                                                    std::string_view name, float min, float max,
                                                    float volume, int maxSimultaneousCount) {
     return audioManager->PlayRandomPitch(type, name, min, max, volume, maxSimultaneousCount);
+}
+
+sf::AudioSource* GameManager::PlaySoundRandomPitchByGameSpeed(AudioManager::SoundType type,
+                                                              const std::string& name, float min,
+                                                              float max, int maxSimultaneousCount) {
+    return PlaySoundRandomPitch(type, name, min, max, maxSimultaneousCount);
+}
+
+sf::AudioSource* GameManager::PlaySoundRandomPitchByGameSpeed(AudioManager::SoundType type,
+                                                              const std::string& name, float min,
+                                                              float max, float volume,
+                                                              int maxSimultaneousCount) {
+    return PlaySoundRandomPitch(type, name, min, max, volume, maxSimultaneousCount);
 }
 
 void GameManager::SetVolume(const std::string& key, float value) {

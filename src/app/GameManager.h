@@ -9,20 +9,31 @@
 #include "app/AudioManager.h"
 #include "framework/LocalSingleton.h"
 #include "platform/core/Event.h"
+#include "platform/core/Object.h"
+#include "platform/core/Routine.h"
 #include "runners/ModelDatabase.h"
 
+namespace sf {
+class AudioSource;
+class Node;
+}  // namespace sf
+
 class Account;
+class UIManager;
 class CameraManager;
 class GoogleManager;
 class GameDifficultyData;
 class GameDifficultyDatabase;
 class Model;
 
-/// The application object: owns the long-lived services (profile, advertising, game services,
-/// model and stage catalogues, sounds) and is the one façade through which the match, the
-/// runners and the screens reach them. It stands on the world's platform services
-/// (sf::Services): with none installed it installs them in memory, so nothing is stored.
-/// The profile is saved on pause, on quit, in Save() and Quit().
+/// The application object of the main scene: owns the long-lived services (profile,
+/// advertising, game services, model and stage catalogues, sounds), keeps the application state
+/// (title, lobby, game) and runs the road between them, each scene change behind the transition
+/// cover: the lobby, a match in the stage's course scene loaded on top of the main scene, and
+/// back. It is the one façade through which the match, the runners and the screens reach the
+/// services. It stands on the world's platform services (sf::Services): with none installed
+/// it installs them in memory, so nothing is stored. The profile is saved on pause, on quit,
+/// in Save() and Quit(), and while the screen is covered on the way back from a match.
 class GameManager : public Brindle::LocalSingleton<GameManager> {
 public:
     SF_COMPONENT(GameManager)
@@ -39,6 +50,17 @@ public:
 
     GameStateEvent onChangedState;
 
+    /// The screen switcher (scene data).
+    sf::Ref<UIManager> uiManager;
+    /// The lobby and title music: its clip and looping are scene data; only its volume changes.
+    sf::Ref<sf::AudioSource> BGM;
+    /// The lobby scenery, hidden during a match.
+    sf::Ref<sf::Node> lobbyMap;
+    /// The lobby's display stand, hidden during a match.
+    sf::Ref<sf::Node> lobbyPlayer;
+    /// Music fade speed in volume per second (a full fade from 1 takes 1.25 s).
+    float bgmFadeSpeed = 0.8f;
+
     GameManager();
     GameManager(const GameManager& other);
     ~GameManager() override;
@@ -49,6 +71,16 @@ public:
     void OnApplicationPause(bool paused) override;
     void OnApplicationQuit() override;
 
+    /// Leaves the title for the lobby.
+    void StartLobby();
+    /// Starts a match in the profile's current stage: the music fades out, the cover closes,
+    /// the state becomes Game and the stage's course scene loads on top of the main scene (the
+    /// match uncovers the screen itself).
+    void StartGame();
+    /// Ends the match: the cover closes, the profile is saved, the course scene is unloaded
+    /// with everything in it, the music fades in, the state becomes Lobby, and 2 s later the
+    /// bonus box may be offered before the cover opens.
+    void DestroyGame();
     /// Saves the profile now.
     void Save();
     /// Saves the profile, then closes the application.
@@ -95,6 +127,13 @@ public:
     sf::AudioSource* PlaySoundRandomPitch(AudioManager::SoundType type, std::string_view name,
                                           float min, float max, float volume,
                                           int maxSimultaneousCount);
+    /// The same as PlaySoundRandomPitch: the game speed is not consulted.
+    sf::AudioSource* PlaySoundRandomPitchByGameSpeed(AudioManager::SoundType type,
+                                                     const std::string& name, float min, float max,
+                                                     int maxSimultaneousCount);
+    sf::AudioSource* PlaySoundRandomPitchByGameSpeed(AudioManager::SoundType type,
+                                                     const std::string& name, float min, float max,
+                                                     float volume, int maxSimultaneousCount);
     void SetVolume(const std::string& key, float value);
 
     // Advertising and game services.
@@ -104,6 +143,9 @@ public:
     void UnlockAchievement(const std::string& id, std::function<void(bool)> onSuccess);
 
     GameState GetGameState() const { return gameState; }
+    /// The music's authored volume, read on creation: where a fade-in ends.
+    float GetOriginBGMVolume() const { return originBGMVolume; }
+    bool IsBGMFading() const { return IsRoutineRunning(bgmHandle); }
 
     // The services, for the screens and for tests.
     Account& GetAccount() const { return *account; }
@@ -118,6 +160,15 @@ public:
 private:
     void TransitionTo(GameState state);
     void CreateServices();
+    void OnCoveredForGame();
+    void OnCoveredForLobby();
+    void OnGameUnloaded();
+    /// Waits `delay` seconds behind the cover, offers the bonus box, uncovers, then asks for a
+    /// review at an even play count until one has been launched.
+    sf::Routine WaitForDelay(float delay);
+    /// The music fade, always over the whole range: 0 to the authored volume, or back.
+    sf::Routine ChangeVolumeOfBGM(bool isIncrease);
+    void StopBGMCoroutine();
 
     std::unique_ptr<Account> account;
     std::unique_ptr<AdsManager> adsManager;
@@ -127,6 +178,8 @@ private:
     std::unique_ptr<GameDifficultyDatabase> gameDifficultyDatabase;
     GameState gameState = GameState::Title;
     sf::Ref<CameraManager> cameraMamager;
+    float originBGMVolume = 1.0f;
+    sf::RoutineHandle bgmHandle;
     /// The game-services id of the welcome achievement (a setting).
     std::string achievement_welcome;
 };

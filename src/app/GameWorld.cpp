@@ -10,8 +10,8 @@
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "platform/resources/Resources.h"
 #include "platform/resources/DataFolder.h"
+#include "platform/resources/Resources.h"
 #include "platform/resources/TypeRegistry.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/services/Services.h"
@@ -53,47 +53,38 @@ bool InstallServices(sf::Engine& engine, const std::optional<std::filesystem::pa
     return false;
 }
 
-void UnlockNextStageOnClear(Ingame& match, GameManager& manager) {
-    GameManager* gm = &manager;
-    match.onGameClear.AddListener([gm] {
-        const GameDifficultyData* stage = gm->GetCurrentDifficultyData();
-        if (!stage)
-            return;
-        gm->SetCurrentMaxDifficultyDataIndex(stage->index + 1);
-        gm->AddScoreToLeaderboard(stage->index, [](bool) {});
-    });
+GameManager* LoadMainScene(sf::Engine& engine, std::string& error) {
+    sf::Scene* main = sf::SceneManager::Of(engine).LoadScene("Main");
+    if (FindContentError(engine, error))
+        return nullptr;
+    GameManager* manager = nullptr;
+    if (main)
+        for (const auto& root : main->roots())
+            if ((manager = root->GetComponentInChildren<GameManager>()))
+                break;
+    if (!manager)
+        error = main ? "the main scene has no application object" : "the main scene did not load";
+    return manager;
 }
 
-bool LoadMatchStage(sf::Engine& engine, GameManager& manager, int stage,
-                    const std::string& courseText, LoadedStage& loaded, std::string& error) {
-    loaded = {};
+bool StartStage(GameManager& manager, int stage, std::string& error) {
     // The catalogues are loaded by now: a broken stage record or model template is named,
     // rather than the stage it might have been.
-    if (FindContentError(engine, error))
+    if (FindContentError(manager.engine(), error))
         return false;
-    loaded.record = manager.GetGameDifficultyData(stage);
-    if (!loaded.record) {
+    if (!manager.GetGameDifficultyData(stage)) {
         error = "no stage " + std::to_string(stage) + " (there are " +
                 std::to_string(manager.GetGameDifficultyDataCount()) + ")";
         return false;
     }
     manager.SetCurrentDifficultyIndex(stage);
-    const std::string& name = loaded.record->sceneName;
-    sf::SceneManager& scenes = sf::SceneManager::Of(engine);
-    loaded.course = courseText.empty()
-                        ? scenes.LoadScene(name, sf::LoadSceneMode::Additive)
-                        : scenes.LoadSceneFromString(courseText, name, sf::LoadSceneMode::Additive);
-    if (!loaded.course) {
-        if (!FindContentError(engine, error))
-            error = "course scene '" + name + "' did not load";
-        return false;
-    }
-    engine.SetActiveScene(*loaded.course);
-    loaded.match = engine.FindComponent<Ingame>();
-    if (!loaded.match) {
-        error = "course scene '" + name + "' has no match";
-        return false;
-    }
-    // What the match found wrong when it woke (templates, kinds, the start grid's size).
-    return !FindContentError(engine, error);
+    manager.StartGame();
+    return true;
+}
+
+Ingame* FindMatch(sf::Scene& course) {
+    for (const auto& root : course.roots())
+        if (Ingame* match = root->GetComponentInChildren<Ingame>())
+            return match;
+    return nullptr;
 }

@@ -25,25 +25,20 @@ void AddGameSystems(sf::Engine& engine);
 bool InstallServices(sf::Engine& engine, const std::optional<std::filesystem::path>& profile,
                      std::string& error);
 
-/// Until the result panels exist, a won match does what the clear panel will do with the
-/// profile and the game services: it unlocks the next stage and posts the stage's number to
-/// the leaderboard.
-void UnlockNextStageOnClear(Ingame& match, GameManager& manager);
-
-/// A stage loaded for play: its record, its course scene and the match in it.
-struct LoadedStage {
-    const GameDifficultyData* record = nullptr;
-    sf::Scene* course = nullptr;
-    Ingame* match = nullptr;
-};
+/// The main scene of the game ("Scenes/Main": the application object, the screens, the camera
+/// rig, the lobby and the stand), loaded as the world's first scene; its application object,
+/// or null with the reason in `error` (a line naming the file and field of broken content).
+GameManager* LoadMainScene(sf::Engine& engine, std::string& error);
 
 /// Whether any content the engine loaded so far was broken; `error` gets the first error (a
 /// line naming the file and the field).
 bool FindContentError(sf::Engine& engine, std::string& error);
 
-/// Chooses the stage in the profile, loads its course scene on top of the main scene (from
-/// `courseText` when given, else from its file), makes it active and finds the match in it.
-/// False, with the reason in `error`, when any of that fails or when any content loaded on
-/// the way (the catalogues included) was broken: broken content is never played.
-bool LoadMatchStage(sf::Engine& engine, GameManager& manager, int stage,
-                    const std::string& courseText, LoadedStage& loaded, std::string& error);
+/// Makes `stage` the profile's current stage and starts a match of it down the road
+/// (GameManager::StartGame: the cover closes, then the course loads on top of the main scene).
+/// False, with the reason in `error`, when there is no such stage or content loaded so far was
+/// broken: broken content is never played.
+bool StartStage(GameManager& manager, int stage, std::string& error);
+
+/// The match of a loaded course scene, or null.
+Ingame* FindMatch(sf::Scene& course);

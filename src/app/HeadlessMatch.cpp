@@ -10,11 +10,14 @@
 #include "match/Ingame.h"
 #include "match/bot/PlayerBot.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
 #include "runners/Player.h"
 
 namespace {
 /// Time allowed beyond the stage time: the ready phase, the countdown and the result delay.
 constexpr float kFrameBoundMargin = 30.0f;
+/// Game time allowed for the cover to close and the course to load.
+constexpr float kEnterTime = 30.0f;
 }  // namespace
 
 HeadlessMatch::HeadlessMatch(const Settings& settings) : settings_(settings) {
@@ -26,9 +29,8 @@ HeadlessMatch::HeadlessMatch(const Settings& settings) : settings_(settings) {
     s.headless = true;
     engine_ = std::make_unique<sf::Engine>(s);
     AddGameSystems(*engine_);
-    InstallServices(*engine_, settings.profile, servicesError_);
-    engine_->SetActiveScene(engine_->CreateScene("Main"));
-    gameManager_ = engine_->CreateNode("GameManager")->AddComponent<GameManager>();
+    if (InstallServices(*engine_, settings.profile, servicesError_))
+        gameManager_ = LoadMainScene(*engine_, mainError_);
 }
 
 HeadlessMatch::HeadlessMatch(int stage, uint64_t seed)
@@ -46,22 +48,38 @@ bool HeadlessMatch::Load(std::string& error) {
         error = servicesError_;
         return false;
     }
+    if (!gameManager_) {
+        error = mainError_;
+        return false;
+    }
     if (settings_.stageRecord) {
         auto record = std::make_shared<GameDifficultyData>(*settings_.stageRecord);
         record->index = settings_.stage;
         gameManager_->SetGameDifficultyDatabase(std::make_unique<GameDifficultyDatabase>(
             std::vector<GameDifficultyDatabase::DataRef>{record}));
     }
-    LoadedStage loaded;
-    const bool ok = LoadMatchStage(*engine_, *gameManager_, settings_.stage, settings_.courseText,
-                                   loaded, error);
-    course_ = loaded.course;
-    ingame_ = loaded.match;
-    if (!ok)
+    if (!StartStage(*gameManager_, settings_.stage, error))
         return false;
-    gameTime_ = loaded.record->gameTime;
+    const GameDifficultyData& record = *gameManager_->GetCurrentDifficultyData();
+    sf::Engine& e = *engine_;
+    const double limit = e.time() + kEnterTime;
+    while (!(course_ = e.GetSceneByName(record.sceneName))) {
+        if (e.time() > limit) {
+            error = "course scene '" + record.sceneName + "' did not load";
+            return false;
+        }
+        e.Frame();
+        if (FindContentError(e, error))
+            return false;
+    }
+    ingame_ = FindMatch(*course_);
+    if (!ingame_) {
+        error = "course scene '" + record.sceneName + "' has no match";
+        return false;
+    }
+    gameTime_ = record.gameTime;
     if (settings_.bot) {
-        bot_ = engine_->CreateNode("PlayerBot")->AddComponent<PlayerBot>();
+        bot_ = e.CreateNodeIn(*course_, "PlayerBot")->AddComponent<PlayerBot>();
         // The bot's own generator: its choices never shift the game's shared sequence.
         bot_->Setup(ingame_, settings_.seed * 7919u + 17u);
     }

@@ -38,8 +38,9 @@ struct MatchResult {
 };
 
 /// A match of one stage in a world of its own, headless, with a fixed frame time and a seeded
-/// generator, the player's runner steered by the bot through the input system. The world lives
-/// on the thread that makes it.
+/// generator, the player's runner steered by the bot through the input system. The world is
+/// the game's own: the main scene, and the stage's course entered down the road
+/// (GameManager::StartGame, behind the transition cover). It lives on the thread that makes it.
 class HeadlessMatch {
 public:
     struct Settings {
@@ -49,8 +50,6 @@ public:
         bool bot = true;  ///< false: nobody steers (tests that drive the input themselves)
         /// Plays this record (numbered `stage`) instead of the shipped one (benchmarks).
         std::shared_ptr<const GameDifficultyData> stageRecord;
-        /// The course scene as JSON text instead of the record's scene file.
-        std::string courseText;
         /// The player's profile folder; none keeps the profile in memory, untouched.
         std::optional<std::filesystem::path> profile;
     };
@@ -62,8 +61,9 @@ public:
     HeadlessMatch(const HeadlessMatch&) = delete;
     HeadlessMatch& operator=(const HeadlessMatch&) = delete;
 
-    /// Loads the stage's course scene; false with `error` set when the services could not be
-    /// opened or the stage or its course is missing.
+    /// Starts the stage's match and plays frames until its course scene has been loaded;
+    /// false with `error` set when the services could not be opened, content is broken or the
+    /// stage or its course is missing.
     bool Load(std::string& error);
     /// Plays until the match's result event (or the frame bound), reporting each phase.
     MatchResult Run(const std::function<void(const MatchPhase&)>& onPhase = {});
@@ -84,4 +84,5 @@ private:
     PlayerBot* bot_ = nullptr;
     float gameTime_ = 0;
     std::string servicesError_;
+    std::string mainError_;
 };

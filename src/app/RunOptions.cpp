@@ -27,13 +27,64 @@ bool ReadInt(std::string_view name, std::string_view value, int min, int max, in
     return true;
 }
 
+/// Seconds of game time from 0 to kMaxSeconds.
+bool ReadSeconds(std::string_view name, std::string_view value, bool allowZero, float& out,
+                 std::string& error) {
+    double seconds = 0;
+    if (!ParseNumber(value, seconds) || !(seconds >= 0.0) || (!allowZero && seconds == 0.0) ||
+        seconds > RunOptions::kMaxSeconds) {
+        error = "bad value for " + std::string(name) + ": '" + std::string(value) + "' (" +
+                (allowZero ? "0" : "above 0") + " to " +
+                std::to_string(static_cast<int>(RunOptions::kMaxSeconds)) + " seconds)";
+        return false;
+    }
+    out = static_cast<float>(seconds);
+    return true;
+}
+
+/// "T1,T2,...": one or more times.
+bool ReadTimes(std::string_view value, std::vector<float>& out, std::string& error) {
+    out.clear();
+    size_t start = 0;
+    while (true) {
+        const size_t comma = value.find(',', start);
+        const std::string_view item = value.substr(start, comma - start);
+        float t = 0;
+        if (!ReadSeconds("--screenshot", item, true, t, error)) {
+            error += " in '" + std::string(value) + "'";
+            return false;
+        }
+        out.push_back(t);
+        if (comma == std::string_view::npos)
+            return true;
+        start = comma + 1;
+    }
+}
+
+/// "WxH".
+bool ReadSize(std::string_view value, int& width, int& height, std::string& error) {
+    const size_t x = value.find('x');
+    const int lo = RunOptions::kMinWindowSide;
+    const int hi = RunOptions::kMaxWindowSide;
+    if (x == std::string_view::npos || !ParseNumber(value.substr(0, x), width) ||
+        !ParseNumber(value.substr(x + 1), height) || width < lo || width > hi || height < lo ||
+        height > hi) {
+        error = "bad value for --size: '" + std::string(value) + "' (WIDTHxHEIGHT, each " +
+                std::to_string(lo) + " to " + std::to_string(hi) + ")";
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::optional<RunOptions> ParseRunOptions(std::span<const std::string_view> args,
                                           std::string& error) {
     RunOptions options;
-    bool stageGiven = false;
+    bool& stageGiven = options.stageGiven;
     bool matchesGiven = false;
+    bool prefixGiven = false;
+    bool windowOnly = false;  // an option of the windowed run was given
     bool threadsGiven = false;
     // Every option counts once: a second one is refused rather than one of them winning.
     std::vector<std::string_view> seen;
@@ -125,6 +176,45 @@ std::optional<RunOptions> ParseRunOptions(std::span<const std::string_view> args
                 return std::nullopt;
             }
             options.profile = std::string(value);
+        } else if (arg == "--bot" || arg == "--deterministic") {
+            if (inlineValue) {
+                error = std::string(arg) + " takes no value";
+                return std::nullopt;
+            }
+            (arg == "--bot" ? options.bot : options.deterministic) = true;
+            windowOnly = true;
+        } else if (arg == "--seconds") {
+            if (!needValue() || !ReadSeconds(arg, value, false, options.seconds, error))
+                return std::nullopt;
+            windowOnly = true;
+        } else if (arg == "--screenshot") {
+            if (!needValue() || !ReadTimes(value, options.screenshotTimes, error))
+                return std::nullopt;
+            windowOnly = true;
+        } else if (arg == "--screenshot-prefix") {
+            if (!needValue())
+                return std::nullopt;
+            if (value.empty()) {
+                error = "bad value for --screenshot-prefix: ''";
+                return std::nullopt;
+            }
+            options.screenshotPrefix = std::string(value);
+            prefixGiven = true;
+            windowOnly = true;
+        } else if (arg == "--size") {
+            if (!needValue() || !ReadSize(value, options.width, options.height, error))
+                return std::nullopt;
+            options.sizeGiven = true;
+            windowOnly = true;
+        } else if (arg == "--input") {
+            if (!needValue())
+                return std::nullopt;
+            if (value.empty()) {
+                error = "bad value for --input: ''";
+                return std::nullopt;
+            }
+            options.inputScript = std::string(value);
+            windowOnly = true;
         } else if (arg == "--data") {
             // The data folder reads it from the command line itself.
             if (!needValue())
@@ -137,8 +227,14 @@ std::optional<RunOptions> ParseRunOptions(std::span<const std::string_view> args
 
     if (options.showHelp)
         return options;
-    if (options.mode == RunOptions::Mode::Default && stageGiven) {
-        error = "--stage needs --headless or --simulate";
+    if (options.mode != RunOptions::Mode::Default && windowOnly) {
+        error =
+            "--bot, --seconds, --screenshot, --screenshot-prefix, --size, --deterministic "
+            "and --input belong to the windowed run";
+        return std::nullopt;
+    }
+    if (prefixGiven && options.screenshotTimes.empty()) {
+        error = "--screenshot-prefix needs --screenshot";
         return std::nullopt;
     }
     if (options.mode != RunOptions::Mode::Default && options.gles) {
@@ -175,12 +271,33 @@ std::optional<RunOptions> ParseRunOptions(std::span<const std::string_view> args
 
 std::string UsageText(std::string_view program) {
     const std::string p(program);
-    return "usage: " + p + " [--gles] [--profile DIR] [--data DIR]\n" +                         //
+    return "usage: " + p + " [--stage N] [--bot] [--gles] [--seconds S] [--screenshot T1,T2,...\n" +
+           "       " + std::string(p.size(), ' ') +
+           "  [--screenshot-prefix P]] [--size WxH] [--deterministic] [--input FILE]\n" +
+           "       " + std::string(p.size(), ' ') + "  [--seed S] [--profile DIR] [--data DIR]\n" +
            "       " + p + " --headless --stage N [--seed S] [--profile DIR] [--data DIR]\n" +  //
            "       " + p + " --simulate --stage N --matches M [--threads T] [--seed S] [--list]\n" +
+           "With no mode the game opens a window at the title screen (without a display it plays\n"
+           "stage 1, or the --stage given, headless).\n"
+           "  --stage N    stage number (1 and up); in a window: straight into a match of it\n"
+           "  --bot        in a window: the bot plays the player's runner\n"
+           "  --seconds S  in a window: end the run after S seconds of game time\n"
+           "  --screenshot T1,T2,...\n"
+           "               in a window: save the picture at these game times (seconds) as\n"
+           "               P_<milliseconds>.png\n"
+           "  --screenshot-prefix P\n"
+           "               the pictures' path before _<milliseconds>.png\n"
+           "               (default /tmp/stillfire_shot)\n"
+           "  --size WxH   the window's size (default 540x960, portrait; each side " +
+           std::to_string(RunOptions::kMinWindowSide) + " to " +
+           std::to_string(RunOptions::kMaxWindowSide) + ")\n" +
+           "  --deterministic\n"
+           "               fixed frames of 1/60 s and a still clock, so a run repeats\n"
+           "  --input FILE touches, clicks and keys at given times from a script file (one event\n"
+           "               a line: '1.5 pointer down 270 480', '1.6 pointer up 270 480', ...;\n"
+           "               times are seconds from the start; see docs/runs.md)\n"
            "  --headless   play one match with the bot; exit 0 when won, 1 when lost\n"
            "  --simulate   play M matches with the bot and print balance figures\n"
-           "  --stage N    stage number (1 and up)\n"
            "  --matches M  matches to simulate (1 to " +
            std::to_string(RunOptions::kMaxMatches) + ")\n" +
            "  --threads T  worker threads, one game world each (1 to " +
@@ -194,6 +311,7 @@ std::string UsageText(std::string_view program) {
            "               folder of the saved profile; a headless run keeps one only with it\n"
            "               (the windowed run: $STILLFIRE_PROFILE, else $XDG_DATA_HOME/stillfire\n"
            "               or ~/.local/share/stillfire; see docs/services.md)\n"
-           "Each option may be given once. Exit status: 0 won, 1 lost, 2 bad command line,\n"
-           "3 broken content or no result, 4 no content folder.\n";
+           "Each option may be given once. Exit status: 0 won (or a window closed), 1 lost,\n"
+           "2 bad command line or input script, 3 broken content or no result, 4 no content\n"
+           "folder.\n";
 }

@@ -4,6 +4,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 /// What the executable was asked to do.
 struct RunOptions {
@@ -16,8 +17,15 @@ struct RunOptions {
         Simulate,  ///< many matches of one stage, balance figures
     };
 
+    static constexpr float kMaxSeconds = 86400.0f;  ///< --seconds and screenshot times at most
+    static constexpr int kMinWindowSide = 64;       ///< --size, each side
+    static constexpr int kMaxWindowSide = 8192;
+
     Mode mode = Mode::Default;
-    int stage = 1;             ///< stage number
+    int stage = 1;  ///< stage number
+    /// --stage given: the windowed run goes straight into that stage's match (else it starts
+    /// at the title).
+    bool stageGiven = false;
     int matches = 1;           ///< matches of a simulation
     int threads = 1;           ///< worker threads of a simulation, one engine world each
     uint64_t seed = 1;         ///< first seed; match i of a simulation uses seed + i
@@ -27,12 +35,26 @@ struct RunOptions {
     /// --profile DIR: the folder of the player's profile. A headless run touches a profile
     /// only when given one; the windowed run defaults to the user's data folder.
     std::optional<std::string> profile;
+
+    // The windowed run.
+    bool bot = false;      ///< --bot: the bot plays the player's runner
+    float seconds = 0.0f;  ///< --seconds S: the run ends after S seconds of game time (0: never)
+    /// --screenshot T1,T2,...: game times at which the picture is saved, in the order given.
+    std::vector<float> screenshotTimes;
+    std::string screenshotPrefix = "/tmp/stillfire_shot";  ///< --screenshot-prefix P
+    int width = 540;  ///< --size WxH: the window in screen units
+    int height = 960;
+    bool sizeGiven = false;
+    /// --deterministic: fixed frame steps of 1/60 s and a clock that stands still.
+    bool deterministic = false;
+    /// --input FILE: scripted touches, clicks and keys at given times (ScriptedInputSource).
+    std::optional<std::string> inputScript;
 };
 
 /// Reads the arguments after the program name. Returns none and sets `error` on a bad
-/// argument: an unknown one, a value out of its range, an option given twice, or seeds of a
-/// simulation that would run past the largest seed. `--data <dir>` (the content folder) is
-/// accepted and left to the data folder.
+/// argument: an unknown one, a value out of its range, an option given twice, an option of
+/// another run, or seeds of a simulation that would run past the largest seed. `--data <dir>` (the
+/// content folder) is accepted and left to the data folder.
 std::optional<RunOptions> ParseRunOptions(std::span<const std::string_view> args,
                                           std::string& error);
 

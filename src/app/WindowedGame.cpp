@@ -9,13 +9,16 @@
 
 #include "app/GameManager.h"
 #include "app/GameWorld.h"
+#include "framework/SceneController.h"
 #include "match/GameDifficultyData.h"
 #include "match/Ingame.h"
 #include "match/bot/PlayerBot.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/core/Clock.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
+#include "platform/input/ScriptedInputSource.h"
 #include "platform/input/SdlInputSource.h"
 #include "platform/render/Camera.h"
 #include "platform/render/DirectionalLight.h"
@@ -24,6 +27,7 @@
 #include "platform/resources/Resources.h"
 #include "platform/ui/canvas/WidgetOverlay.h"
 #include "presentation/CameraManager.h"
+#include "presentation/LobbyPlayer.h"
 #include "presentation/MatchView.h"
 #include "presentation/RunnerPoser.h"
 #include "runners/Model.h"
@@ -38,12 +42,23 @@ int Exit(Status status) {
     return static_cast<int>(status);
 }
 
-/// Every character model is posed from its animator; the templates get the poser before any
-/// runner is copied from them.
-void AddPosers(const GameManager& manager) {
+void AddPoser(Model& model) {
+    if (!model.node()->GetComponent<RunnerPoser>())
+        model.node()->AddComponent<RunnerPoser>();
+}
+
+/// Every character model is posed from its animator: the templates get the poser before any
+/// runner is copied from them, and so do the stand's copies, made with the main scene.
+void AddPosers(sf::Engine& engine, const GameManager& manager) {
     for (const auto& [type, model] : manager.GetAllModels())
-        if (model && !model->node()->GetComponent<RunnerPoser>())
-            model->node()->AddComponent<RunnerPoser>();
+        if (model)
+            AddPoser(*model);
+    if (const LobbyPlayer* stand = engine.FindComponent<LobbyPlayer>()) {
+        std::vector<Model*> copies;
+        stand->node()->GetComponentsInChildren(copies, true);
+        for (Model* copy : copies)
+            AddPoser(*copy);
+    }
 }
 
 /// The real camera of the rig sees the match, ahead of any fixed camera a course may bring.
@@ -121,12 +136,24 @@ int RunWindowedGame(const WindowedGameOptions& options) {
     settings.deterministic = options.deterministic;
     settings.seed = options.seed;
     sf::Engine engine(settings);
+    // A deterministic run repeats: its clock (the bonus box's draw is seeded from it) stands
+    // still as well.
+    if (options.deterministic)
+        engine.SetClock(std::make_unique<sf::ManualClock>());
 
     // Systems in frame order: input first, then physics, animation and scene loading, sound
     // (on the output device, the engine not being headless), and the renderer, added once
     // there is a window, last.
     sf::Input& input = engine.AddSystem<sf::Input>();
     input.AddSource<sf::SdlInputSource>();
+    if (options.inputScript) {
+        // Every line must be good: a script that plays half its steps plays a different run.
+        if (!input.AddSource<sf::ScriptedInputSource>().LoadFile(*options.inputScript)) {
+            sf::Log::Error("input script " + options.inputScript->string() +
+                           " has lines that cannot be played (see above)");
+            return Exit(Status::InputFailed);
+        }
+    }
     AddGameSystems(engine);
     sf::AudioSystem::Of(engine);
 
@@ -140,13 +167,13 @@ int RunWindowedGame(const WindowedGameOptions& options) {
         sf::Log::Error("playing without saving the profile");
     }
 
-    engine.SetActiveScene(engine.CreateScene("Main"));
-    GameManager* manager = engine.CreateNode("GameManager")->AddComponent<GameManager>();
-    if (std::string error; FindContentError(engine, error)) {
+    std::string error;
+    GameManager* manager = LoadMainScene(engine, error);
+    if (!manager) {
         sf::Log::Error(error);
         return Exit(Status::LoadFailed);
     }
-    if (!manager->GetGameDifficultyData(options.stage)) {
+    if (options.stage > 0 && !manager->GetGameDifficultyData(options.stage)) {
         sf::Log::Error("no stage " + std::to_string(options.stage));
         return Exit(Status::LoadFailed);
     }
@@ -172,23 +199,27 @@ int RunWindowedGame(const WindowedGameOptions& options) {
         options.onRendererReady(renderer);
 
     SetUpCamera();
-    AddPosers(*manager);
-    LoadedStage loaded;
-    std::string error;
-    if (!LoadMatchStage(engine, *manager, options.stage, {}, loaded, error)) {
+    AddPosers(engine, *manager);
+    // Every course that comes in gets the match view, a sun if it brings none and, when asked
+    // for, the bot; they go with the course.
+    uint64_t matches = 0;
+    Brindle::SceneController::onSceneLoaded().AddListener([&](sf::Scene& scene) {
+        Ingame* match = FindMatch(scene);
+        if (!match)
+            return;
+        EnsureLight(engine, scene);
+        MatchView* view = engine.CreateNodeIn(scene, "MatchView")->AddComponent<MatchView>();
+        view->ingame = match;
+        if (options.bot) {
+            PlayerBot* bot = engine.CreateNodeIn(scene, "PlayerBot")->AddComponent<PlayerBot>();
+            // The bot's own generator, as in a headless match of the same seed.
+            bot->Setup(match, (options.seed + matches) * 7919u + 17u);
+        }
+        ++matches;
+    });
+    if (options.stage > 0 && !StartStage(*manager, options.stage, error)) {
         sf::Log::Error(error);
         return Exit(Status::LoadFailed);
-    }
-    sf::Scene* course = loaded.course;
-    Ingame* match = loaded.match;
-    UnlockNextStageOnClear(*match, *manager);
-    EnsureLight(engine, *course);
-    MatchView* view = engine.CreateNodeIn(*course, "MatchView")->AddComponent<MatchView>();
-    view->ingame = match;
-    if (options.bot) {
-        PlayerBot* bot = engine.CreateNodeIn(*course, "PlayerBot")->AddComponent<PlayerBot>();
-        // The bot's own generator, as in a headless match of the same seed.
-        bot->Setup(match, options.seed * 7919u + 17u);
     }
 
     std::vector<float> shots = options.screenshotTimes;
@@ -199,6 +230,11 @@ int RunWindowedGame(const WindowedGameOptions& options) {
     while (!engine.quitRequested()) {
         const Clock::time_point frameStart = Clock::now();
         engine.Frame();
+        // A course or template that turns out broken on the way is never played half loaded.
+        if (FindContentError(engine, error)) {
+            sf::Log::Error(error);
+            return Exit(Status::LoadFailed);
+        }
         if (input.GetKeyDown(sf::Key::Escape))
             break;
         const double now = engine.time();
@@ -220,7 +256,7 @@ int RunWindowedGame(const WindowedGameOptions& options) {
                                           std::chrono::duration_cast<Clock::duration>(frame));
         }
     }
-    // Leaving the match and quitting the application saves the profile.
+    // Quitting the application saves the profile.
     engine.SendApplicationQuit();
     return Exit(shotFailed ? Status::ScreenshotFailed : Status::Quit);
 }

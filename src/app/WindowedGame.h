@@ -12,9 +12,10 @@ namespace sf {
 class Renderer;
 }
 
-/// How a match is played in a window.
+/// How the game is played in a window.
 struct WindowedGameOptions {
-    int stage = 1;
+    /// 0: the road from the title screen; else straight into a match of this stage.
+    int stage = 0;
     uint64_t seed = 1;
     /// The bot steers the player's runner (the keyboard, mouse and touches still work).
     bool bot = false;
@@ -38,6 +39,9 @@ struct WindowedGameOptions {
     std::function<void(sf::Renderer&)> onRendererReady;
     /// Called after every frame with the frame's game time (tools and tests look in here).
     std::function<void(double)> onFrame;
+    /// A script of touches, clicks and keys at given times (ScriptedInputSource), played
+    /// beside the real input.
+    std::optional<std::filesystem::path> inputScript;
     /// The player's profile folder, saved when the run ends (or the app is paused); none
     /// keeps the profile in memory (tests and tools).
     std::optional<std::filesystem::path> profile;
@@ -54,12 +58,14 @@ enum class WindowedGameStatus : int {
         3,  ///< broken content, or the stage, its course or the render settings could not be loaded
     ScreenshotFailed = 4,
     ServicesFailed = 5,  ///< bad service settings, or the profile named could not be opened
+    InputFailed = 6,     ///< the input script could not be read, or has a bad line
 };
 
-/// Opens a window and plays one match of the stage in it: the course scene as the headless
-/// run loads it, seen through the match camera, with the HUD, the touch controls and (with
-/// `bot`) the bot at the controls. A won match unlocks the next stage; the profile is saved
-/// when the run ends. Returns a WindowedGameStatus as an int, the process exit status.
+/// Opens a window on the game: the main scene at the title screen, then the road the player
+/// takes (lobby, matches and back), or with `stage` straight into a match of that stage
+/// through the application object. Every match is seen through the match camera with its HUD
+/// and touch controls, and (with `bot`) the bot at the controls. The profile is saved on the
+/// way back from each match and when the run ends. Returns a WindowedGameStatus as an int.
 int RunWindowedGame(const WindowedGameOptions& options);
 
 /// The picture file for a moment of a run.

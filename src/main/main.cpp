@@ -62,16 +62,30 @@ int main(int argc, char** argv) {
         case RunOptions::Mode::Default:
             break;
     }
-    // The standard run: stage 1 in a window, played with the keyboard (arrows or WASD,
-    // J/Space to attack, K/E for the skill), the mouse or touches. Without a display the
-    // headless run of stage 1 stands in.
+    // The standard run: the game in a window, from the title screen (or, with --stage,
+    // straight into a match of that stage), played with touches, the mouse or the keyboard
+    // (arrows or WASD, J/Space to attack, K/E for the skill). Without a display the headless
+    // run of the stage stands in.
+    const int stage = options->stageGiven ? options->stage : 1;
     std::cout << "usage: " << program
-              << " [--headless --stage N [--seed S] | --simulate --stage N --matches M "
-                 "[--threads T] [--seed S] [--list]] (--help for more); playing stage 1\n";
+              << " [--stage N] [--bot] ... | --headless --stage N | --simulate --stage N "
+                 "--matches M (--help for more); "
+              << (options->stageGiven ? "playing stage " + std::to_string(stage)
+                                      : std::string("opening the title screen"))
+              << "\n";
     if (HasDisplay()) {
         WindowedGameOptions windowed;
-        windowed.stage = 1;
+        windowed.stage = options->stageGiven ? options->stage : 0;
         windowed.seed = options->seed;
+        windowed.bot = options->bot;
+        windowed.seconds = options->seconds;
+        windowed.screenshotTimes = options->screenshotTimes;
+        windowed.screenshotPrefix = options->screenshotPrefix;
+        windowed.deterministic = options->deterministic;
+        windowed.width = options->width;
+        windowed.height = options->height;
+        if (options->inputScript)
+            windowed.inputScript = std::filesystem::path(*options->inputScript);
         windowed.gles = options->gles;
         // The player's own profile, unless one is named on purpose.
         const char* named = std::getenv(sf::ProfileFolder::kEnvironmentVariable);
@@ -90,14 +104,16 @@ int main(int argc, char** argv) {
                 return 0;
             case WindowedGameStatus::NoWindow:
                 break;
+            case WindowedGameStatus::InputFailed:
+                return kExitUsage;
             case WindowedGameStatus::LoadFailed:
             case WindowedGameStatus::ScreenshotFailed:
             case WindowedGameStatus::ServicesFailed:
                 return kExitError;
         }
     }
-    std::cout << "no window could be opened: playing stage 1 headless\n";
+    std::cout << "no window could be opened: playing stage " << stage << " headless\n";
     RunOptions first = *options;
-    first.stage = 1;
+    first.stage = stage;
     return RunHeadless(first, std::cout, std::cerr);
 }

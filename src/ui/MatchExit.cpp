@@ -1,7 +1,11 @@
 #include "ui/MatchExit.h"
 
+#include "app/GameManager.h"
 #include "platform/core/Engine.h"
 
 void LeaveMatch(sf::Engine& engine) {
-    engine.Quit();
+    if (GameManager* manager = engine.FindComponent<GameManager>())
+        manager->DestroyGame();
+    else
+        engine.Quit();
 }

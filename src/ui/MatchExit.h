@@ -4,9 +4,7 @@ namespace sf {
 class Engine;
 }
 
-/// Leaves the match: what the exit buttons of the result and option panels do.
-///
-/// The way back to the lobby (the application object's DestroyGame: cover the screen, save,
-/// unload the course, return to the lobby) is not built yet. Until it is, leaving ends the run,
-/// as closing the window does; this is the one place that changes when it comes.
+/// Leaves the match: what the exit buttons of the result and option panels do. The
+/// application object covers the screen, saves, unloads the course and returns to the lobby
+/// (GameManager::DestroyGame); without one (a course played on its own) the run ends instead.
 void LeaveMatch(sf::Engine& engine);

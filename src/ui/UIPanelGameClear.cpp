@@ -1,5 +1,6 @@
 #include "ui/UIPanelGameClear.h"
 
+#include "app/GameManager.h"
 #include "framework/Util.h"
 #include "match/GameDifficultyData.h"
 #include "platform/ui/RectTransform.h"
@@ -23,6 +24,11 @@ void UIPanelGameClear::Open(const GameDifficultyData* data) {
     reward = data ? data->reward : 0;
     if (sf::ui::Text* label = textReward.get())
         label->text = Brindle::Util::ConvertToCommaText(reward);
+    // The next stage opens and the stage just won is posted to the leaderboard.
+    if (GameManager* manager = engine().FindComponent<GameManager>(); manager && data) {
+        manager->SetCurrentMaxDifficultyDataIndex(data->index + 1);
+        manager->AddScoreToLeaderboard(data->index, [](bool) {});
+    }
     SlidingPanel::SlideIn(*node(), panelRect.get());
 }
 

@@ -12,7 +12,8 @@ class Text;
 }  // namespace sf::ui
 
 /// Shown by the HUD when the match is won: the stage's reward (already paid by the match) and
-/// the way out of the match. A sliding panel (see SlidingPanel).
+/// the way out of the match. Opening it unlocks the next stage and posts the stage's number to
+/// the leaderboard. A sliding panel (see SlidingPanel).
 class UIPanelGameClear : public Brindle::UI::UIBaseOf<const GameDifficultyData*> {
 public:
     SF_COMPONENT(UIPanelGameClear)

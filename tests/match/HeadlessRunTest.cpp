@@ -71,6 +71,27 @@ TEST(HeadlessRunOptions, ReadsTheModesAndTheirNumbers) {
     auto none = Parse({});
     ASSERT_TRUE(none);
     EXPECT_EQ(none->mode, Mode::Default);
+    EXPECT_FALSE(none->stageGiven);
+
+    // The window's options.
+    auto window = Parse({"--stage", "2", "--bot", "--seconds", "12.5", "--screenshot", "1,2.5,0",
+                         "--screenshot-prefix", "/tmp/shot", "--size", "720x1280",
+                         "--deterministic", "--input", "/tmp/steps.txt"});
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->mode, Mode::Default);
+    EXPECT_TRUE(window->stageGiven);
+    EXPECT_EQ(window->stage, 2);
+    EXPECT_TRUE(window->bot);
+    EXPECT_FLOAT_EQ(window->seconds, 12.5f);
+    EXPECT_EQ(window->screenshotTimes, (std::vector<float>{1.0f, 2.5f, 0.0f}));
+    EXPECT_EQ(window->screenshotPrefix, "/tmp/shot");
+    EXPECT_EQ(window->width, 720);
+    EXPECT_EQ(window->height, 1280);
+    EXPECT_TRUE(window->deterministic);
+    EXPECT_EQ(window->inputScript, "/tmp/steps.txt");
+    for (const char* option : {"--bot", "--seconds", "--screenshot", "--screenshot-prefix",
+                               "--size", "--deterministic", "--input"})
+        EXPECT_NE(UsageText("stillfire").find(option), std::string::npos) << option;
     EXPECT_FALSE(none->gles);
     EXPECT_TRUE(Parse({"--gles"})->gles);
     EXPECT_TRUE(Parse({"--help"})->showHelp);
@@ -88,8 +109,22 @@ TEST(HeadlessRunOptions, RefusesBadArguments) {
         {"--simulate", "--stage", "1"},                    // no match count
         {"--simulate", "--stage", "1", "--matches", "0"},  //
         {"--simulate", "--stage", "1", "--matches", "5", "--threads", "0"},
-        {"--headless", "--simulate", "--stage", "1"},    // two modes
-        {"--stage", "1"},                                // no mode
+        {"--headless", "--simulate", "--stage", "1"},  // two modes
+        {"--headless", "--stage", "1", "--bot"},       // window options
+        {"--simulate", "--stage", "1", "--matches", "2", "--seconds", "5"},
+        {"--seconds", "0"},                              //
+        {"--seconds", "-1"},                             //
+        {"--seconds", "nan"},                            //
+        {"--screenshot", ""},                            //
+        {"--screenshot", "1,,2"},                        //
+        {"--screenshot", "1,-2"},                        //
+        {"--screenshot-prefix", "/tmp/x"},               // without --screenshot
+        {"--size", "540"},                               //
+        {"--size", "540x"},                              //
+        {"--size", "10x960"},                            // too small
+        {"--size", "540x99999"},                         // too large
+        {"--input", ""},                                 //
+        {"--bot=yes"},                                   //
         {"--headless", "--stage", "1", "--seed", "-3"},  //
         {"--headless=yes", "--stage", "1"},              //
         {"--fast"},                                      // unknown

@@ -13,6 +13,8 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "presentation/SceneTransitionEffector.h"
+#include "presentation/SceneTransitionManager.h"
 #include "runners/Model.h"
 #include "runners/Player.h"
 #include "ui/UIGame.h"
@@ -64,6 +66,13 @@ struct HudMatch {
     }
     void Pointer(sf::PointerPhase phase, int finger, glm::vec2 at) {
         world.input().Inject(sf::PointerEvent{phase, finger, at});
+    }
+    /// The way back to the lobby has begun: the transition cover is closing over the match
+    /// (GameManager::DestroyGame), and the run goes on.
+    bool LeavingTheMatch() const {
+        const SceneTransitionEffector* cover =
+            SceneTransitionManager::Instance()->sceneTransitionEffector.get();
+        return cover && Shown(cover->backTouchMask.get()) && !world.engine.quitRequested();
     }
     int Played(const std::string& name) const {
         return world.gameManager->GetAudioManager().CountPlayed(name);
@@ -322,7 +331,7 @@ TEST_F(Hud, TheOptionsOpenOverTheRunningRaceAndLeadBackOrOut) {
     Tap(*hud->btnOption->node());
     Tap(*options.btnGameExit->node());
     EXPECT_EQ(Played(kButtonSound), 4);
-    EXPECT_TRUE(world.engine.quitRequested());  // until the way back to the lobby exists
+    EXPECT_TRUE(LeavingTheMatch());
 }
 
 TEST_F(Hud, ALossOpensTheGameOverPanelWhoseExitIsSilent) {
@@ -339,7 +348,7 @@ TEST_F(Hud, ALossOpensTheGameOverPanelWhoseExitIsSilent) {
     EXPECT_FALSE(hud->IsClockRunning());
     EXPECT_FALSE(hud->GetJoystick()->held());
     Tap(*panel.btnExit->node());
-    EXPECT_TRUE(world.engine.quitRequested());
+    EXPECT_TRUE(LeavingTheMatch());
     EXPECT_EQ(Played(kButtonSound), 0);
 }
 
@@ -361,7 +370,7 @@ TEST_F(Hud, AWinOpensTheClearPanelWithTheStagesReward) {
     EXPECT_EQ(hud->panelOption->state, Brindle::UI::UIBase::State::Closed);
     Tap(*panel.btnExit->node());
     EXPECT_EQ(Played(kButtonSound), 1);
-    EXPECT_TRUE(world.engine.quitRequested());
+    EXPECT_TRUE(LeavingTheMatch());
 }
 
 }  // namespace

@@ -34,7 +34,7 @@ void SceneLoadOperation::Join() {
 float SceneLoadOperation::progress() const {
     if (isDone())
         return 1.0f;
-    return job_->progress();
+    return engine_.settings().deterministic ? shownProgress_ : job_->progress();
 }
 
 Scene* SceneLoadOperation::scene() const {
@@ -51,6 +51,11 @@ bool SceneLoadOperation::WaitForData(std::chrono::milliseconds timeout) const {
 }
 
 void SceneLoadOperation::Advance(SceneManager& manager) {
+    if (engine_.settings().deterministic) {
+        while (!job_->WaitFor(std::chrono::seconds(1))) {
+        }
+        shownProgress_ = job_->progress();
+    }
     if (!job_->finished())
         return;
     Join();  // the worker has finished its work; this returns at once

@@ -22,6 +22,11 @@ enum class LoadSceneMode {
 /// the main thread at the end of a frame (nodes built, Awake and OnEnable run), after which
 /// progress is 1, it is done and `completed` is raised. It never activates in the frame it
 /// was started in, so a caller may still hold activation back in the next frame.
+///
+/// In a deterministic engine the outcome never depends on how fast the worker reads: progress
+/// reads 0 until the end of the frame after the start, where the operation waits for the
+/// worker and then shows 0.9 (or activates, when allowed), so a scene appears on the same
+/// frame in every run.
 class SceneLoadOperation final : public AsyncOperation {
 public:
     SceneLoadOperation(Engine& engine, std::string path, std::string sceneName, LoadSceneMode mode,
@@ -58,6 +63,8 @@ private:
     std::thread worker_;
     bool allowSceneActivation_ = true;
     bool failed_ = false;
+    /// What progress() shows in a deterministic engine (set at frame ends only).
+    float shownProgress_ = 0.0f;
     int sceneHandle_ = 0;
 };
 

@@ -41,6 +41,7 @@ LocalReview::LocalReview(ServiceLoop& loop, OverlayHost& overlays, ReviewSetting
 }
 
 void LocalReview::RequestReviewFlow(Requested done) {
+    ++requests_;
     ReviewErrorCode error = ReviewErrorCode::NoError;
     ReviewInfo info;
     if (settings_.alwaysFails) {

@@ -27,6 +27,8 @@ public:
 
     /// The rating given, 1 to 5, or 0.
     int rating() const { return rating_; }
+    /// Review flows requested so far.
+    int requestCount() const { return requests_; }
 
 private:
     ServiceLoop& loop_;
@@ -36,6 +38,7 @@ private:
     std::set<uint64_t> issued_;
     uint64_t nextToken_ = 1;
     int rating_ = 0;
+    int requests_ = 0;
 };
 
 }  // namespace sf

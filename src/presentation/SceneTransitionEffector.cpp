@@ -1,0 +1,119 @@
+#include "presentation/SceneTransitionEffector.h"
+
+#include <algorithm>
+#include <string>
+
+#include "framework/AnimationEventController.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Node.h"
+#include "platform/ui/Text.h"
+
+namespace {
+constexpr const char* kIdle = "idle";
+constexpr const char* kClosing = "idle_to_transition";
+constexpr const char* kClosed = "transition_idle";
+constexpr const char* kOpening = "transition_idle_to_finish";
+
+void SetActive(const sf::Ref<sf::Node>& node, bool active) {
+    if (sf::Node* n = node.get())
+        n->SetActive(active);
+}
+
+void Play(const sf::Ref<sf::AudioSource>& source) {
+    if (sf::AudioSource* s = source.get())
+        s->Play();
+}
+}  // namespace
+
+SceneTransitionEffector::SceneTransitionEffector(const SceneTransitionEffector& other)
+    : sf::Component(other),
+      backTouchMask(other.backTouchMask),
+      baseObject(other.baseObject),
+      sfx_cover(other.sfx_cover),
+      sfx_uncover(other.sfx_uncover),
+      aec(other.aec),
+      textLoading(other.textLoading),
+      isShowLoading(other.isShowLoading),
+      progress(other.progress) {}
+
+void SceneTransitionEffector::Awake() {
+    if (Brindle::AnimationEventController* events = aec.get()) {
+        const sf::Ref<SceneTransitionEffector> self(this);
+        events->RegisterStartEvent(kClosing, [self] {
+            if (self)
+                Play(self->sfx_cover);
+        });
+        events->RegisterLastEvent(kClosing, [self] {
+            if (!self)
+                return;
+            if (sf::ui::Text* label = self->textLoading.get())
+                label->node()->SetActive(self->isShowLoading);
+            if (Callback call = self->onCovered)  // a copy: the callback may cover again
+                call();
+        });
+        events->RegisterStartEvent(kClosed, [] {});
+        events->RegisterStartEvent(kOpening, [self] {
+            if (self)
+                Play(self->sfx_uncover);
+        });
+        events->RegisterLastEvent(kOpening, [self] {
+            if (!self)
+                return;
+            if (Callback call = self->onUncovered)
+                call();
+            SetActive(self->backTouchMask, false);
+            SetActive(self->baseObject, false);
+        });
+    }
+    isShowLoading = false;
+    if (Brindle::AnimationEventController* events = aec.get())
+        events->Play(kIdle, 0);
+    SetActive(backTouchMask, false);
+    SetActive(baseObject, false);
+}
+
+void SceneTransitionEffector::Cover(Callback onCover, bool showLoading) {
+    SetActive(backTouchMask, true);
+    SetActive(baseObject, true);
+    onCovered = std::move(onCover);
+    isShowLoading = showLoading;
+    if (sf::ui::Text* label = textLoading.get())
+        label->node()->SetActive(false);
+    SetProgress(0.0f);
+    progress = 0.0f;
+    if (Brindle::AnimationEventController* events = aec.get()) {
+        events->Play(kClosing, 0);
+    } else if (Callback call = onCovered) {
+        call();  // a cover without its animation closes at once
+    }
+}
+
+void SceneTransitionEffector::Uncover(Callback onUncover) {
+    SetActive(baseObject, true);
+    onUncovered = std::move(onUncover);
+    if (Brindle::AnimationEventController* events = aec.get()) {
+        events->Play(kOpening, 0);
+        return;
+    }
+    if (Callback call = onUncovered)
+        call();
+    SetActive(backTouchMask, false);
+    SetActive(baseObject, false);
+}
+
+void SceneTransitionEffector::SetProgress(float /*progress*/) {
+    sf::Random& random = engine().random();
+    const float bound = random.Range(0.5f, 3.5f);
+    progress = std::clamp(progress + random.Range(0.0f, bound), 0.0f, 99.0f);
+    SetLabel(static_cast<int>(progress));
+}
+
+void SceneTransitionEffector::CompletedLoading() {
+    SetLabel(100);
+}
+
+void SceneTransitionEffector::SetLabel(int percent) {
+    if (sf::ui::Text* label = textLoading.get())
+        label->text = "Loading " + std::to_string(percent) + "%";
+}

@@ -1,0 +1,160 @@
+// The title, the lobby and its panels on the main scene, headless on a 540 x 960 screen.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/RoadWorld.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UISystem.h"
+#include "ui/UIBonusReward.h"
+#include "ui/UIPanelController.h"
+#include "ui/UIPanelGoldADS.h"
+#include "ui/UIPanelOption.h"
+#include "ui/UIPanelStageInfo.h"
+#include "ui/framework/UIBase.h"
+#include "ui/framework/UIButtonBase.h"
+
+namespace {
+
+using apptest::RoadWorld;
+using State = GameManager::GameState;
+constexpr const char* kButtonSound = "sfx_ui_button_down";
+
+/// A screen that notes every call.
+class Noting : public Brindle::UI::UIBase {
+public:
+    SF_COMPONENT(Noting)
+    std::vector<std::string>* log = nullptr;
+    void Open() override { log->push_back("open " + node()->name()); }
+    void Close() override { log->push_back("close " + node()->name()); }
+};
+
+TEST(Navigation, EveryScreenIsToldOfEveryStateInTheOrderOfTheGroups) {
+    RoadWorld world;
+    std::vector<std::string> log;
+    UIManager* ui = world.engine.CreateNode("UI")->AddComponent<UIManager>();
+    for (auto [name, state] : {std::pair{"Lobby", State::Lobby}, std::pair{"Title", State::Title},
+                               std::pair{"Game", State::Game}}) {
+        Noting* screen = world.engine.CreateNode(name)->AddComponent<Noting>();
+        screen->log = &log;
+        ui->uiGroups.push_back({state, screen});
+    }
+    world.manager->StartLobby();  // the manager listens to state changes from its creation
+    EXPECT_EQ(log, (std::vector<std::string>{"open Lobby", "close Title", "close Game"}));
+    log.clear();
+    ui->Open(State::Game);
+    EXPECT_EQ(log, (std::vector<std::string>{"close Lobby", "close Title", "open Game"}));
+}
+
+/// The lobby, faded in and taking touches.
+struct Lobby : ::testing::Test {
+    Lobby() {
+        world.engine.Frame();
+        world.Tap(*world.title().btnTouchToStart->node());
+        world.engine.RunFor(0.6f);
+    }
+    int Played(const char* name) const {
+        return world.manager->GetAudioManager().CountPlayed(name);
+    }
+    bool Shown(const Brindle::UI::UIBase* panel) const {
+        return panel && panel->node()->activeInHierarchy();
+    }
+    UIPanelController& panels() { return *world.lobby().panelController; }
+
+    RoadWorld world;
+};
+
+TEST_F(Lobby, TheTitleTakesOneTouchStartsTheLobbyAndPlaysTheSoundLast) {
+    RoadWorld fresh;
+    fresh.engine.Frame();
+    int changes = 0;
+    fresh.manager->onChangedState.AddListener([&](State) { ++changes; });
+    UITitle& title = fresh.title();
+    fresh.Tap(*title.btnTouchToStart->node());
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(fresh.manager->GetGameState(), State::Lobby);
+    EXPECT_EQ(fresh.manager->GetAudioManager().CountPlayed(kButtonSound), 1);
+    // During the fade-out a second touch changes nothing, and the title still catches it.
+    fresh.engine.RunFor(0.1f);
+    ASSERT_TRUE(title.node()->activeInHierarchy());
+    const sf::ScreenRect r = sf::ui::FrameOf(*title.btnTouchToStart->node()).rect;
+    const glm::vec2 middle(r.x + r.width * 0.5f, r.y + r.height * 0.5f);
+    fresh.Tap(middle);
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(fresh.manager->GetAudioManager().CountPlayed(kButtonSound), 1);
+    const sf::ui::Graphic* hit = sf::ui::UISystem::Of(fresh.engine).Raycast(middle);
+    ASSERT_NE(hit, nullptr);
+    EXPECT_EQ(hit->node(), title.btnTouchToStart->node());
+    // Faded out in about 0.45 s, then hidden.
+    EXPECT_TRUE(fresh.RunUntil([&] { return !title.node()->activeInHierarchy(); }, 0.5f));
+    EXPECT_TRUE(fresh.lobby().node()->activeInHierarchy());
+}
+
+TEST_F(Lobby, ThePlayButtonTogglesTheStagePanelAndAnotherButtonSwapsPanels) {
+    UILobby& lobby = world.lobby();
+    UIPanelStageInfo* stage = panels().panelStageInfo.get();
+    UIPanelOption* option = panels().panelOption.get();
+    EXPECT_FALSE(Shown(option));  // hidden after the lobby's first drawn frame
+    world.Tap(*lobby.btnGameStart->node());
+    EXPECT_TRUE(Shown(stage));
+    EXPECT_EQ(panels().currentID, "stage");
+    world.Tap(*lobby.btnGameStart->node());
+    EXPECT_FALSE(Shown(stage));
+    EXPECT_EQ(Played(kButtonSound), 3);  // the title's touch and two presses
+
+    world.Tap(*lobby.btnGameStart->node());
+    world.Tap(*lobby.btnOption->node());
+    EXPECT_FALSE(Shown(stage));
+    EXPECT_TRUE(Shown(option));
+    EXPECT_EQ(panels().currentID, "option");
+    // A panel closed by its own button opens again on the next press.
+    world.Tap(*option->btnClose->node());
+    EXPECT_FALSE(Shown(option));
+    world.Tap(*lobby.btnOption->node());
+    EXPECT_TRUE(Shown(option));
+    world.Tap(*lobby.btnAdsGold->node());
+    EXPECT_TRUE(Shown(panels().panelGoldADS.get()));
+    EXPECT_FALSE(Shown(option));
+    // Ids outside the table do nothing.
+    panels().Open("shop");
+    panels().Open("");
+    EXPECT_TRUE(Shown(panels().panelGoldADS.get()));
+}
+
+TEST_F(Lobby, TheGoldLabelFollowsEveryChangeWithThousandsSeparators) {
+    const sf::ui::Text& gold = *world.lobby().textGold;
+    EXPECT_EQ(gold.text, "0");
+    world.manager->AddGold(12345);
+    EXPECT_EQ(gold.text, "12,345");
+    world.manager->AddGold(-345);
+    EXPECT_EQ(gold.text, "12,000");
+}
+
+TEST_F(Lobby, TheBonusBoxOpensOnADrawOfAtMostItsChanceAndNotTwice) {
+    UIBonusReward& bonus = *world.ui().bonusReward;
+    world.ui().OfferBonusReward(35.01f);
+    EXPECT_FALSE(bonus.IsOpened());
+    world.ui().OfferBonusReward(35.0f);
+    EXPECT_TRUE(bonus.IsOpened());
+    EXPECT_TRUE(bonus.btnBonusReward->node()->activeInHierarchy());
+}
+
+TEST_F(Lobby, TheStagePanelPlaysAnUnlockedStage) {
+    world.manager->SetCurrentMaxDifficultyDataIndex(2);
+    world.Tap(*world.lobby().btnGameStart->node());
+    UIPanelStageInfo& stage = *panels().panelStageInfo;
+    EXPECT_EQ(stage.GetSelected(), 2);  // the highest unlocked stage first
+    EXPECT_EQ(stage.textStage->text, "STAGE 2");
+    world.Tap(*stage.btnNext->node());
+    EXPECT_EQ(stage.GetSelected(), 2);  // no further than the unlocked ones
+    world.Tap(*stage.btnPrev->node());
+    EXPECT_EQ(stage.GetSelected(), 1);
+    world.Tap(*stage.btnPlay->node());
+    EXPECT_EQ(world.manager->GetCurrentDifficultyData()->index, 1);
+    EXPECT_TRUE(world.Covered());
+    EXPECT_TRUE(world.RunUntil([&] { return world.Match() != nullptr; }, 10.0f));
+}
+
+}  // namespace
