@@ -321,7 +321,7 @@ std::string StartLineFaults(int stage, uint64_t seed) {
 TEST(HeadlessRun, NoRunnerIsPastTheStartLineBeforeTheRaceStarts) {
     const int stages = HeadlessMatch(1, 1).gameManager()->GetGameDifficultyDataCount();
     ASSERT_GT(stages, 0);
-    const std::vector<uint64_t> seeds{1, 2};
+    const std::vector<uint64_t> seeds{1, 2, 3};
     const int runs = stages * static_cast<int>(seeds.size());
     std::vector<std::string> faults(static_cast<size_t>(runs));
     std::atomic<int> next{0};
