@@ -7,7 +7,7 @@ exe=${1:-build/release/src/stillfire}
 count=$(ls data/GameDifficultyDatas/Stage*.json | wc -l)
 for stage in $(seq 1 "$count"); do
     status=0
-    result=$("$exe" --headless --stage "$stage" --seed "$stage" 2>/dev/null | tail -n 1) || status=$?
+    result=$("$exe" --headless --stage "$stage" --seed "$stage" 2>/dev/null | sed -n '/^\[[ 0-9.]*\] \(won\|lost\) /p') || status=$?
     if [ "$status" -gt 1 ]; then
         echo "stage $stage: error (exit status $status)"
         exit 1

@@ -1,6 +1,7 @@
 #include "app/Commands.h"
 
 #include <cstdio>
+#include <memory>
 #include <ostream>
 #include <string>
 
@@ -8,8 +9,12 @@
 #include "app/GameWorld.h"
 #include "app/HeadlessMatch.h"
 #include "app/MatchSimulation.h"
+#include "app/replay/ReplayFile.h"
+#include "app/replay/ReplayRecorder.h"
 #include "match/GameDifficultyData.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Hash.h"
+#include "platform/resources/DataFolder.h"
 
 namespace {
 
@@ -56,13 +61,24 @@ std::string ProfileSummary(const GameManager& manager) {
 }  // namespace
 
 int RunHeadless(const RunOptions& options, std::ostream& out, std::ostream& err) {
-    HeadlessMatch::Settings settings;
-    settings.stage = options.stage;
-    settings.seed = options.seed;
-    if (options.profile)
-        settings.profile = std::filesystem::path(*options.profile);
-    HeadlessMatch match(settings);
     std::string error;
+    HeadlessMatch::Settings settings;
+    std::shared_ptr<Replay> replay;
+    if (!options.replayPath.empty()) {
+        replay = std::make_shared<Replay>();
+        if (!LoadReplay(options.replayPath, sf::DataFolder::Default().root(), *replay, error)) {
+            err << "stillfire: " << error << "\n";
+            return kExitError;
+        }
+        settings = HeadlessMatch::Settings::Replaying(replay);
+    } else {
+        settings.stage = options.stage;
+        settings.seed = options.seed;
+        settings.record = !options.recordPath.empty();
+        if (options.profile)
+            settings.profile = std::filesystem::path(*options.profile);
+    }
+    HeadlessMatch match(settings);
     if (!match.Load(error)) {
         err << "stillfire: " << error << "\n";
         return kExitError;
@@ -77,7 +93,7 @@ int RunHeadless(const RunOptions& options, std::ostream& out, std::ostream& err)
         switch (phase.kind) {
             case MatchPhase::Kind::Ready:
                 out << "ready   " << StageTitle(stage) << ", " << phase.survivors
-                    << " runners, seed " << options.seed << ", " << Fixed(stage.gameTime, 0)
+                    << " runners, seed " << settings.seed << ", " << Fixed(stage.gameTime, 0)
                     << " s to reach the goal";
                 break;
             case MatchPhase::Kind::Start:
@@ -101,14 +117,32 @@ int RunHeadless(const RunOptions& options, std::ostream& out, std::ostream& err)
         }
         out << "\n";
     });
+    out << Stamp(match.engine().time()) << "hash    " << sf::HashText(result.stateHash) << "\n";
     // Leaving the match and the run quits the application, which saves the profile.
     match.engine().SendApplicationQuit();
     if (options.profile)
         out << "saved   " << *options.profile << ": " << ProfileSummary(manager) << "\n";
     out.flush();
+    if (ReplayRecorder* recorder = match.recorder()) {
+        if (!WriteReplayFile(options.recordPath, recorder->Finish(), error)) {
+            err << "stillfire: " << error << "\n";
+            return kExitError;
+        }
+    }
+    if (replay && result.stateHash != replay->stateHash) {
+        // Never passed off as the recorded match: the game or its content plays differently.
+        err << "stillfire: " << options.replayPath << ": the replay ended in state "
+            << sf::HashText(result.stateHash) << ", the recording in "
+            << sf::HashText(replay->stateHash) << "\n";
+        return kExitError;
+    }
     if (!result.finished) {
-        err << "stillfire: the match reached no result within " << match.frameBound()
-            << " frames\n";
+        if (replay)
+            err << "stillfire: " << options.replayPath << ": the recording stops after "
+                << result.frames << " frames, before the match's result\n";
+        else
+            err << "stillfire: the match reached no result within " << match.frameBound()
+                << " frames\n";
         return kExitError;
     }
     return result.won ? kExitWon : kExitLost;
@@ -140,7 +174,8 @@ int RunSimulation(const RunOptions& options, std::ostream& out, std::ostream& er
                               : r.burnt   ? "burnt"
                                           : "out-of-time";
             out << "match " << i + 1 << " seed " << options.seed + i << " " << how << " "
-                << Fixed(r.raceTime, 2) << " s, survivors " << r.survivors << "\n";
+                << Fixed(r.raceTime, 2) << " s, survivors " << r.survivors << ", hash "
+                << sf::HashText(r.stateHash) << "\n";
         }
     }
     return 0;

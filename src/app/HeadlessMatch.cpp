@@ -5,12 +5,17 @@
 
 #include "app/GameManager.h"
 #include "app/GameWorld.h"
+#include "app/replay/Replay.h"
+#include "app/replay/ReplayPlayback.h"
+#include "app/replay/ReplayRecorder.h"
 #include "match/GameDifficultyData.h"
 #include "match/GameDifficultyDatabase.h"
 #include "match/Ingame.h"
+#include "match/MatchStateHash.h"
 #include "match/bot/PlayerBot.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
+#include "platform/input/Input.h"
 #include "runners/Player.h"
 
 namespace {
@@ -41,7 +46,31 @@ HeadlessMatch::HeadlessMatch(int stage, uint64_t seed)
           return s;
       }()) {}
 
+HeadlessMatch::Settings HeadlessMatch::Settings::Replaying(std::shared_ptr<const Replay> replay) {
+    Settings s;
+    s.stage = replay->stage;
+    s.seed = replay->seed;
+    s.model = replay->model;
+    s.bot = false;
+    s.replay = std::move(replay);
+    return s;
+}
+
 HeadlessMatch::~HeadlessMatch() = default;
+
+bool HeadlessMatch::Step() {
+    if (playback_) {
+        const std::optional<float> frameTime = playback_->NextFrame();
+        if (!frameTime)
+            return false;
+        engine_->Step(*frameTime);
+    } else {
+        engine_->Frame();
+    }
+    if (recorder_)
+        recorder_->EndFrame();
+    return true;
+}
 
 bool HeadlessMatch::Load(std::string& error) {
     if (!servicesError_.empty()) {
@@ -58,17 +87,44 @@ bool HeadlessMatch::Load(std::string& error) {
         gameManager_->SetGameDifficultyDatabase(std::make_unique<GameDifficultyDatabase>(
             std::vector<GameDifficultyDatabase::DataRef>{record}));
     }
+    if (settings_.model != 0) {
+        const auto model = static_cast<ModelDatabase::ModelType>(settings_.model);
+        if (!gameManager_->GetModel(model)) {
+            error = "no model " + std::to_string(settings_.model);
+            return false;
+        }
+        gameManager_->SetCurrentModel(model);
+    }
+    sf::Engine& e = *engine_;
+    // A recording starts with the run's first frame, the way down the road to the match
+    // included; so does a replay.
+    sf::Input& input = *e.GetSystem<sf::Input>();
+    if (settings_.replay)
+        playback_ = std::make_unique<ReplayPlayback>(input, *settings_.replay);
     if (!StartStage(*gameManager_, settings_.stage, error))
         return false;
     const GameDifficultyData& record = *gameManager_->GetCurrentDifficultyData();
-    sf::Engine& e = *engine_;
+    gameTime_ = record.gameTime;
+    if (settings_.record) {
+        Replay header;
+        header.stage = settings_.stage;
+        header.seed = settings_.seed;
+        header.model = static_cast<int32_t>(gameManager_->GetCurrentModel());
+        recorder_ = std::make_unique<ReplayRecorder>(
+            e, header,
+            static_cast<size_t>(std::ceil(kEnterTime / settings_.frameTime)) + frameBound());
+    }
     const double limit = e.time() + kEnterTime;
     while (!(course_ = e.GetSceneByName(record.sceneName))) {
         if (e.time() > limit) {
             error = "course scene '" + record.sceneName + "' did not load";
             return false;
         }
-        e.Frame();
+        if (!Step()) {
+            error =
+                "the recording stops before the course scene '" + record.sceneName + "' has loaded";
+            return false;
+        }
         if (FindContentError(e, error))
             return false;
     }
@@ -77,7 +133,6 @@ bool HeadlessMatch::Load(std::string& error) {
         error = "course scene '" + record.sceneName + "' has no match";
         return false;
     }
-    gameTime_ = record.gameTime;
     if (settings_.bot) {
         bot_ = e.CreateNodeIn(*course_, "PlayerBot")->AddComponent<PlayerBot>();
         // The bot's own generator: its choices never shift the game's shared sequence.
@@ -125,9 +180,11 @@ MatchResult HeadlessMatch::Run(const std::function<void(const MatchPhase&)>& onP
     listen(match.onGameOver, [&] { ended = true; });
 
     double resultTime = -1;
-    const uint64_t bound = frameBound();
+    // A replay plays as many frames as were recorded, whatever their length.
+    const uint64_t bound = playback_ ? UINT64_MAX : frameBound();
     for (uint64_t frame = 0; frame < bound && !ended; ++frame) {
-        e.Frame();
+        if (!Step())
+            break;
         ++result.frames;
         const bool final = match.IsState(Ingame::GameState::GameClear) ||
                            match.IsState(Ingame::GameState::GameOver);
@@ -147,5 +204,6 @@ MatchResult HeadlessMatch::Run(const std::function<void(const MatchPhase&)>& onP
         d();
     result.finished = resultTime >= 0;
     result.rounds = greens;
+    result.stateHash = MatchStateHash(match);
     return result;
 }

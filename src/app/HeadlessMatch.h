@@ -10,6 +10,9 @@ class GameDifficultyData;
 class GameManager;
 class Ingame;
 class PlayerBot;
+class ReplayPlayback;
+class ReplayRecorder;
+struct Replay;
 namespace sf {
 class Engine;
 class Scene;
@@ -35,6 +38,7 @@ struct MatchResult {
     int survivors = 0;    ///< placed runners alive at the result
     int rounds = 0;       ///< green phases started
     uint64_t frames = 0;
+    uint64_t stateHash = 0;  ///< MatchStateHash after the last frame played
 };
 
 /// A match of one stage in a world of its own, headless, with a fixed frame time and a seeded
@@ -52,6 +56,16 @@ public:
         std::shared_ptr<const GameDifficultyData> stageRecord;
         /// The player's profile folder; none keeps the profile in memory, untouched.
         std::optional<std::filesystem::path> profile;
+        /// The model the player's runner wears (a ModelDatabase::ModelType); 0: the profile's.
+        int32_t model = 0;
+        /// Records the run from its first frame (see recorder()).
+        bool record = false;
+        /// Plays these recorded controls from the first frame, each frame with its time,
+        /// instead of the bot; the match stops when they run out. Set by Replaying.
+        std::shared_ptr<const Replay> replay;
+
+        /// The settings that play a recorded match again: its stage, seed, model and controls.
+        static Settings Replaying(std::shared_ptr<const Replay> replay);
     };
 
     explicit HeadlessMatch(const Settings& settings);
@@ -72,6 +86,8 @@ public:
     Ingame* ingame() const { return ingame_; }
     PlayerBot* bot() const { return bot_; }
     GameManager* gameManager() const { return gameManager_; }
+    /// The recording of the run, with Settings::record, from Load on.
+    ReplayRecorder* recorder() const { return recorder_.get(); }
     /// Frames allowed before a match counts as unfinished: the stage time plus a margin.
     uint64_t frameBound() const;
 
@@ -85,4 +101,11 @@ private:
     float gameTime_ = 0;
     std::string servicesError_;
     std::string mainError_;
+    // Both listen to the engine's input system, so they go before the engine.
+    std::unique_ptr<ReplayRecorder> recorder_;
+    std::unique_ptr<ReplayPlayback> playback_;
+
+    /// One frame: the recorded one while a replay plays (false once it has played out), else
+    /// the fixed step; the recording keeps it.
+    bool Step();
 };

@@ -86,6 +86,7 @@ std::optional<RunOptions> ParseRunOptions(std::span<const std::string_view> args
     bool prefixGiven = false;
     bool windowOnly = false;  // an option of the windowed run was given
     bool threadsGiven = false;
+    bool seedGiven = false;
     // Every option counts once: a second one is refused rather than one of them winning.
     std::vector<std::string_view> seen;
     for (size_t i = 0; i < args.size(); ++i) {
@@ -156,6 +157,15 @@ std::optional<RunOptions> ParseRunOptions(std::span<const std::string_view> args
                 error = "bad value for --seed: '" + std::string(value) + "'";
                 return std::nullopt;
             }
+            seedGiven = true;
+        } else if (arg == "--record" || arg == "--replay") {
+            if (!needValue())
+                return std::nullopt;
+            if (value.empty()) {
+                error = "missing value for " + std::string(arg);
+                return std::nullopt;
+            }
+            (arg == "--record" ? options.recordPath : options.replayPath) = value;
         } else if (arg == "--list") {
             if (inlineValue) {
                 error = "--list takes no value";
@@ -237,6 +247,31 @@ std::optional<RunOptions> ParseRunOptions(std::span<const std::string_view> args
         error = "--screenshot-prefix needs --screenshot";
         return std::nullopt;
     }
+    if (options.mode == RunOptions::Mode::Simulate &&
+        (!options.replayPath.empty() || !options.recordPath.empty())) {
+        error = "--record and --replay take one match: the window's or --headless";
+        return std::nullopt;
+    }
+    if (!options.replayPath.empty() && !options.recordPath.empty()) {
+        error = "--record and --replay exclude each other";
+        return std::nullopt;
+    }
+    if (!options.replayPath.empty() && (stageGiven || seedGiven)) {
+        error = "--stage and --seed come from the replay";
+        return std::nullopt;
+    }
+    if (!options.replayPath.empty() && options.bot) {
+        error = "--bot does not go with --replay: the replay steers";
+        return std::nullopt;
+    }
+    if (!options.replayPath.empty() && options.profile) {
+        error = "--profile does not go with --replay: a replay leaves the profile alone";
+        return std::nullopt;
+    }
+    if (options.mode == RunOptions::Mode::Default && !options.recordPath.empty() && !stageGiven) {
+        error = "--record in a window needs --stage: a recording starts with its match";
+        return std::nullopt;
+    }
     if (options.mode != RunOptions::Mode::Default && options.gles) {
         error = "--gles belongs to the windowed run";
         return std::nullopt;
@@ -246,7 +281,7 @@ std::optional<RunOptions> ParseRunOptions(std::span<const std::string_view> args
         error = "--matches, --threads and --list belong to --simulate";
         return std::nullopt;
     }
-    if (options.mode != RunOptions::Mode::Default && !stageGiven) {
+    if (options.mode != RunOptions::Mode::Default && !stageGiven && options.replayPath.empty()) {
         error = "missing --stage";
         return std::nullopt;
     }
@@ -274,8 +309,10 @@ std::string UsageText(std::string_view program) {
     return "usage: " + p + " [--stage N] [--bot] [--gles] [--seconds S] [--screenshot T1,T2,...\n" +
            "       " + std::string(p.size(), ' ') +
            "  [--screenshot-prefix P]] [--size WxH] [--deterministic] [--input FILE]\n" +
-           "       " + std::string(p.size(), ' ') + "  [--seed S] [--profile DIR] [--data DIR]\n" +
-           "       " + p + " --headless --stage N [--seed S] [--profile DIR] [--data DIR]\n" +  //
+           "       " + std::string(p.size(), ' ') +
+           "  [--seed S] [--record FILE] [--profile DIR] [--data DIR]\n" + "       " + p +
+           " --headless --stage N [--seed S] [--record FILE] [--profile DIR] [--data DIR]\n" +
+           "       " + p + " --replay FILE [--headless] [--data DIR]\n" +  //
            "       " + p + " --simulate --stage N --matches M [--threads T] [--seed S] [--list]\n" +
            "With no mode the game opens a window at the title screen (without a display it plays\n"
            "stage 1, or the --stage given, headless).\n"
@@ -296,7 +333,8 @@ std::string UsageText(std::string_view program) {
            "  --input FILE touches, clicks and keys at given times from a script file (one event\n"
            "               a line: '1.5 pointer down 270 480', '1.6 pointer up 270 480', ...;\n"
            "               times are seconds from the start; see docs/runs.md)\n"
-           "  --headless   play one match with the bot; exit 0 when won, 1 when lost\n"
+           "  --headless   play one match with the bot, one line per phase, the result and the\n"
+           "               final state hash; exit 0 when won, 1 when lost\n"
            "  --simulate   play M matches with the bot and print balance figures\n"
            "  --matches M  matches to simulate (1 to " +
            std::to_string(RunOptions::kMaxMatches) + ")\n" +
@@ -304,14 +342,21 @@ std::string UsageText(std::string_view program) {
            std::to_string(RunOptions::kMaxThreads) + ", default 1)\n" +
            "  --seed S     seed of the first match (0 to 18446744073709551615, default 1);\n"
            "               match i uses S + i, which must not pass the largest seed\n"
-           "  --list       with --simulate: one line per match (seed, result, time, survivors)\n"
+           "  --list       with --simulate: one line per match (seed, result, time, survivors,\n"
+           "               state hash)\n"
            "  --gles       windowed run: draw through OpenGL ES 3.0, as on phones\n"
+           "  --record FILE\n"
+           "               write the match to FILE as a replay (see docs/replays.md)\n"
+           "  --replay FILE\n"
+           "               play a recorded match again, in a window or with --headless; the\n"
+           "               profile is left alone; exit 3 when the file is damaged, of another\n"
+           "               version or content, or plays to another end than recorded\n"
            "  --data DIR   content folder (default: found near the program); exit 4 if not there\n"
            "  --profile DIR\n"
            "               folder of the saved profile; a headless run keeps one only with it\n"
            "               (the windowed run: $STILLFIRE_PROFILE, else $XDG_DATA_HOME/stillfire\n"
            "               or ~/.local/share/stillfire; see docs/services.md)\n"
            "Each option may be given once. Exit status: 0 won (or a window closed), 1 lost,\n"
-           "2 bad command line or input script, 3 broken content or no result, 4 no content\n"
-           "folder.\n";
+           "2 bad command line or input script, 3 broken content, a refused replay or no\n"
+           "result, 4 no content folder.\n";
 }

@@ -30,6 +30,8 @@ struct RunOptions {
     int threads = 1;           ///< worker threads of a simulation, one engine world each
     uint64_t seed = 1;         ///< first seed; match i of a simulation uses seed + i
     bool listMatches = false;  ///< --list: a simulation also prints one line per match
+    std::string recordPath;    ///< --record FILE: the match is written there as a replay
+    std::string replayPath;    ///< --replay FILE: plays that replay (in a window, or headless)
     bool showHelp = false;     ///< --help: print the usage and stop
     bool gles = false;         ///< --gles: the window asks for an OpenGL ES 3.0 context
     /// --profile DIR: the folder of the player's profile. A headless run touches a profile

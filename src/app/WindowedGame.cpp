@@ -5,17 +5,25 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <thread>
 
 #include "app/GameManager.h"
 #include "app/GameWorld.h"
+#include "app/MatchResultWatch.h"
+#include "app/replay/Replay.h"
+#include "app/replay/ReplayFile.h"
+#include "app/replay/ReplayPlayback.h"
+#include "app/replay/ReplayRecorder.h"
 #include "framework/SceneController.h"
 #include "match/GameDifficultyData.h"
 #include "match/Ingame.h"
+#include "match/MatchStateHash.h"
 #include "match/bot/PlayerBot.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Hash.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
 #include "platform/input/ScriptedInputSource.h"
@@ -104,6 +112,82 @@ bool ReadRenderSettings(sf::Engine& engine, const WindowedGameOptions& options,
     return true;
 }
 
+/// The run's recording and playback, if asked for: both from the run's first frame to the
+/// result of its first match.
+class WindowReplays {
+public:
+    WindowReplays(const WindowedGameOptions& options, sf::Engine& engine, sf::Input& input,
+                  const Replay& header, float stageSeconds)
+        : engine_(engine), replay_(options.replay.get()), recordPath_(options.recordPath) {
+        if (!recordPath_.empty()) {
+            // Room for the way in, the stage time and the result at a high refresh rate.
+            const auto reserve = static_cast<size_t>((stageSeconds + 60.0f) * 240.0f);
+            recorder_ = std::make_unique<ReplayRecorder>(engine, header, reserve);
+        }
+        if (replay_)
+            playback_ = std::make_unique<ReplayPlayback>(input, *replay_);
+    }
+
+    /// While a replay plays: the recorded time of the next frame; none once it has played out.
+    std::optional<float> NextFrame() {
+        return playback_ && !reported_ ? playback_->NextFrame() : std::nullopt;
+    }
+
+    /// After each frame: keeps a recorded frame and writes the file once the match has announced
+    /// its result; says how a replay ended once it has played out.
+    void AfterFrame() {
+        if (recorder_) {
+            recorder_->EndFrame();
+            if (recorder_->done() && !written_)
+                Write();
+        }
+        if (playback_ && playback_->finished() && !reported_)
+            Report();
+    }
+
+    /// At the end of the run: writes a recording cut short. False when anything failed.
+    bool Finish() {
+        if (recorder_ && !written_)
+            Write();
+        return ok_;
+    }
+
+private:
+    void Write() {
+        written_ = true;
+        std::string error;
+        if (!WriteReplayFile(recordPath_, recorder_->Finish(), error)) {
+            sf::Log::Error(error);
+            ok_ = false;
+            return;
+        }
+        sf::Log::Info("replay " + recordPath_ + ", " + std::to_string(recorder_->frameCount()) +
+                      " frames");
+    }
+
+    void Report() {
+        reported_ = true;
+        const Ingame* match = engine_.FindComponent<Ingame>();
+        const uint64_t hash = match ? MatchStateHash(*match) : 0;
+        if (!match || hash != replay_->stateHash) {
+            sf::Log::Error("the replay ended in state " + sf::HashText(hash) +
+                           ", the recording in " + sf::HashText(replay_->stateHash));
+            ok_ = false;
+            return;
+        }
+        sf::Log::Info("replay played out: state hash " + sf::HashText(hash));
+    }
+
+    sf::Engine& engine_;
+    const Replay* replay_;
+    std::string recordPath_;
+    std::unique_ptr<ReplayRecorder> recorder_;
+    std::unique_ptr<ReplayPlayback> playback_;
+    bool written_ = false;
+    bool reported_ = false;
+    bool ok_ = true;
+};
+
 }  // namespace
 
 bool CheckRenderSettings(const sf::RendererSettings& s, std::string& error) {
@@ -131,10 +215,17 @@ int RunWindowedGame(const WindowedGameOptions& options) {
     // Declared before the engine: the renderer lets go of its GPU resources while the
     // window's context still lives.
     std::unique_ptr<sf::Window> window;
+    const Replay* replay = options.replay.get();
+    const int stage = replay ? replay->stage : options.stage;
+    const uint64_t seed = replay ? replay->seed : options.seed;
+    const bool replays = replay || !options.recordPath.empty();
     sf::EngineSettings settings;
     settings.headless = false;
     settings.deterministic = options.deterministic;
-    settings.seed = options.seed;
+    settings.seed = seed;
+    // A recorded run comes back frame for frame: no scene may come in a frame earlier or later
+    // for a reading thread's sake.
+    settings.waitForSceneLoads = replays;
     sf::Engine engine(settings);
     // A deterministic run repeats: its clock (the bonus box's draw is seeded from it) stands
     // still as well.
@@ -159,9 +250,11 @@ int RunWindowedGame(const WindowedGameOptions& options) {
 
     // The services come before the renderer: their overlays draw on its canvas.
     std::string servicesError;
-    if (!InstallServices(engine, options.profile, servicesError)) {
+    // A replay leaves the profile alone: it wears the recorded model and must not pay again.
+    const std::optional<std::filesystem::path> profile = replay ? std::nullopt : options.profile;
+    if (!InstallServices(engine, profile, servicesError)) {
         sf::Log::Error(servicesError);
-        if (options.profileRequired || !options.profile ||
+        if (options.profileRequired || !profile ||
             !InstallServices(engine, std::nullopt, servicesError))
             return Exit(Status::ServicesFailed);
         sf::Log::Error("playing without saving the profile");
@@ -173,9 +266,17 @@ int RunWindowedGame(const WindowedGameOptions& options) {
         sf::Log::Error(error);
         return Exit(Status::LoadFailed);
     }
-    if (options.stage > 0 && !manager->GetGameDifficultyData(options.stage)) {
-        sf::Log::Error("no stage " + std::to_string(options.stage));
+    if (stage > 0 && !manager->GetGameDifficultyData(stage)) {
+        sf::Log::Error("no stage " + std::to_string(stage));
         return Exit(Status::LoadFailed);
+    }
+    if (replay) {
+        const auto model = static_cast<ModelDatabase::ModelType>(replay->model);
+        if (!manager->GetModel(model)) {
+            sf::Log::Error("no model " + std::to_string(replay->model));
+            return Exit(Status::LoadFailed);
+        }
+        manager->SetCurrentModel(model);
     }
 
     sf::RendererSettings renderSettings;
@@ -185,6 +286,16 @@ int RunWindowedGame(const WindowedGameOptions& options) {
     sf::WindowSettings windowSettings;
     windowSettings.width = options.width;
     windowSettings.height = options.height;
+    // A replay is seen on the screen it was recorded on, where the screens took its pointers.
+    if (replay) {
+        const auto& frames = replay->frames;
+        const auto shown = std::find_if(frames.begin(), frames.end(),
+                                        [](const ReplayFrame& f) { return f.screenWidth > 0; });
+        if (shown != frames.end()) {
+            windowSettings.width = shown->screenWidth;
+            windowSettings.height = shown->screenHeight;
+        }
+    }
     windowSettings.hidden = options.hidden;
     windowSettings.vsync = !options.deterministic;
     windowSettings.gles = options.gles;
@@ -210,14 +321,23 @@ int RunWindowedGame(const WindowedGameOptions& options) {
         EnsureLight(engine, scene);
         MatchView* view = engine.CreateNodeIn(scene, "MatchView")->AddComponent<MatchView>();
         view->ingame = match;
-        if (options.bot) {
+        if (options.bot && !replay) {
             PlayerBot* bot = engine.CreateNodeIn(scene, "PlayerBot")->AddComponent<PlayerBot>();
             // The bot's own generator, as in a headless match of the same seed.
             bot->Setup(match, (options.seed + matches) * 7919u + 17u);
         }
         ++matches;
     });
-    if (options.stage > 0 && !StartStage(*manager, options.stage, error)) {
+    // These listen to the input system and go before the engine. A recording starts with the
+    // run's first frame, the way into the match included; so does a replay.
+    Replay header;
+    header.stage = stage;
+    header.seed = seed;
+    header.model = static_cast<int32_t>(manager->GetCurrentModel());
+    const GameDifficultyData* record = stage > 0 ? manager->GetGameDifficultyData(stage) : nullptr;
+    WindowReplays replayed(options, engine, input, header, record ? record->gameTime : 0.0f);
+    std::unique_ptr<MatchResultWatch> result;
+    if (stage > 0 && !StartStage(*manager, stage, error)) {
         sf::Log::Error(error);
         return Exit(Status::LoadFailed);
     }
@@ -227,9 +347,23 @@ int RunWindowedGame(const WindowedGameOptions& options) {
     size_t nextShot = 0;
     bool shotFailed = false;
     using Clock = std::chrono::steady_clock;
+    Clock::time_point lastFrameStart = Clock::now();
+    size_t frameIndex = 0;
     while (!engine.quitRequested()) {
         const Clock::time_point frameStart = Clock::now();
-        engine.Frame();
+        // A replay steps the recorded frame times; real time takes over after its last frame.
+        const std::optional<float> recordedFrame = replayed.NextFrame();
+        if (recordedFrame)
+            engine.Step(*recordedFrame);
+        else if (!options.frameTimes.empty())
+            engine.Step(options.frameTimes[frameIndex % options.frameTimes.size()]);
+        else if (replay && !options.deterministic)  // the engine's clock missed the replay
+            engine.Step(std::chrono::duration<float>(frameStart - lastFrameStart).count());
+        else
+            engine.Frame();
+        lastFrameStart = frameStart;
+        ++frameIndex;
+        replayed.AfterFrame();
         // A course or template that turns out broken on the way is never played half loaded.
         if (FindContentError(engine, error)) {
             sf::Log::Error(error);
@@ -250,13 +384,28 @@ int RunWindowedGame(const WindowedGameOptions& options) {
         }
         if (options.seconds > 0.0f && now >= options.seconds)
             break;
-        if (!options.deterministic && engine.targetFrameRate() > 0) {
+        if (options.endAtResult) {
+            if (!result)
+                if (Ingame* match = engine.FindComponent<Ingame>())
+                    result = std::make_unique<MatchResultWatch>(*match);
+            if (result && result->announced())
+                break;
+        }
+        if (recordedFrame) {
+            std::this_thread::sleep_until(frameStart +
+                                          std::chrono::duration_cast<Clock::duration>(
+                                              std::chrono::duration<double>(*recordedFrame)));
+        } else if (!options.deterministic && options.frameTimes.empty() &&
+                   engine.targetFrameRate() > 0) {
             const auto frame = std::chrono::duration<double>(1.0 / engine.targetFrameRate());
             std::this_thread::sleep_until(frameStart +
                                           std::chrono::duration_cast<Clock::duration>(frame));
         }
     }
+    const bool replaysOk = replayed.Finish();
     // Quitting the application saves the profile.
     engine.SendApplicationQuit();
-    return Exit(shotFailed ? Status::ScreenshotFailed : Status::Quit);
+    if (shotFailed)
+        return Exit(Status::ScreenshotFailed);
+    return Exit(replaysOk ? Status::Quit : Status::ReplayFailed);
 }

@@ -2,12 +2,14 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/render/RendererSettings.h"
 
+struct Replay;
 namespace sf {
 class Renderer;
 }
@@ -48,6 +50,18 @@ struct WindowedGameOptions {
     /// A profile that cannot be opened ends the run (a folder named on purpose); else the
     /// match is played without saving.
     bool profileRequired = false;
+    /// Records the run from its first frame (give `stage`) and writes it to this file as a
+    /// replay once its match has announced its result, or when the run ends before that.
+    std::string recordPath;
+    /// Plays this recorded run again at the pace it was recorded, on a window of the size it
+    /// was recorded on: its stage, seed and model stand for the options', the bot stays off and
+    /// the profile is left alone. The devices steer again once it has played out.
+    std::shared_ptr<const Replay> replay;
+    /// The run ends once its match has announced its result.
+    bool endAtResult = false;
+    /// Frame times to step in turn, over and over, instead of real time or the fixed step, as
+    /// fast as the frames go (tests of uneven frames).
+    std::vector<float> frameTimes;
 };
 
 /// What a windowed run ended with.
@@ -59,6 +73,7 @@ enum class WindowedGameStatus : int {
     ScreenshotFailed = 4,
     ServicesFailed = 5,  ///< bad service settings, or the profile named could not be opened
     InputFailed = 6,     ///< the input script could not be read, or has a bad line
+    ReplayFailed = 7,    ///< the replay could not be written, or played to another end
 };
 
 /// Opens a window on the game: the main scene at the title screen, then the road the player

@@ -1,5 +1,6 @@
 #include <cstdlib>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -8,6 +9,7 @@
 #include "app/Commands.h"
 #include "app/RunOptions.h"
 #include "app/WindowedGame.h"
+#include "app/replay/ReplayFile.h"
 #include "platform/render/KeepLibrariesMapped.h"
 #include "platform/render/LeakSuppressions.h"
 #include "platform/resources/DataFolder.h"
@@ -62,16 +64,26 @@ int main(int argc, char** argv) {
         case RunOptions::Mode::Default:
             break;
     }
+    // A replay is checked before any window opens: a damaged one is never played.
+    std::shared_ptr<Replay> replay;
+    if (!options->replayPath.empty()) {
+        replay = std::make_shared<Replay>();
+        if (!LoadReplay(options->replayPath, data.folder.root(), *replay, error)) {
+            std::cerr << "stillfire: " << error << "\n";
+            return kExitError;
+        }
+    }
     // The standard run: the game in a window, from the title screen (or, with --stage,
     // straight into a match of that stage), played with touches, the mouse or the keyboard
     // (arrows or WASD, J/Space to attack, K/E for the skill). Without a display the headless
     // run of the stage stands in.
     const int stage = options->stageGiven ? options->stage : 1;
+    const std::string what = replay ? std::string("the replay") : "stage " + std::to_string(stage);
     std::cout << "usage: " << program
               << " [--stage N] [--bot] ... | --headless --stage N | --simulate --stage N "
                  "--matches M (--help for more); "
-              << (options->stageGiven ? "playing stage " + std::to_string(stage)
-                                      : std::string("opening the title screen"))
+              << (replay || options->stageGiven ? "playing " + what
+                                                : std::string("opening the title screen"))
               << "\n";
     if (HasDisplay()) {
         WindowedGameOptions windowed;
@@ -87,10 +99,14 @@ int main(int argc, char** argv) {
         if (options->inputScript)
             windowed.inputScript = std::filesystem::path(*options->inputScript);
         windowed.gles = options->gles;
-        // The player's own profile, unless one is named on purpose.
+        windowed.recordPath = options->recordPath;
+        windowed.replay = replay;
+        // The player's own profile, unless one is named on purpose (a replay leaves it alone).
         const char* named = std::getenv(sf::ProfileFolder::kEnvironmentVariable);
-        windowed.profileRequired = options->profile || (named && *named);
-        if (options->profile)
+        windowed.profileRequired = !replay && (options->profile || (named && *named));
+        if (replay)
+            windowed.profile = std::nullopt;
+        else if (options->profile)
             windowed.profile = std::filesystem::path(*options->profile);
         else
             windowed.profile = sf::ProfileFolder::FromEnvironment();
@@ -109,10 +125,11 @@ int main(int argc, char** argv) {
             case WindowedGameStatus::LoadFailed:
             case WindowedGameStatus::ScreenshotFailed:
             case WindowedGameStatus::ServicesFailed:
+            case WindowedGameStatus::ReplayFailed:
                 return kExitError;
         }
     }
-    std::cout << "no window could be opened: playing stage " << stage << " headless\n";
+    std::cout << "no window could be opened: playing " << what << " headless\n";
     RunOptions first = *options;
     first.stage = stage;
     return RunHeadless(first, std::cout, std::cerr);

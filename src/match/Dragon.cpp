@@ -132,6 +132,12 @@ bool Dragon::IsInState(std::string_view id) const {
     return stateMachine && stateMachine->current() && stateMachine->current()->id() == id;
 }
 
+std::string_view Dragon::GetCurrentStateId() const {
+    if (!stateMachine || !stateMachine->current())
+        return {};
+    return stateMachine->current()->id();
+}
+
 bool Dragon::CheckObstacle(const Actor* actor) const {
     sf::PhysicsWorld* world = engine().GetSystem<sf::PhysicsWorld>();
     const Model* model = actor->GetModel();

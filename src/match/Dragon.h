@@ -75,6 +75,8 @@ public:
     /// Switches the state machine; "idle" makes the dragon drop everything and rest.
     virtual void TransitionToState(std::string_view id);
     bool IsInState(std::string_view id) const;
+    /// The current state's id, empty before the first transition.
+    std::string_view GetCurrentStateId() const;
 
     /// Clears the lists, then sorts the roster's runners into targets and the others.
     void CheckTargets();

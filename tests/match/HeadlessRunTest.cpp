@@ -191,14 +191,19 @@ TEST(HeadlessRun, PrintsOneLinePerPhaseAndExitsWithTheResult) {
     ASSERT_TRUE(status == kExitWon || status == kExitLost) << err.str();
 
     const auto lines = Lines(out.str());
-    ASSERT_GE(lines.size(), 4u);
+    ASSERT_GE(lines.size(), 5u);
     EXPECT_EQ(Word(lines[0]), "ready");
     EXPECT_EQ(Word(lines[1]), "start");
     EXPECT_EQ(Word(lines[2]), "green");
-    EXPECT_EQ(Word(lines.back()), status == kExitWon ? "won" : "lost");
+    EXPECT_EQ(Word(lines[lines.size() - 2]), status == kExitWon ? "won" : "lost");
+    // The state hash comes last: sixteen hexadecimal digits.
+    EXPECT_EQ(Word(lines.back()), "hash");
+    const std::string hash = lines.back().substr(lines.back().find_last_of(' ') + 1);
+    EXPECT_EQ(hash.size(), 16u);
+    EXPECT_EQ(hash.find_first_not_of("0123456789abcdef"), std::string::npos);
     // Green and red alternate from the start to the result, numbered from 1.
     int green = 0, red = 0;
-    for (size_t i = 2; i + 1 < lines.size(); ++i) {
+    for (size_t i = 2; i + 2 < lines.size(); ++i) {
         const std::string word = Word(lines[i]);
         if (word == "green") {
             EXPECT_EQ(green, red) << lines[i];

@@ -66,6 +66,7 @@ void Input::Poll(Engine* engine, double unscaledTime) {
         Apply(e, engine);
     events_.clear();
     FinishPoll(dt);
+    onPolled();
 }
 
 void Input::BeginFrame() {
@@ -88,7 +89,10 @@ void Input::Apply(const InputEvent& event, Engine* engine) {
                        if (!e.repeat)
                            ApplyKey(e.key, e.down);
                    },
-                   [&](const PointerEvent& e) { ApplyPointer(e); },
+                   [&](const PointerEvent& e) {
+                       if (devicePointers_)
+                           ApplyPointer(e);
+                   },
                    [&](const WheelEvent& e) {
                        if (std::isfinite(e.delta.x) && std::isfinite(e.delta.y))
                            wheel_ += e.delta;
@@ -214,6 +218,9 @@ void Input::ReleaseAll() {
     for (int k = 0; k < kKeyCount; ++k)
         if (keysHeld_[static_cast<size_t>(k)])
             ApplyKey(static_cast<Key>(k), false);
+    // Pointers that came from elsewhere than the devices are not theirs to lift.
+    if (!devicePointers_)
+        return;
     // Copy the ids first: the listeners may read the list while it changes.
     std::vector<std::pair<int, glm::vec2>> held;
     for (const Pointer& p : pointers_)
@@ -276,6 +283,22 @@ void Input::SetVirtualAxis(std::string_view name, float value) {
 
 void Input::SetVirtualButton(std::string_view name, bool down) {
     Inject(VirtualButtonEvent{std::string(name), down});
+}
+
+void Input::OverrideAxis(std::string_view name, float raw) {
+    AxisState* a = FindAxis(name);
+    if (!a)
+        a = &axes_.emplace_back(AxisState{.binding = {.name = std::string(name)}});
+    a->raw = a->smoothed = Clamp(raw, -1.0f, 1.0f);
+}
+
+void Input::OverrideButton(std::string_view name, bool held, bool down, bool up) {
+    ButtonState* b = FindButton(name);
+    if (!b)
+        b = &buttons_.emplace_back(ButtonState{.binding = {.name = std::string(name)}});
+    b->held = held;
+    b->down = down;
+    b->up = up;
 }
 
 bool Input::RemoveSource(const InputSource& source) {

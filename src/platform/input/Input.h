@@ -53,6 +53,18 @@ public:
     /// A program's button press or release, from the next poll on.
     void SetVirtualButton(std::string_view name, bool down);
 
+    /// Sets this frame's value of the axis, raw and eased, over whatever the poll read, until
+    /// the next poll (a replay feeds recorded values back this way, from onPolled).
+    void OverrideAxis(std::string_view name, float raw);
+    /// Sets this frame's state of the button over whatever the poll read, until the next poll.
+    void OverrideButton(std::string_view name, bool held, bool down, bool up);
+    /// Whether pointer events of the sources and of Inject are applied (the default). A replay
+    /// turns them off and applies the recorded ones with ApplyPointerEvent instead.
+    void SetDevicePointers(bool applied) { devicePointers_ = applied; }
+    bool devicePointers() const { return devicePointers_; }
+    /// Applies a pointer event at once, as a poll does, onPointer included (from onPolled).
+    void ApplyPointerEvent(const PointerEvent& event) { ApplyPointer(event); }
+
     // Axes and buttons by name. Unknown names read 0 / false (and log a warning once).
     /// -1..1 without smoothing: keys give -1, 0 or 1, the stick its dead-zoned value.
     float GetAxisRaw(std::string_view name) const;
@@ -99,6 +111,9 @@ public:
 
     /// Each pointer event as it is applied during the poll (the HUD routes them to widgets).
     Event<const PointerEvent&> onPointer;
+    /// At the end of each poll, once the frame's keys, buttons and axes are set (recorders
+    /// read them here, replays override them).
+    Event<> onPolled;
     /// After a resize event changed the screen size.
     Event<int, int> onScreenResized;
 
@@ -156,6 +171,7 @@ private:
     int screenWidth_ = 0;
     int screenHeight_ = 0;
     bool paused_ = false;
+    bool devicePointers_ = true;
     bool polled_ = false;
     double lastPollTime_ = 0;
     mutable std::vector<std::string> warned_;

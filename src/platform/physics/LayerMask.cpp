@@ -3,10 +3,12 @@
 #include <fstream>
 #include <mutex>
 #include <optional>
+#include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Log.h"
+#include "platform/resources/ContentReadLog.h"
 #include "platform/resources/DataFolder.h"
 
 namespace sf {
@@ -65,12 +67,16 @@ LayerTable LayerTable::Load(const std::filesystem::path& dataFolder, bool* ok) {
     if (ok)
         *ok = false;
     const std::filesystem::path file = dataFolder / "Physics" / "Layers.json";
-    std::ifstream in(file);
+    std::ifstream in(file, std::ios::binary);
     if (!in) {
         Log::Error("[Physics] cannot read the layer table " + file.string());
         return table;
     }
-    nlohmann::json doc = nlohmann::json::parse(in, nullptr, /*allow_exceptions=*/false);
+    std::ostringstream text;
+    text << in.rdbuf();
+    const std::string bytes = std::move(text).str();
+    NoteContentRead(dataFolder, "Physics/Layers.json", bytes);
+    nlohmann::json doc = nlohmann::json::parse(bytes, nullptr, /*allow_exceptions=*/false);
     if (doc.is_discarded() || !doc.is_object() || !doc.contains("layers") ||
         !doc["layers"].is_object()) {
         Log::Error("[Physics] " + file.string() +

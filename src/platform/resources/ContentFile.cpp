@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/resources/ContentLimits.h"
+#include "platform/resources/ContentReadLog.h"
 
 namespace sf {
 
@@ -63,7 +64,9 @@ ContentFile ReadContentFile(const DataFolder& folder, std::string_view resourceP
         out.error = out.label + ": cannot be read";
         return out;
     }
-    return ParseContent(text.str(), std::move(out.label));
+    const std::string bytes = std::move(text).str();
+    NoteContentRead(folder.root(), std::string(resourcePath) + ".json", bytes);
+    return ParseContent(bytes, std::move(out.label));
 }
 
 }  // namespace sf

@@ -34,7 +34,8 @@ void SceneLoadOperation::Join() {
 float SceneLoadOperation::progress() const {
     if (isDone())
         return 1.0f;
-    return engine_.settings().deterministic ? shownProgress_ : job_->progress();
+    const EngineSettings& s = engine_.settings();
+    return s.deterministic || s.waitForSceneLoads ? shownProgress_ : job_->progress();
 }
 
 Scene* SceneLoadOperation::scene() const {
@@ -51,7 +52,7 @@ bool SceneLoadOperation::WaitForData(std::chrono::milliseconds timeout) const {
 }
 
 void SceneLoadOperation::Advance(SceneManager& manager) {
-    if (engine_.settings().deterministic) {
+    if (engine_.settings().deterministic || engine_.settings().waitForSceneLoads) {
         while (!job_->WaitFor(std::chrono::seconds(1))) {
         }
         shownProgress_ = job_->progress();

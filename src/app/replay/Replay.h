@@ -1,0 +1,78 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/resources/ContentReadLog.h"
+
+/// A pointer event as the input system applied it (a finger or the mouse on the HUD's
+/// joystick and buttons).
+struct ReplayPointer {
+    uint8_t phase = 0;  ///< sf::PointerPhase
+    int32_t id = 0;
+    float x = 0;  ///< screen pixels, origin top-left
+    float y = 0;
+
+    bool operator==(const ReplayPointer&) const = default;
+};
+
+/// One frame of the player's controls, as the game read them, and the frame's length.
+struct ReplayFrame {
+    enum Axis : uint8_t {
+        Horizontal = 0,  ///< the raw "Horizontal" axis (keys, pad, bot)
+        Vertical = 1,    ///< the raw "Vertical" axis
+        kAxisCount = 2,
+    };
+    /// Bits of `buttons`: the "Attack" and "Skill" buttons' held, down and up states.
+    enum Button : uint8_t {
+        AttackHeld = 1 << 0,
+        AttackDown = 1 << 1,
+        AttackUp = 1 << 2,
+        SkillHeld = 1 << 3,
+        SkillDown = 1 << 4,
+        SkillUp = 1 << 5,
+        kButtonMask = (1 << 6) - 1,
+    };
+
+    float deltaTime = 0;  ///< unscaled frame time the engine stepped, seconds
+    std::array<float, kAxisCount> axes{};
+    uint8_t buttons = 0;
+    /// The screen the HUD was laid out on, pointer units (0 x 0 headless).
+    uint16_t screenWidth = 0;
+    uint16_t screenHeight = 0;
+    /// This frame's pointer events: the next ones of Replay::pointers, in order.
+    uint16_t pointerCount = 0;
+
+    bool operator==(const ReplayFrame&) const = default;
+};
+
+/// How the recorded match ended.
+enum class ReplayOutcome : uint8_t {
+    Unfinished = 0,  ///< the recording stopped before the result (the window was closed)
+    Won = 1,
+    Burnt = 2,      ///< lost to a fireball
+    OutOfTime = 3,  ///< lost to the clock
+};
+
+/// A recorded match: what it was played with, the player's controls frame by frame, and the
+/// state it ended in.
+struct Replay {
+    /// The layout the game writes and reads; see docs/replays.md for when it changes.
+    static constexpr uint16_t kFormatVersion = 1;
+
+    int32_t stage = 1;
+    uint64_t seed = 1;
+    int32_t model = 0;         ///< ModelDatabase::ModelType the player's runner wore
+    uint64_t contentHash = 0;  ///< ContentDigest(content)
+    /// The content files the match read, sorted by path.
+    std::vector<sf::ContentFileHash> content;
+    std::vector<ReplayFrame> frames;
+    /// Every frame's pointer events, frame after frame.
+    std::vector<ReplayPointer> pointers;
+    ReplayOutcome outcome = ReplayOutcome::Unfinished;
+    uint64_t stateHash = 0;  ///< MatchStateHash after the last frame
+};
+
+/// One hash over the files and their hashes, in the order given.
+uint64_t ContentDigest(const std::vector<sf::ContentFileHash>& files);
