@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <string_view>
 #include <unordered_map>
 
 #include "platform/core/Engine.h"
@@ -60,10 +61,20 @@ SingletonState& SingletonStateOf(sf::Engine& engine, std::type_index type) {
 std::string FullTypeName(const std::type_info& type) {
     int status = 0;
     char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
-    std::string name = status == 0 && demangled ? demangled : type.name();
+    const std::string_view full = status == 0 && demangled ? demangled : type.name();
+    // Copied part by part rather than replaced in place, which GCC 12 takes for an
+    // overlapping copy (a false -Wrestrict).
+    std::string name;
+    name.reserve(full.size());
+    for (size_t from = 0;;) {
+        const size_t at = full.find("::", from);
+        name.append(full.substr(from, at - from));
+        if (at == std::string_view::npos)
+            break;
+        name += '.';
+        from = at + 2;
+    }
     std::free(demangled);
-    for (size_t at = name.find("::"); at != std::string::npos; at = name.find("::", at + 1))
-        name.replace(at, 2, ".");
     return name;
 }
 

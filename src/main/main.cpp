@@ -11,15 +11,14 @@
 #include "app/WindowedGame.h"
 #include "app/replay/ReplayFile.h"
 #include "platform/render/KeepLibrariesMapped.h"
+#include "platform/render/LeakSuppressions.h"
 #include "platform/resources/DataFolder.h"
 #include "platform/services/ProfileFolder.h"
 
-// The GL driver and the desktop libraries behind SDL keep some allocations for the life of the
-// process, referenced from their own globals: those stay reachable while the libraries stay
-// mapped (the windowed run keeps them so), and libdbus keeps one for good. Read by the leak
-// checker of the sanitized build only.
+// Read by the leak checker of the sanitized build only; the windowed run keeps the desktop
+// libraries mapped so that what they hold stays reachable.
 extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libdbus-1.so\n";
+    return sf::kLeakSuppressions;
 }
 
 namespace {

@@ -62,8 +62,11 @@ TEST(RoadEndToEnd, AScriptedPlayerGoesFromTheTitleThroughAMatchBackToTheLobby) {
     sftest::TempFolder profile;
 
     std::string times;
-    for (const Shot& shot : kShots)
-        times += (times.empty() ? "" : ",") + std::to_string(shot.time);
+    for (const Shot& shot : kShots) {
+        if (!times.empty())
+            times += ',';
+        times += std::to_string(shot.time);
+    }
     const std::string command = "xvfb-run -a -s '-screen 0 1280x1024x24' env -u SDL_VIDEODRIVER '" +
                                 std::string(STILLFIRE_EXECUTABLE) +
                                 "' --deterministic --bot --size 540x960 --seconds 22.5" +

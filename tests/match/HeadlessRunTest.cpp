@@ -1,6 +1,9 @@
+#include <atomic>
+#include <cmath>
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -10,13 +13,16 @@
 #include "app/HeadlessMatch.h"
 #include "app/MatchSimulation.h"
 #include "app/RunOptions.h"
+#include "match/ActorManager.h"
 #include "match/Dragon.h"
+#include "match/EnemyManager.h"
 #include "match/Ingame.h"
 #include "match/bot/PlayerBot.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/physics/LayerMask.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "runners/Enemy.h"
 #include "runners/Model.h"
 #include "runners/Player.h"
 #include "ui/UIGame.h"
@@ -269,6 +275,76 @@ TEST(HeadlessRun, ShippedStagesPlayToAResultWithoutErrors) {
         for (const auto& entry : log.entries())
             EXPECT_NE(entry.level, sf::LogLevel::Error) << entry.message;
     }
+}
+
+/// What is wrong in the field of one match from its first frame until "GO!": a runner past the
+/// start line on any frame, or one not standing on the grid when the race starts.
+std::string StartLineFaults(int stage, uint64_t seed) {
+    HeadlessMatch match(stage, seed);
+    std::string error;
+    if (!match.Load(error))
+        return error;
+    Ingame& ingame = *match.ingame();
+    sf::Engine& e = match.engine();
+    std::ostringstream faults;
+    auto describe = [&](const Actor& runner) {
+        const glm::vec3 p = runner.GetPosition();
+        faults << runner.node()->name() << " in '" << runner.GetCurrentStateId() << "' at (" << p.x
+               << ", " << p.y << ", " << p.z << ") at " << e.time() << " s; ";
+    };
+    bool started = false;
+    ingame.onGameStart.AddListener([&] { started = true; });
+    int crossings = 0;
+    const double bound = e.time() + 60.0;
+    while (!started && e.time() < bound) {
+        e.Frame();
+        for (const Actor* runner : ingame.GetActorManager()->GetActors())
+            if (runner->IsCrossedStartLine() && crossings++ < 3)
+                describe(*runner);
+    }
+    if (!started)
+        return "the race never started";
+    if (crossings > 0)
+        faults << crossings << " times a runner was past the start line; ";
+    // Everybody was placed and has landed behind the line.
+    std::vector<const Actor*> field{ingame.GetPlayer()};
+    for (const Enemy* enemy : ingame.GetEnemyManager()->GetEnemies())
+        field.push_back(enemy);
+    if (ingame.GetActorManager()->GetActorCount() != static_cast<int>(field.size()))
+        faults << ingame.GetActorManager()->GetActorCount() << " of " << field.size()
+               << " runners placed; ";
+    for (const Actor* runner : field)
+        if (runner->IsCrossedStartLine() || std::abs(runner->GetPosition().y) > 0.1f)
+            describe(*runner);
+    return faults.str();
+}
+
+/// The start wall holds the whole field until "GO!": on every shipped stage no runner is ever
+/// past the start line before the race starts. (A runner dropped onto its cell is high in the
+/// air for well over a second; from the ready camera, which is not much higher, it looks as if
+/// it stood far up the course, but it is over its cell.) The matches run on a few threads.
+TEST(HeadlessRun, NoRunnerIsPastTheStartLineBeforeTheRaceStarts) {
+    const int stages = HeadlessMatch(1, 1).gameManager()->GetGameDifficultyDataCount();
+    ASSERT_GT(stages, 0);
+    const std::vector<uint64_t> seeds{1, 2, 3};
+    const int runs = stages * static_cast<int>(seeds.size());
+    std::vector<std::string> faults(static_cast<size_t>(runs));
+    std::atomic<int> next{0};
+    auto work = [&] {
+        for (int i = next++; i < runs; i = next++)
+            faults[static_cast<size_t>(i)] =
+                StartLineFaults(1 + i / static_cast<int>(seeds.size()),
+                                seeds[static_cast<size_t>(i) % seeds.size()]);
+    };
+    std::vector<std::thread> pool;
+    for (int t = 0; t < 4; ++t)
+        pool.emplace_back(work);
+    for (std::thread& t : pool)
+        t.join();
+    for (int i = 0; i < runs; ++i)
+        EXPECT_EQ(faults[static_cast<size_t>(i)], "")
+            << "stage " << 1 + i / static_cast<int>(seeds.size()) << " seed "
+            << seeds[static_cast<size_t>(i) % seeds.size()];
 }
 
 TEST(Simulation, FiguresDoNotDependOnTheThreadCount) {

@@ -17,12 +17,6 @@
 #include "platform/core/Log.h"
 #include "platform/render/Image.h"
 
-// The GL driver and the desktop libraries behind SDL keep some allocations for the life of the
-// process, referenced from their own globals; libdbus keeps one for good.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libdbus-1.so\n";
-}
-
 namespace {
 
 /// The colour at a point of a picture.

@@ -24,13 +24,6 @@
 #include "platform/render/Window.h"
 #include "platform/render/gl/GlCheck.h"
 
-// The GL driver and the desktop libraries behind SDL keep some allocations for the life of the
-// process, referenced from their own globals. Those stay reachable while the libraries stay
-// mapped (see PinLoadedLibraries); libdbus keeps one for good.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libdbus-1.so\n";
-}
-
 namespace sf {
 namespace {
 

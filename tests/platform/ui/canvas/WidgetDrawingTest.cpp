@@ -21,12 +21,6 @@
 #include "platform/ui/canvas/CanvasPainter.h"
 #include "platform/ui/canvas/WidgetOverlay.h"
 
-// The GL driver and the desktop libraries behind SDL keep some allocations for the life of the
-// process, referenced from their own globals; libdbus keeps one for good.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libdbus-1.so\n";
-}
-
 namespace {
 
 using sf::ui::CanvasPainter;
