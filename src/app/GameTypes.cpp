@@ -9,6 +9,7 @@
 #include "platform/ui/UITypes.h"
 #include "presentation/PresentationTypes.h"
 #include "runners/RunnerTypes.h"
+#include "ui/MenuPanelTypes.h"
 #include "ui/NavigationTypes.h"
 #include "ui/RewardPanelTypes.h"
 #include "ui/ScreenTypes.h"
@@ -33,5 +34,6 @@ void RegisterGameTypes(sf::TypeRegistry& registry) {
     RegisterPresentationTypes(registry);
     RegisterScreenTypes(registry);
     RegisterRewardPanelTypes(registry);
+    RegisterMenuPanelTypes(registry);
     RegisterNavigationTypes(registry);
 }
