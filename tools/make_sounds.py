@@ -222,6 +222,22 @@ def ui_bonus_box_open(rng):
     return fade(normalise(out, 0.8))
 
 
+def ui_purchase(rng):
+    """Coins dropping on the counter, then a bright rising chime: a model is bought."""
+    out = [0.0] * int(1.1 * RATE)
+    for k, (freq, at) in enumerate(((2600, 0.0), (3100, 0.07), (2850, 0.13))):
+        clink = tone(freq, 0.25, ((1, 1.0), (2.76, 0.5), (5.4, 0.25)), attack=0.001,
+                     decay=22.0)
+        mix_into(out, clink, at, 0.35 - 0.06 * k)
+    for k, note in enumerate(("E5", "G#5", "B5", "E6")):
+        mix_into(out, tone(note_freq(note), 0.6, ((1, 1.0), (2, 0.25), (3, 0.08)),
+                           attack=0.003, decay=5.5), 0.2 + 0.075 * k, 0.42)
+    sparkle_n = int(0.7 * RATE)
+    sparkle = scale(highpass(noise(sparkle_n, rng), 6000), envelope(sparkle_n, 0.12, 4.5))
+    mix_into(out, sparkle, 0.3, 0.1)
+    return fade(normalise(out, 0.8))
+
+
 # ---- runner effects ----------------------------------------------------------------------------
 
 def fall(rng):
@@ -524,6 +540,7 @@ CLIPS = {
     "sfx_ui_box_drop": ui_box_drop,
     "sfx_ui_box_open": ui_box_open,
     "sfx_ui_bonus_box_open": ui_bonus_box_open,
+    "sfx_ui_purchase": ui_purchase,
     "sfx_fall": fall,
     "sfx_charge": charge,
     "sfx_block": block,

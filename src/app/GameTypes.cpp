@@ -13,6 +13,7 @@
 #include "ui/NavigationTypes.h"
 #include "ui/RewardPanelTypes.h"
 #include "ui/ScreenTypes.h"
+#include "ui/ShopTypes.h"
 #include "ui/UIManager.h"
 #include "ui/framework/UIFrameworkTypes.h"
 
@@ -33,6 +34,7 @@ void RegisterGameTypes(sf::TypeRegistry& registry) {
     RegisterRunnerTypes(registry);
     RegisterPresentationTypes(registry);
     RegisterScreenTypes(registry);
+    RegisterShopTypes(registry);
     RegisterRewardPanelTypes(registry);
     RegisterMenuPanelTypes(registry);
     RegisterNavigationTypes(registry);

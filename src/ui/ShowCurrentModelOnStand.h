@@ -4,10 +4,9 @@
 
 class LobbyPlayer;
 
-/// Shows the profile's current model on the lobby's stand before the first frame.
-///
-/// A stand-in until the lobby's model browser is built, which selects the current model on its
-/// creation and then follows the player's browsing; remove it from the main scene then.
+/// Shows the profile's current model on the lobby's stand before the first frame, so that the
+/// title shows it: the lobby's model browser, which then follows the player's browsing, wakes
+/// only when the lobby first opens.
 class ShowCurrentModelOnStand : public sf::Component {
 public:
     SF_COMPONENT(ShowCurrentModelOnStand)

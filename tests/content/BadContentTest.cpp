@@ -241,6 +241,13 @@ const std::vector<BadContent>& Cases() {
              c.Edit("UI/HUD.json", [](Json& h) { h["components"][1].erase("textGameTime"); });
          },
          "UI/HUD.json", "components[1].textGameTime"},
+        // The lobby's screens, loaded with the main scene.
+        {"ShopWithoutTheModelsTitle",
+         [](const ContentCopy& c) {
+             c.Edit("UI/ModelSelector.json",
+                    [](Json& m) { m["components"][1].erase("textTitle"); });
+         },
+         "UI/ModelSelector.json", "components[1].textTitle"},
         // What the match cannot do without.
         {"NoCharacterModels",
          [](const ContentCopy& c) {

@@ -1,23 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "KeepLibrariesMapped.h"
-#include "RealWindow.h"
+#include "GameWindow.h"
 
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "app/GameManager.h"
-#include "app/GameWorld.h"
 #include "framework/CameraShaker.h"
-#include "platform/core/Engine.h"
 #include "platform/feedback/VolumeShaker.h"
-#include "platform/render/DirectionalLight.h"
 #include "platform/render/PostProcessVolume.h"
-#include "platform/render/Renderer.h"
-#include "platform/render/Window.h"
 #include "platform/resources/Resources.h"
 #include "presentation/CameraManager.h"
 #include "presentation/LobbyPlayer.h"
@@ -34,47 +24,18 @@ using Pixels = std::vector<uint8_t>;
 class LobbyPicture : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (const std::string why = sftest::RealWindowUnavailable(); !why.empty())
+        if (const std::string why = screen.Open(270, 480); !why.empty())
             GTEST_SKIP() << why;
-        sf::WindowSettings ws;
-        ws.width = 270;
-        ws.height = 480;
-        ws.hidden = true;
-        ws.vsync = false;
-        window = sf::Window::Create(ws);
-        if (!window)
-            GTEST_SKIP() << "no GL window";
-        RegisterGameTypesOnce();
-        sf::EngineSettings s;
-        s.deterministic = true;
-        s.headless = false;
-        engine = std::make_unique<sf::Engine>(s);
-        AddGameSystems(*engine);
-        engine->SetActiveScene(engine->CreateScene("Main"));
-        manager = engine->CreateNode("GameManager")->AddComponent<GameManager>();
-        renderer = &engine->AddSystem<sf::Renderer>(*engine, *window);
-        ASSERT_TRUE(renderer->ok());
-        sf::Node* sun = engine->CreateNode("Sun");
-        sun->SetEulerAngles({40.0f, 25.0f, 0.0f});  // from behind the camera
-        sun->AddComponent<sf::DirectionalLight>();
+        engine = screen.engine.get();
+        manager = screen.manager;
         sf::Resources& resources = sf::Resources::Of(*engine);
         stand = resources.Instantiate("Lobby/LobbyPlayer")->GetComponent<LobbyPlayer>();
         looks = resources.Instantiate("PostProcessing/SceneLooks")
                     ->GetComponent<PostProcessingController>();
         ASSERT_TRUE(stand && looks);
     }
-    void TearDown() override {
-        sftest::KeepLibrariesMapped();
-        engine.reset();  // the renderer lets go of the GPU while the context lives
-        window.reset();
-    }
 
-    Pixels Picture(const char* name) {
-        engine->Frame();
-        if (const char* dir = std::getenv("STILLFIRE_SHOT_DIR"))
-            renderer->SaveScreenshot((std::filesystem::path(dir) / name).string());
-        return renderer->ReadPixels();
-    }
+    Pixels Picture(const char* name) { return screen.Picture(name); }
     /// Mean colourfulness (largest minus smallest channel, 0..255) of the pixels where two
     /// pictures differ, in the first picture.
     static double ChromaWhereDifferent(const Pixels& a, const Pixels& b) {
@@ -102,9 +63,8 @@ protected:
         return n;
     }
 
-    std::unique_ptr<sf::Window> window;
-    std::unique_ptr<sf::Engine> engine;
-    sf::Renderer* renderer = nullptr;
+    sftest::GameWindow screen;
+    sf::Engine* engine = nullptr;
     GameManager* manager = nullptr;
     LobbyPlayer* stand = nullptr;
     PostProcessingController* looks = nullptr;

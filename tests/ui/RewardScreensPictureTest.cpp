@@ -1,26 +1,14 @@
 #include <gtest/gtest.h>
 
-#include "KeepLibrariesMapped.h"
-#include "RealWindow.h"
+#include "GameWindow.h"
 
 #include <algorithm>
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "app/GameManager.h"
-#include "app/GameWorld.h"
-#include "platform/core/Engine.h"
-#include "platform/input/Input.h"
-#include "platform/render/DirectionalLight.h"
-#include "platform/render/Renderer.h"
-#include "platform/render/Window.h"
 #include "platform/resources/Resources.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
-#include "platform/ui/canvas/WidgetOverlay.h"
 #include "presentation/LobbyPlayer.h"
 #include "presentation/PostProcessingController.h"
 #include "ui/UIBonusReward.h"
@@ -39,31 +27,9 @@ constexpr int kHeight = 960;
 class RewardPicture : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (const std::string why = sftest::RealWindowUnavailable(); !why.empty())
+        if (const std::string why = screen.Open(kWidth, kHeight); !why.empty())
             GTEST_SKIP() << why;
-        sf::WindowSettings ws;
-        ws.width = kWidth;
-        ws.height = kHeight;
-        ws.hidden = true;
-        ws.vsync = false;
-        window = sf::Window::Create(ws);
-        if (!window)
-            GTEST_SKIP() << "no GL window";
-        RegisterGameTypesOnce();
-        sf::EngineSettings s;
-        s.deterministic = true;
-        s.headless = false;
-        engine = std::make_unique<sf::Engine>(s);
-        AddGameSystems(*engine);
-        engine->GetSystem<sf::Input>()->SetScreenSize(kWidth, kHeight);
-        engine->SetActiveScene(engine->CreateScene("Main"));
-        engine->CreateNode("GameManager")->AddComponent<GameManager>();
-        renderer = &engine->AddSystem<sf::Renderer>(*engine, *window);
-        ASSERT_TRUE(renderer->ok());
-        sf::ui::DrawWidgets(*renderer, *engine);
-        sf::Node* sun = engine->CreateNode("Sun");
-        sun->SetEulerAngles({40.0f, 25.0f, 0.0f});
-        sun->AddComponent<sf::DirectionalLight>();
+        engine = screen.engine.get();
         sf::Resources& resources = sf::Resources::Of(*engine);
         resources.Instantiate("Lobby/LobbyPlayer")
             ->GetComponent<LobbyPlayer>()
@@ -80,18 +46,7 @@ protected:
         ASSERT_TRUE(bonus && gold);
         engine->RunFor(0.5f);
     }
-    void TearDown() override {
-        sftest::KeepLibrariesMapped();
-        engine.reset();  // the renderer lets go of the GPU while the context lives
-        window.reset();
-    }
-
-    Pixels Picture(const char* name) {
-        engine->Frame();
-        if (const char* dir = std::getenv("STILLFIRE_SHOT_DIR"))
-            renderer->SaveScreenshot((std::filesystem::path(dir) / name).string());
-        return renderer->ReadPixels();
-    }
+    Pixels Picture(const char* name) { return screen.Picture(name); }
     /// The colour at a point of the picture, y down as on the screen.
     static glm::ivec3 At(const Pixels& p, float fx, float fy) {
         const int x = static_cast<int>(fx * (kWidth - 1));
@@ -108,9 +63,8 @@ protected:
         return static_cast<double>(n) / (p.size() / 4.0);
     }
 
-    std::unique_ptr<sf::Window> window;
-    std::unique_ptr<sf::Engine> engine;
-    sf::Renderer* renderer = nullptr;
+    sftest::GameWindow screen;
+    sf::Engine* engine = nullptr;
     UIBonusReward* bonus = nullptr;
     UIPanelGoldADS* gold = nullptr;
 };

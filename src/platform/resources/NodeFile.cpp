@@ -1,6 +1,7 @@
 #include "platform/resources/NodeFile.h"
 
 #include <algorithm>
+#include <typeindex>
 #include <unordered_map>
 
 #include <nlohmann/json.hpp>
@@ -10,6 +11,7 @@
 #include "platform/resources/ContentLimits.h"
 #include "platform/resources/ContentReader.h"
 #include "platform/resources/Resources.h"
+#include "platform/resources/TypeRegistry.h"
 
 namespace sf {
 namespace {
@@ -32,6 +34,7 @@ public:
         if (!j.is_object())
             reader_.Fail("expected a node object");
         Node* node = nullptr;
+        const bool copied = j.contains("template");
         if (auto t = j.find("template"); t != j.end()) {
             ContentReader::Scope scope(reader_, "template");
             const TemplateRef original = reader_.ReadTemplate(*t);
@@ -93,6 +96,14 @@ public:
                     ContentReader::Scope item(reader_, i);
                     BuildNode(v[i], node, "Node", depth + 1);
                 }
+            } else if (key == "overrides") {
+                if (!copied)
+                    reader_.Fail("only a copy of a template has overrides");
+                const size_t n = reader_.ArraySize(v);
+                for (size_t i = 0; i < n; ++i) {
+                    ContentReader::Scope item(reader_, i);
+                    OverrideComponent(v[i], *node);
+                }
             } else {
                 reader_.Fail("unknown node key");
             }
@@ -100,18 +111,34 @@ public:
         return node;
     }
 
-    /// Points every reference at the object with its id.
+    /// Points every reference at the object with its id, or at the node a path below it
+    /// names ("lobby/Play": inside a copy of a template too).
     void Resolve() {
         for (ContentReader::Pending& p : reader_.pending()) {
-            auto it = ids_.find(p.id);
-            if (it == ids_.end())
+            Object* target = Find(p.id);
+            if (!target)
                 Throw(p.fieldPath, "no node or component has the id '" + p.id + "'");
-            std::string error = p.assign(it->second);
+            std::string error = p.assign(target);
             if (!error.empty())
                 Throw(p.fieldPath, "'" + p.id + "' " + error);
         }
         reader_.pending().clear();
         reader_.RunChecks();
+    }
+
+    Object* Find(const std::string& reference) const {
+        if (auto it = ids_.find(reference); it != ids_.end())
+            return it->second;
+        const size_t slash = reference.find('/');
+        if (slash == std::string::npos || slash + 1 == reference.size())
+            return nullptr;
+        auto it = ids_.find(reference.substr(0, slash));
+        if (it == ids_.end())
+            return nullptr;
+        const Node* node = dynamic_cast<Node*>(it->second);
+        if (const auto* component = dynamic_cast<Component*>(it->second))
+            node = component->node();
+        return node ? node->Find(std::string_view(reference).substr(slash + 1)) : nullptr;
     }
 
     void DestroyAll() {
@@ -135,20 +162,23 @@ private:
                      " levels (copied templates included)");
     }
 
-    void BuildComponent(const Json& j, Node& node) {
+    /// The registered component type a component or override object names in "type".
+    const TypeInfo& ReadComponentType(const Json& j, std::string_view what) {
         if (!j.is_object())
-            reader_.Fail("expected a component object");
+            reader_.Fail("expected " + std::string(what) + " object");
         auto t = j.find("type");
         if (t == j.end())
-            reader_.Fail("a component needs a \"type\"");
-        const TypeInfo* info = nullptr;
-        {
-            ContentReader::Scope scope(reader_, "type");
-            const std::string type = reader_.ReadString(*t);
-            info = resources_.registry().Find(type);
-            if (!info || info->kind != TypeKind::Component)
-                reader_.Fail("unknown component type '" + type + "'");
-        }
+            reader_.Fail(std::string(what) + " needs a \"type\"");
+        ContentReader::Scope scope(reader_, "type");
+        const std::string type = reader_.ReadString(*t);
+        const TypeInfo* info = resources_.registry().Find(type);
+        if (!info || info->kind != TypeKind::Component)
+            reader_.Fail("unknown component type '" + type + "'");
+        return *info;
+    }
+
+    void BuildComponent(const Json& j, Node& node) {
+        const TypeInfo* info = &ReadComponentType(j, "a component");
         Component* c = node.AddComponent(info->createComponent());
         if (auto id = j.find("id"); id != j.end()) {
             ContentReader::Scope scope(reader_, "id");
@@ -159,6 +189,32 @@ private:
             c->SetEnabled(reader_.ReadBool(*e));
         }
         reader_.ReadFields(j, info->componentObject(c), *info, {"type", "id", "enabled"});
+    }
+
+    /// Sets fields of a component the template brought: the first of that type on the copy's
+    /// root, or on the node at "node" (a path below the root). References name ids of this
+    /// file, so a copy can be wired to what stands beside it.
+    void OverrideComponent(const Json& j, Node& root) {
+        const TypeInfo& info = ReadComponentType(j, "an override");
+        Node* target = &root;
+        std::string where = "the template's root";
+        if (auto path = j.find("node"); path != j.end()) {
+            ContentReader::Scope scope(reader_, "node");
+            const std::string name = reader_.ReadString(*path);
+            target = root.Find(name);
+            if (!target)
+                reader_.Fail("the template has no node '" + name + "'");
+            where = "node '" + name + "'";
+        }
+        Component* component = nullptr;
+        for (const auto& c : target->components())
+            if (std::type_index(typeid(*c)) == info.type) {
+                component = c.get();
+                break;
+            }
+        if (!component)
+            reader_.Fail(where + " has no " + info.name);
+        reader_.ReadFields(j, info.componentObject(component), info, {"type", "node"});
     }
 
     int ReadLayer(const Json& v) {

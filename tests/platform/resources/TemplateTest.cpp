@@ -127,6 +127,49 @@ TEST_F(TemplateTest, AssetFieldInATemplateLoadsThroughTheCache) {
     EXPECT_EQ(t->GetComponent<Mover>()->stage, resources->Load<Stage>("Stages/Stage1"));
 }
 
+TEST_F(TemplateTest, OverridesSetFieldsOfTheCopysComponentsAndPointAtThisFile) {
+    data.Write("Shots/Fireball", kFireball);
+    data.Write("Runners/Runner", kRunner);
+    sf::Node* t = resources->LoadTemplateFromString(R"({
+        "children": [
+            {"name": "Goal", "id": "goal"},
+            {"template": "Runners/Runner", "id": "runner", "overrides": [
+                {"type": "Mover", "speed": 7, "target": "goal",
+                 "onArrive": [{"target": "runner", "method": "Ping"}]},
+                {"node": "Held", "type": "Spinner", "axis": [0, 0, 1]}
+            ]}
+        ]
+    })");
+    ASSERT_NE(t, nullptr) << Errors();
+    sf::Node* runner = t->Find("Runner");
+    ASSERT_NE(runner, nullptr);
+    auto* mover = runner->GetComponent<Mover>();
+    EXPECT_FLOAT_EQ(mover->speed, 7.0f);
+    EXPECT_EQ(mover->target.get(), t->Find("Goal"));
+    EXPECT_EQ(mover->peer.get(), mover);  // what is not overridden stays as the template says
+    EXPECT_EQ(runner->Find("Held")->GetComponent<Spinner>()->axis, glm::vec3(0, 0, 1));
+    // Bindings add to those of the template.
+    mover->onArrive.Invoke();
+    EXPECT_EQ(mover->pings, 3);
+    // A path below an id reaches into the copy.
+    sf::Node* wired = resources->LoadTemplateFromString(R"({
+        "children": [
+            {"template": "Runners/Runner", "id": "runner"},
+            {"name": "Coach", "components": [
+                {"type": "Mover", "target": "runner/Held/Spark", "peer": "runner"}]}
+        ]
+    })");
+    ASSERT_NE(wired, nullptr) << Errors();
+    EXPECT_EQ(wired->Find("Coach")->GetComponent<Mover>()->target.get(),
+              wired->Find("Runner/Held/Spark"));
+    EXPECT_EQ(wired->Find("Coach")->GetComponent<Mover>()->peer.get(),
+              wired->Find("Runner")->GetComponent<Mover>());
+    // The template itself is untouched.
+    const auto* original = resources->LoadTemplate("Runners/Runner")->GetComponent<Mover>();
+    EXPECT_FLOAT_EQ(original->speed, 4.5f);
+    EXPECT_EQ(original->target.get(), resources->LoadTemplate("Runners/Runner")->Find("Eyes"));
+}
+
 // ---- Errors -----------------------------------------------------------------------------------
 
 struct ErrorCase {
@@ -204,7 +247,26 @@ INSTANTIATE_TEST_SUITE_P(
             R"({"id": "r", "components": [{"type": "Mover", "onArrive": [{"target": "r", "method": "Ping", "argument": "x"}]}]})",
             "components[0].onArrive[0].target: 'r' has method 'Ping', which takes no argument"},
         ErrorCase{"missing asset", R"({"components": [{"type": "Mover", "stage": "Stages/None"}]})",
-                  "components[0].stage: cannot load Stage 'Stages/None'"}),
+                  "components[0].stage: cannot load Stage 'Stages/None'"},
+        ErrorCase{
+            "path below an id to no node",
+            R"({"children": [{"id": "a"}], "components": [{"type": "Mover", "target": "a/b"}]})",
+            "components[0].target: no node or component has the id 'a/b'"},
+        ErrorCase{"overrides on a node of this file",
+                  R"({"overrides": [{"type": "Spinner", "axis": [1, 0, 0]}]})",
+                  "overrides: only a copy of a template has overrides"},
+        ErrorCase{"override of a node the template lacks",
+                  R"({"children": [{"template": "Shots/Fireball", "overrides": [
+                      {"node": "Tail", "type": "Spinner"}]}]})",
+                  "children[0].overrides[0].node: the template has no node 'Tail'"},
+        ErrorCase{"override of a component the template lacks",
+                  R"({"children": [{"template": "Shots/Fireball", "overrides": [
+                      {"type": "Mover", "speed": 2}]}]})",
+                  "children[0].overrides[0]: the template's root has no Mover"},
+        ErrorCase{"unknown field of an override",
+                  R"({"children": [{"template": "Shots/Fireball", "overrides": [
+                      {"type": "Spinner", "axes": [1, 0, 0]}]}]})",
+                  "children[0].overrides[0].axes: unknown field of Spinner"}),
     [](const auto& info) {
         std::string name = info.param.what;
         for (char& ch : name)

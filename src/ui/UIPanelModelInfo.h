@@ -1,0 +1,75 @@
+#pragma once
+#include <glm/vec2.hpp>
+
+#include "platform/core/Event.h"
+#include "platform/core/FreshOnCopy.h"
+#include "platform/core/Object.h"
+#include "platform/ui/UIPainter.h"
+#include "ui/framework/UIBase.h"
+
+namespace sf::ui {
+class RectTransform;
+class Text;
+}  // namespace sf::ui
+namespace Brindle::UI {
+class UIButtonBase;
+}
+class GameManager;
+class Model;
+class UIPanelOKBox;
+
+/// The shop's information and purchase panel: a model's title, description and price, and for
+/// a model not owned a buy button that asks the confirmation box and then pays the price in
+/// gold. The content leaves it active and out of view so that it is wired before its first
+/// opening; opening brings it to the middle, closing puts it back.
+class UIPanelModelInfo : public Brindle::UI::UIBaseOf<Model*> {
+public:
+    SF_COMPONENT(UIPanelModelInfo)
+
+    /// The price when the gold does not reach it, and otherwise.
+    static constexpr sf::ui::Color kPriceTooHighColor{1.0f, 0.0f, 0.0f, 1.0f};
+    static constexpr sf::ui::Color kPriceColor{1.0f, 1.0f, 1.0f, 1.0f};
+
+    /// Raised after a purchase.
+    sf::Event<> onBuy;
+    sf::Ref<sf::ui::Text> textTitle;
+    sf::Ref<sf::ui::Text> textDescription;
+    sf::Ref<sf::ui::Text> textPrice;
+    sf::Ref<Brindle::UI::UIButtonBase> btnClose;
+    sf::Ref<Brindle::UI::UIButtonBase> btnBuy;
+    sf::Ref<UIPanelOKBox> panelOKBox;
+    sf::Ref<sf::ui::RectTransform> panelRect;
+    glm::vec2 originPosition{0.0f};
+    sf::Ref<GameManager> gameManager;
+    /// The model shown; none while closed.
+    sf::Ref<Model> selected;
+
+    ~UIPanelModelInfo() override;
+
+    /// Wires the buttons and the box's confirmation, and records where the content put it.
+    void Awake() override;
+
+    using UIBaseOf::Open;
+    /// Shows `model`; the buy button only when the player does not own it, the price red when
+    /// the gold does not reach it (decided here, not while the panel stays open).
+    void Open(Model* model) override;
+    void Close() override;
+
+    /// The buy button: asks for the confirmation when the model can be bought, else nothing.
+    void BuyRequest();
+    /// The box's OK: pays and registers the model if it still can be bought, then closes the
+    /// box and the panel.
+    void Confirm();
+
+private:
+    /// A model is shown, the player does not own it and the gold reaches its price.
+    bool CanBuy() const;
+    void Unwire();
+
+    struct Wiring {
+        sf::ListenerId close = 0;
+        sf::ListenerId buy = 0;
+        sf::ListenerId ok = 0;
+    };
+    sf::FreshOnCopy<Wiring> wiring;
+};
