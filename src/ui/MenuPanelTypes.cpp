@@ -39,16 +39,6 @@ void RegisterOptionPanel(sf::TypeRegistry& registry, const char* name) {
 void RegisterMenuPanelTypes(sf::TypeRegistry& registry) {
     using Brindle::UI::UIBase;
     // The panels cannot work without the widgets they name.
-    registry.Component<UIPanelOKBox>("UIPanelOKBox")
-        .Field("onOK", &UIPanelOKBox::onOK)
-        .Field("onExit", &UIPanelOKBox::onExit)
-        .Field("btnExit", &UIPanelOKBox::btnExit)
-        .Required()
-        .Field("btnOK", &UIPanelOKBox::btnOK)
-        .Required()
-        .Field("panelRect", &UIPanelOKBox::panelRect)
-        .Method("Open", &UIPanelOKBox::Open)
-        .Method("Close", &UIPanelOKBox::Close);
     registry.Component<UIPanelStageInfo>("UIPanelStageInfo")
         .Base<UIBase>()
         .Field("textStageIndex", &UIPanelStageInfo::textStageIndex)

@@ -4,5 +4,6 @@ namespace sf {
 class TypeRegistry;
 }
 
-/// Registers the stage, result and option panels and the confirmation box for content files.
+/// Registers the stage, result and option panels for content files (the confirmation box they
+/// use is the shop's).
 void RegisterMenuPanelTypes(sf::TypeRegistry& registry);
