@@ -123,8 +123,10 @@ TEST(MenuPanelPictures, EveryPanelOnTheRoadFromTheLobbyThroughAWonMatch) {
     UIPanelGameClear* clear = nullptr;
     const std::vector<Step> steps = {
         {[] { return Engine().time() > 0.5; },
-         [] { Tap(dynamic_cast<UITitle*>(Game().uiManager->uiGroups[0].uiBase.get())
-                      ->btnTouchToStart.get()); }},
+         [] {
+             Tap(dynamic_cast<UITitle*>(Game().uiManager->uiGroups[0].uiBase.get())
+                     ->btnTouchToStart.get());
+         }},
         {lobbyReady, [] { Tap(Lobby().btnGameStart.get()); }, "panel_stage.png"},
         {[] { return true; }, [] { Tap(Panels().panelStageInfo->btnRight.get()); },
          "panel_stage_locked.png"},
@@ -133,10 +135,7 @@ TEST(MenuPanelPictures, EveryPanelOnTheRoadFromTheLobbyThroughAWonMatch) {
          "panel_options_music.png"},
         {[] { return true; }, [] { Tap(Panels().panelOption->btnGameExit.get()); },
          "panel_quit_box.png"},
-        {[] { return true; },
-         [] {
-             Tap(Panels().panelOption->panelGameExitOKBox->btnExit.get());
-         }},
+        {[] { return true; }, [] { Tap(Panels().panelOption->panelGameExitOKBox->btnExit.get()); }},
         {[] { return true; }, [] { Tap(Lobby().btnGameStart.get()); }},
         {[] { return true; }, [] { Tap(Panels().panelStageInfo->btnGameStart.get()); }},
         // In the match, as soon as the race runs: the options over the race.
@@ -155,8 +154,7 @@ TEST(MenuPanelPictures, EveryPanelOnTheRoadFromTheLobbyThroughAWonMatch) {
          nullptr},
         {[&clear] {
              return clear && clear->state == Brindle::UI::UIBase::State::Opened &&
-                    Engine().GetSystem<sf::Services>()->advertising().IsReady(
-                        "Rewarded_Android");
+                    Engine().GetSystem<sf::Services>()->advertising().IsReady("Rewarded_Android");
          },
          [] {}, "panel_clear.png", 0.3f},
         {[] { return true; }, [&clear] { Tap(clear->btnAdsReward.get()); }, "panel_clear_ad.png",

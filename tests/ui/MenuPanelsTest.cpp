@@ -18,8 +18,8 @@
 #include "ui/RewardWorld.h"
 #include "ui/UILobby.h"
 #include "ui/UIPanelController.h"
-#include "ui/UIPanelGoldADS.h"
 #include "ui/UIPanelGameClear.h"
+#include "ui/UIPanelGoldADS.h"
 #include "ui/UIPanelOKBox.h"
 #include "ui/UIPanelOption.h"
 #include "ui/UIPanelStageInfo.h"
@@ -151,8 +151,7 @@ TEST(StagePanel, StartStoresTheStageShownStartsTheMatchAndCloses) {
     EXPECT_EQ(panel.panelRect->anchoredPosition, panel.originPosition);
     EXPECT_TRUE(w.world.Covered());
     EXPECT_TRUE(w.world.RunUntil([&] { return w.world.Match() != nullptr; }, 10.0f));
-    EXPECT_EQ(w.world.engine.activeScene()->name(),
-              w.game().GetGameDifficultyData(2)->sceneName);
+    EXPECT_EQ(w.world.engine.activeScene()->name(), w.game().GetGameDifficultyData(2)->sceneName);
 }
 
 TEST(StagePanel, ItsExitClosesItAndTheLobbyButtonsStayUsableBesideIt) {
@@ -216,8 +215,8 @@ TEST(OptionPanel, TheSlidersShowTheStoredVolumesAndMoveTheMixerAtOnce) {
     EXPECT_NEAR(MixerDecibels(w.game(), Define::AudioMixerEffectVolume), 0.0f, 1e-4f);
 
     // Values set in code write the label the same way: truncated, never rounded up.
-    for (const auto& [value, text] : {std::pair{0.5f, "50%"}, std::pair{0.999f, "99%"},
-                                      std::pair{0.0f, "0%"}}) {
+    for (const auto& [value, text] :
+         {std::pair{0.5f, "50%"}, std::pair{0.999f, "99%"}, std::pair{0.0f, "0%"}}) {
         option.bgmVolumeBar->SetValue(value);
         EXPECT_EQ(option.textBGMVolume->text, text);
         EXPECT_FLOAT_EQ(w.game().GetBGMVolume(), value);
@@ -264,8 +263,8 @@ TEST(OptionPanel, QuittingAsksFirstSavesTheVolumesAndTheNextStartAppliesThem) {
     LobbyWorld again(profile);
     EXPECT_FLOAT_EQ(again.game().GetBGMVolume(), music);
     EXPECT_NEAR(again.game().GetEffectVolume(), 0.2f, 0.02f);
-    EXPECT_NEAR(MixerDecibels(again.game(), Define::AudioMixerBgmVolume),
-                20.0f * std::log10(music), 0.01f);
+    EXPECT_NEAR(MixerDecibels(again.game(), Define::AudioMixerBgmVolume), 20.0f * std::log10(music),
+                0.01f);
     again.panels().Open("option");
     EXPECT_FLOAT_EQ(again.option().bgmVolumeBar->GetValue(), music);
 }
@@ -338,8 +337,8 @@ struct ClearWorld {
         panel = node ? node->GetComponent<UIPanelGameClear>() : nullptr;
         if (!panel)
             throw std::runtime_error("the clear panel did not load");
-        EXPECT_TRUE(app.RunUntil(
-            [&] { return app.services->gameServices().IsAuthenticated(); }, 2.0f));
+        EXPECT_TRUE(
+            app.RunUntil([&] { return app.services->gameServices().IsAuthenticated(); }, 2.0f));
     }
     GameManager& game() { return *app.gameManager; }
     /// A copy of a shipped stage with another reward.
@@ -352,8 +351,8 @@ struct ClearWorld {
     /// The player's score on the stage leaderboard.
     std::optional<int64_t> Posted() const {
         const sf::ServiceSettings& settings = app.services->settings();
-        return app.services->gameServices().leaderboard().Best(
-            settings.leaderboard_stagetable, settings.gameServices.playerName);
+        return app.services->gameServices().leaderboard().Best(settings.leaderboard_stagetable,
+                                                               settings.gameServices.playerName);
     }
     void Tap(const sf::Node& node) {
         const glm::vec2 at = Centre(node);
