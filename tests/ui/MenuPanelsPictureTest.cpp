@@ -78,9 +78,6 @@ Ingame* Match() {
     UIGame* hud = Hud();
     return hud ? hud->ingame.get() : nullptr;
 }
-bool Shown(const sf::Component* c) {
-    return c && c->node()->activeInHierarchy();
-}
 
 void TapAt(glm::vec2 at) {
     sf::Input& input = *Engine().GetSystem<sf::Input>();
