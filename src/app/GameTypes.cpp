@@ -9,6 +9,7 @@
 #include "platform/ui/UITypes.h"
 #include "presentation/PresentationTypes.h"
 #include "runners/RunnerTypes.h"
+#include "ui/MenuPanelTypes.h"
 #include "ui/NavigationTypes.h"
 #include "ui/RewardPanelTypes.h"
 #include "ui/ScreenTypes.h"
@@ -35,5 +36,6 @@ void RegisterGameTypes(sf::TypeRegistry& registry) {
     RegisterScreenTypes(registry);
     RegisterShopTypes(registry);
     RegisterRewardPanelTypes(registry);
+    RegisterMenuPanelTypes(registry);
     RegisterNavigationTypes(registry);
 }

@@ -4,7 +4,6 @@
 #include "platform/ui/Text.h"
 #include "presentation/LobbyPlayer.h"
 #include "ui/ShowCurrentModelOnStand.h"
-#include "ui/SimplePanel.h"
 #include "ui/UIBonusReward.h"
 #include "ui/UILobby.h"
 #include "ui/UIManager.h"
@@ -56,21 +55,6 @@ void RegisterNavigationTypes(sf::TypeRegistry& registry) {
         .Field("panelGoldADS", &UIPanelController::panelGoldADS)
         .Field("panelStageInfo", &UIPanelController::panelStageInfo);
 
-    registry.Component<SimplePanel>("SimplePanel")
-        .Base<Base>()
-        .Field("btnClose", &SimplePanel::btnClose);
-    registry.Component<UIPanelOption>("UIPanelOption")
-        .Base<SimplePanel>()
-        .Field("btnQuit", &UIPanelOption::btnQuit);
-    registry.Component<UIPanelStageInfo>("UIPanelStageInfo")
-        .Base<SimplePanel>()
-        .Field("textStage", &UIPanelStageInfo::textStage)
-        .Field("textName", &UIPanelStageInfo::textName)
-        .Field("textReward", &UIPanelStageInfo::textReward)
-        .Field("btnPrev", &UIPanelStageInfo::btnPrev)
-        .Field("btnNext", &UIPanelStageInfo::btnNext)
-        .Field("btnPlay", &UIPanelStageInfo::btnPlay)
-        .Required();
     registry.Component<ShowCurrentModelOnStand>("ShowCurrentModelOnStand")
         .Field("lobbyPlayer", &ShowCurrentModelOnStand::lobbyPlayer);
 }

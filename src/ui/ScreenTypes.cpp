@@ -26,22 +26,6 @@ void RegisterScreenTypes(sf::TypeRegistry& registry) {
         .Method("Use", &UISkill::Use)
         .Method("Lock", &UISkill::Lock)
         .Method("UnLock", &UISkill::UnLock);
-    registry.Component<UIPanelGameOver>("UIPanelGameOver")
-        .Base<Brindle::UI::UIBase>()
-        .Field("btnExit", &UIPanelGameOver::btnExit)
-        .Required();
-    registry.Component<UIPanelGameClear>("UIPanelGameClear")
-        .Base<Brindle::UI::UIBase>()
-        .Field("textReward", &UIPanelGameClear::textReward)
-        .Required()
-        .Field("btnExit", &UIPanelGameClear::btnExit)
-        .Required();
-    registry.Component<UIPanelGameOption>("UIPanelGameOption")
-        .Base<Brindle::UI::UIBase>()
-        .Field("btnPanelExit", &UIPanelGameOption::btnPanelExit)
-        .Required()
-        .Field("btnGameExit", &UIPanelGameOption::btnGameExit)
-        .Required();
     registry.Component<UIGame>("UIGame")
         .Field("ingame", &UIGame::ingame)
         .Field("joystick", &UIGame::joystick)

@@ -1,13 +1,16 @@
 #include "ui/UIPanelGameOver.h"
 
+#include "app/GameManager.h"
 #include "platform/ui/RectTransform.h"
-#include "ui/MatchExit.h"
 #include "ui/SlidingPanel.h"
 
 void UIPanelGameOver::Awake() {
     SlidingPanel::Record(*node(), panelRect, originPosition);
     if (btnExit)
-        btnExit->onClick += [this](sf::Node*) { LeaveMatch(engine()); };
+        btnExit->onClick += [](sf::Node*) {
+            if (GameManager* manager = GameManager::Instance())
+                manager->DestroyGame();
+        };
 }
 
 void UIPanelGameOver::Open() {

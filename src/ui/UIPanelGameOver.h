@@ -9,13 +9,13 @@ namespace sf::ui {
 class RectTransform;
 }
 
-/// Shown by the HUD when the match is lost: leads out of the match. A sliding panel (see
-/// SlidingPanel).
+/// Shown by the HUD when the match is lost: leads back to the lobby. No reward, no video. A
+/// sliding panel (see SlidingPanel).
 class UIPanelGameOver : public Brindle::UI::UIBase {
 public:
     SF_COMPONENT(UIPanelGameOver)
 
-    /// Leaves the match, without a sound.
+    /// Back to the lobby, without a sound.
     sf::Ref<Brindle::UI::UIButtonBase> btnExit;
     sf::Ref<sf::ui::RectTransform> panelRect;
     glm::vec2 originPosition{0.0f};

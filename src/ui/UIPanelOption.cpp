@@ -2,10 +2,7 @@
 
 #include "app/GameManager.h"
 
-void UIPanelOption::Awake() {
-    SimplePanel::Awake();
-    Wire(btnQuit, [] {
-        if (GameManager* manager = GameManager::Instance())
-            manager->Quit();
-    });
+void UIPanelOption::ExitConfirmed() {
+    if (GameManager* manager = GameManager::Instance())
+        manager->Quit();
 }

@@ -1,15 +1,12 @@
 #pragma once
-#include "ui/SimplePanel.h"
+#include "ui/UIOptionPanel.h"
 
-/// The lobby's options panel.
-///
-/// A stand-in until the options panel is built: a close button and a button that quits the
-/// game (saving first). The music and effect volume sliders come with the real panel.
-class UIPanelOption : public SimplePanel {
+/// The lobby's options (the panel controller's "option"). Confirming the exit saves the profile
+/// and quits the game.
+class UIPanelOption : public UIOptionPanel {
 public:
     SF_COMPONENT(UIPanelOption)
 
-    sf::Ref<Brindle::UI::UIButtonBase> btnQuit;
-
-    void Awake() override;
+protected:
+    void ExitConfirmed() override;
 };

@@ -5,53 +5,101 @@
 #include "app/GameManager.h"
 #include "framework/Util.h"
 #include "match/GameDifficultyData.h"
+#include "platform/core/Node.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "ui/ButtonSound.h"
+#include "ui/SlidingPanel.h"
+
+namespace {
+
+void Show(const sf::Ref<Brindle::UI::UIButtonBase>& button, bool shown) {
+    if (Brindle::UI::UIButtonBase* b = button.get())
+        b->node()->SetActive(shown);
+}
+
+}  // namespace
 
 void UIPanelStageInfo::Awake() {
-    SimplePanel::Awake();
+    SlidingPanel::Record(*node(), panelRect, originPosition);
+    gameManager = GameManager::Instance();
     const sf::Ref<UIPanelStageInfo> self(this);
-    Wire(btnPrev, [self] {
-        if (UIPanelStageInfo* panel = self.get())
-            panel->Show(panel->selected - 1);
-    });
-    Wire(btnNext, [self] {
-        if (UIPanelStageInfo* panel = self.get())
-            panel->Show(panel->selected + 1);
-    });
-    Wire(btnPlay, [self] {
-        if (UIPanelStageInfo* panel = self.get())
-            panel->Play();
-    });
+    const auto wire = [self](const sf::Ref<Brindle::UI::UIButtonBase>& button,
+                             void (UIPanelStageInfo::*action)()) {
+        if (Brindle::UI::UIButtonBase* b = button.get())
+            b->onClick += [self, action](sf::Node*) {
+                PlayButtonSound();
+                if (UIPanelStageInfo* panel = self.get())
+                    (panel->*action)();
+            };
+    };
+    wire(btnPanelExit, &UIPanelStageInfo::Close);
+    wire(btnGameStart, &UIPanelStageInfo::StartGame);
+    wire(btnLeft, &UIPanelStageInfo::Prev);
+    wire(btnRight, &UIPanelStageInfo::Next);
+}
+
+int UIPanelStageInfo::StageCount() const {
+    const GameManager* manager = gameManager.get();
+    return manager ? manager->GetGameDifficultyDataCount() : 0;
+}
+
+int UIPanelStageInfo::HighestUnlocked() const {
+    const GameManager* manager = gameManager.get();
+    return manager ? manager->GetCurrentMaxDifficultyDataIndex() : 0;
 }
 
 void UIPanelStageInfo::Open() {
-    SimplePanel::Open();
-    if (const GameManager* manager = GameManager::Instance())
-        selected = manager->GetCurrentMaxDifficultyDataIndex();
-    Show(selected);
+    UIBase::Open();
+    selected = HighestUnlocked();
+    Select(selected);
+    SlidingPanel::SlideIn(*node(), panelRect.get());
+    UpdateButtons();
 }
 
-void UIPanelStageInfo::Show(int stage) {
-    const GameManager* manager = GameManager::Instance();
-    if (!manager)
+void UIPanelStageInfo::Close() {
+    UIBase::Close();
+    SlidingPanel::SlideOut(*node(), panelRect.get(), originPosition);
+}
+
+void UIPanelStageInfo::Select(int difficulty) {
+    const GameManager* manager = gameManager.get();
+    const GameDifficultyData* data = manager ? manager->GetGameDifficultyData(difficulty) : nullptr;
+    if (!data)
         return;
-    const int last = std::max(1, std::min(manager->GetCurrentMaxDifficultyDataIndex(),
-                                          manager->GetGameDifficultyDataCount()));
-    selected = std::clamp(stage, 1, last);
-    const GameDifficultyData* data = manager->GetGameDifficultyData(selected);
-    if (sf::ui::Text* label = textStage.get())
-        label->text = "STAGE " + std::to_string(selected);
-    if (sf::ui::Text* label = textName.get())
-        label->text = data ? data->displayName : std::string();
+    const bool locked = HighestUnlocked() < data->index;
+    if (sf::ui::Text* label = textStageIndex.get()) {
+        label->color = locked ? glm::vec4(1.0f, 0.0f, 0.0f, 1.0f) : glm::vec4(1.0f);
+        label->text = std::to_string(data->index);
+    }
+    Show(btnGameStart, !locked);
+    if (sf::ui::Text* label = textStageTitle.get())
+        label->text = data->displayName;
     if (sf::ui::Text* label = textReward.get())
-        label->text = data ? "Reward " + Brindle::Util::ConvertToCommaText(data->reward) : "";
+        label->text = Brindle::Util::ConvertToCommaText(data->reward);
+    UpdateButtons();
 }
 
-void UIPanelStageInfo::Play() {
-    GameManager* manager = GameManager::Instance();
-    if (!manager || !manager->GetGameDifficultyData(selected))
+void UIPanelStageInfo::UpdateButtons() {
+    Show(btnLeft, selected > 1);
+    Show(btnRight, selected < StageCount());
+}
+
+void UIPanelStageInfo::Prev() {
+    selected = std::max(selected - 1, 1);
+    Select(selected);
+}
+
+void UIPanelStageInfo::Next() {
+    selected = std::min(selected + 1, StageCount());
+    Select(selected);
+}
+
+void UIPanelStageInfo::StartGame() {
+    GameManager* manager = gameManager.get();
+    if (!manager || HighestUnlocked() < selected)
         return;
     manager->SetCurrentDifficultyIndex(selected);
-    Close();
     manager->StartGame();
+    Close();
 }

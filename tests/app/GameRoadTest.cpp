@@ -94,7 +94,7 @@ TEST(GameRoad, TitleToLobbyToAMatchAndBackSavesWhileCoveredAndFadesTheMusic) {
     world.Tap(*world.lobby().btnGameStart->node());
     UIPanelStageInfo& stagePanel = *world.lobby().panelController->panelStageInfo;
     ASSERT_TRUE(stagePanel.node()->activeInHierarchy());
-    world.Tap(*stagePanel.btnPlay->node());
+    world.Tap(*stagePanel.btnGameStart->node());
     // The cover closes over the lobby first; the music fades out meanwhile.
     EXPECT_TRUE(world.Covered());
     EXPECT_EQ(manager.GetGameState(), State::Lobby);

@@ -1,6 +1,7 @@
 // The game as a player meets it: the real executable in a 540 x 960 window under Xvfb, driven
 // by a scripted input file, goes title -> lobby -> stage panel -> start -> a match played by the
-// bot -> the match's options -> leave -> back in the lobby, and saves a picture of each screen.
+// bot -> the match's options -> leave -> yes -> back in the lobby, and saves a picture of each
+// screen.
 // The pictures and the script stay in <build>/tests/e2e/ for CI to keep.
 #include <gtest/gtest.h>
 
@@ -18,27 +19,31 @@ namespace {
 namespace fs = std::filesystem;
 
 // Where the script touches, in pixels of the 540 x 960 window (half the 1080 x 1920 layout):
-// the title anywhere; the lobby's play button; the stage panel's start button; the match's
-// options button (top left of the HUD) and its leave button (lower on the options card).
-constexpr const char* kScript = R"(# title -> lobby -> stage -> match -> options -> leave
+// the title anywhere; the lobby's play button; the stage panel's start button (at the foot of
+// its card); the match's options button (top left of the HUD), its leave button (at the foot of
+// the options card) and the confirmation's YES (right in the box).
+constexpr const char* kScript = R"(# title -> lobby -> stage -> match -> options -> leave -> yes
 1.00 pointer down 270 480
 1.05 pointer up 270 480
 2.00 pointer down 270 847
 2.05 pointer up 270 847
-2.50 pointer down 270 702
-2.55 pointer up 270 702
+2.50 pointer down 270 717
+2.55 pointer up 270 717
 17.00 pointer down 50 135
 17.05 pointer up 50 135
-17.80 pointer down 270 549
-17.85 pointer up 270 549
+17.80 pointer down 270 668
+17.85 pointer up 270 668
+18.40 pointer down 370 562
+18.45 pointer up 370 562
 )";
 
 struct Shot {
     const char* screen;
     float time;
 };
-constexpr Shot kShots[] = {{"title", 0.8f},  {"lobby", 1.9f},    {"stage", 2.4f}, {"cover", 2.9f},
-                           {"match", 16.0f}, {"options", 17.6f}, {"back", 22.0f}};
+constexpr Shot kShots[] = {{"title", 0.8f},    {"lobby", 1.9f},  {"stage", 2.4f},
+                           {"cover", 2.9f},    {"match", 16.0f}, {"options", 17.6f},
+                           {"confirm", 18.2f}, {"back", 22.6f}};
 
 std::string Millis(float seconds) {
     char buffer[16];
@@ -69,7 +74,7 @@ TEST(RoadEndToEnd, AScriptedPlayerGoesFromTheTitleThroughAMatchBackToTheLobby) {
     }
     const std::string command = "xvfb-run -a -s '-screen 0 1280x1024x24' env -u SDL_VIDEODRIVER '" +
                                 std::string(STILLFIRE_EXECUTABLE) +
-                                "' --deterministic --bot --size 540x960 --seconds 22.5" +
+                                "' --deterministic --bot --size 540x960 --seconds 23" +
                                 " --input '" + script.string() + "' --screenshot " + times +
                                 " --screenshot-prefix '" + (out / "road").string() +
                                 "' --profile '" + (profile / "profile").string() + "' > '" +

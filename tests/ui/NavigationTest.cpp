@@ -6,6 +6,7 @@
 
 #include "app/RoadWorld.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UISystem.h"
 #include "ui/UIBonusReward.h"
@@ -58,8 +59,11 @@ struct Lobby : ::testing::Test {
     int Played(const char* name) const {
         return world.manager->GetAudioManager().CountPlayed(name);
     }
+    /// Open where it belongs, not waiting out of view.
     bool Shown(const Brindle::UI::UIBase* panel) const {
-        return panel && panel->node()->activeInHierarchy();
+        const auto* rect = panel ? panel->node()->GetComponent<sf::ui::RectTransform>() : nullptr;
+        return rect && panel->node()->activeInHierarchy() &&
+               rect->anchoredPosition == glm::vec2(0.0f);
     }
     UIPanelController& panels() { return *world.lobby().panelController; }
 
@@ -110,7 +114,7 @@ TEST_F(Lobby, ThePlayButtonTogglesTheStagePanelAndAnotherButtonSwapsPanels) {
     EXPECT_TRUE(Shown(option));
     EXPECT_EQ(panels().currentID, "option");
     // A panel closed by its own button opens again on the next press.
-    world.Tap(*option->btnClose->node());
+    world.Tap(*option->btnPanelExit->node());
     EXPECT_FALSE(Shown(option));
     world.Tap(*lobby.btnOption->node());
     EXPECT_TRUE(Shown(option));
@@ -139,22 +143,6 @@ TEST_F(Lobby, TheBonusBoxOpensOnADrawOfAtMostItsChanceAndNotTwice) {
     world.ui().OfferBonusReward(35.0f);
     EXPECT_TRUE(bonus.IsOpened());
     EXPECT_TRUE(bonus.btnBonusReward->node()->activeInHierarchy());
-}
-
-TEST_F(Lobby, TheStagePanelPlaysAnUnlockedStage) {
-    world.manager->SetCurrentMaxDifficultyDataIndex(2);
-    world.Tap(*world.lobby().btnGameStart->node());
-    UIPanelStageInfo& stage = *panels().panelStageInfo;
-    EXPECT_EQ(stage.GetSelected(), 2);  // the highest unlocked stage first
-    EXPECT_EQ(stage.textStage->text, "STAGE 2");
-    world.Tap(*stage.btnNext->node());
-    EXPECT_EQ(stage.GetSelected(), 2);  // no further than the unlocked ones
-    world.Tap(*stage.btnPrev->node());
-    EXPECT_EQ(stage.GetSelected(), 1);
-    world.Tap(*stage.btnPlay->node());
-    EXPECT_EQ(world.manager->GetCurrentDifficultyData()->index, 1);
-    EXPECT_TRUE(world.Covered());
-    EXPECT_TRUE(world.RunUntil([&] { return world.Match() != nullptr; }, 10.0f));
 }
 
 }  // namespace

@@ -337,8 +337,11 @@ TEST(RewardedVideos, AGoldPanelClosedWhileItsVideoPlaysComesBackForTheBoxToPay) 
     ASSERT_TRUE(w.RunUntilReady());
     w.Tap(*gold.btnWatch->node());
     ASSERT_TRUE(w.AdShowing());
-    // A touch under the video reaches the panel's exit.
+    // A touch on the video never reaches the panel's exit beneath it...
     w.Tap(*gold.btnPanelExit->node());
+    ASSERT_TRUE(PanelOpen(&gold));
+    // ...but a panel closed meanwhile all the same comes back.
+    gold.Close();
     ASSERT_FALSE(PanelOpen(&gold));
     RunUntilVideoAndBoxAreOver(w, *gold.boxOpener);
     EXPECT_EQ(w.game().GetGold(), 100);

@@ -21,6 +21,7 @@
 #include "ui/UIPanelGameClear.h"
 #include "ui/UIPanelGameOption.h"
 #include "ui/UIPanelGameOver.h"
+#include "ui/UIPanelOKBox.h"
 #include "ui/UISkill.h"
 
 namespace {
@@ -122,10 +123,13 @@ TEST(HudScreen, EveryCourseShowsItsOwnMatchOnTheSharedScreenWithLargeButtons) {
             if (!n->GetComponent<sf::ui::Button>())
                 continue;
             ++buttons;
-            const glm::vec2 size = n->GetComponent<sf::ui::RectTransform>()->sizeDelta;
+            const sf::ui::LayoutFrame frame = sf::ui::FrameOf(*n);
+            const glm::vec2 size = glm::vec2(frame.rect.width, frame.rect.height) / frame.unit;
             EXPECT_GE(std::min(size.x, size.y), 120.0f) << n->name();
         }
-        EXPECT_EQ(buttons, 7);  // option, skill, attack, and those of the three panels
+        // Option, skill, attack; the game over's exit; the clear panel's video and exit; the
+        // options' back and leave, and their confirmation's no and yes.
+        EXPECT_EQ(buttons, 10);
     }
 }
 
@@ -328,9 +332,18 @@ TEST_F(Hud, TheOptionsOpenOverTheRunningRaceAndLeadBackOrOut) {
     EXPECT_EQ(options.panelRect->anchoredPosition, away);
     EXPECT_FALSE(world.engine.quitRequested());
 
+    // Leaving asks first: NO keeps the match, YES leaves it.
     Tap(*hud->btnOption->node());
+    UIPanelOKBox& box = *options.panelGameExitOKBox;
     Tap(*options.btnGameExit->node());
-    EXPECT_EQ(Played(kButtonSound), 4);
+    EXPECT_TRUE(Shown(box.node()));
+    Tap(*box.btnExit->node());
+    EXPECT_FALSE(Shown(box.node()));
+    EXPECT_TRUE(Shown(options.node()));
+    EXPECT_FALSE(LeavingTheMatch());
+    Tap(*options.btnGameExit->node());
+    Tap(*box.btnOK->node());
+    EXPECT_EQ(Played(kButtonSound), 7);
     EXPECT_TRUE(LeavingTheMatch());
 }
 

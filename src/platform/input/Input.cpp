@@ -201,7 +201,38 @@ void Input::ApplyPointer(const PointerEvent& e) {
             it->cancelled = e.phase == PointerPhase::Cancel;
             break;
     }
+    const auto hidden = std::find(hiddenPointers_.begin(), hiddenPointers_.end(), e.id);
+    const bool lifted = e.phase == PointerPhase::Up || e.phase == PointerPhase::Cancel;
+    if (hidden != hiddenPointers_.end()) {
+        if (lifted)
+            hiddenPointers_.erase(hidden);
+        return;
+    }
+    if (captures_ > 0) {
+        if (e.phase == PointerPhase::Down)
+            hiddenPointers_.push_back(e.id);
+        return;  // the mouse hovering beneath the view
+    }
     onPointer(e);
+}
+
+void Input::CapturePointers() {
+    if (captures_++ > 0)
+        return;
+    // The listeners let go of what they were following; the pointers stay held here.
+    std::vector<std::pair<int, glm::vec2>> held;
+    for (const Pointer& p : pointers_)
+        if (p.held)
+            held.emplace_back(p.id, p.position);
+    for (const auto& [id, position] : held) {
+        hiddenPointers_.push_back(id);
+        onPointer(PointerEvent{PointerPhase::Cancel, id, position});
+    }
+}
+
+void Input::ReleasePointers() {
+    if (captures_ > 0)
+        --captures_;
 }
 
 void Input::ApplyPadButton(int pad, GamepadButton button, bool down) {

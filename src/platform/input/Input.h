@@ -109,11 +109,23 @@ public:
     /// Replaces the axis and button tables; held keys stay held.
     void SetBindings(InputBindings bindings);
 
-    /// Each pointer event as it is applied during the poll (the HUD routes them to widgets).
+    /// Each pointer event as it is applied during the poll (the widgets' dispatcher listens),
+    /// unless the pointers are captured.
     Event<const PointerEvent&> onPointer;
     /// At the end of each poll, once the frame's keys, buttons and axes are set (recorders
     /// read them here, replays override them).
     Event<> onPolled;
+
+    // Pointer capture: a view that covers the whole screen (a service's advertisement or
+    // leaderboard) takes every pointer while it shows, so nothing beneath it reacts. The
+    // pointers are still followed here for the view to read, but onPointer stays silent: the
+    // pointers its listeners were following when the capture began are cancelled for them (an
+    // up without a click), and a pointer pressed during the capture stays away from them until
+    // it is lifted, also when the capture ends first. Captures nest.
+    void CapturePointers();
+    /// Ends one CapturePointers.
+    void ReleasePointers();
+    bool pointersCaptured() const { return captures_ > 0; }
     /// After a resize event changed the screen size.
     Event<int, int> onScreenResized;
 
@@ -172,6 +184,9 @@ private:
     int screenHeight_ = 0;
     bool paused_ = false;
     bool devicePointers_ = true;
+    int captures_ = 0;
+    /// Pointers the listeners do not hear of until they are lifted.
+    std::vector<int> hiddenPointers_;
     bool polled_ = false;
     double lastPollTime_ = 0;
     mutable std::vector<std::string> warned_;

@@ -15,6 +15,21 @@ OverlayHost::~OverlayHost() {
 void OverlayHost::Push(std::unique_ptr<Overlay> overlay) {
     overlays_.push_back(std::move(overlay));
     Listen(true);
+    Capture(true);
+}
+
+void OverlayHost::Capture(bool on) {
+    // From the moment a view is asked for until the last one has closed, nothing beneath it
+    // hears a pointer: not the press of the button that opened it, nor taps on the view.
+    if (on == capturing_)
+        return;
+    if (Input* input = engine_.GetSystem<Input>()) {
+        capturing_ = on;
+        if (on)
+            input->CapturePointers();
+        else
+            input->ReleasePointers();
+    }
 }
 
 void OverlayHost::Listen(bool on) {
@@ -59,8 +74,10 @@ void OverlayHost::Advance() {
             ++it;
         }
     }
-    if (overlays_.empty())
+    if (overlays_.empty()) {
         Listen(false);
+        Capture(false);
+    }
     for (auto& overlay : done)
         overlay->Closed();
 }

@@ -14,7 +14,9 @@ class Renderer;
 
 /// Keeps the overlays the services show, newest on top: advances them each frame, hands them
 /// the taps of the input system and, in a window, draws them on the renderer's canvas after
-/// everything else. Without a window or input the overlays still run and end.
+/// everything else. While any overlay is up it captures the input system's pointers, so the
+/// widgets beneath never react to a touch meant for it. Without a window or input the overlays
+/// still run and end.
 ///
 /// It draws through the renderer's overlay event while an overlay is up, so it must be made
 /// before the renderer is added to the engine (systems are destroyed in the order added).
@@ -45,11 +47,13 @@ public:
 private:
     void Push(std::unique_ptr<Overlay> overlay);
     void Listen(bool on);
+    void Capture(bool on);
 
     Engine& engine_;
     std::vector<std::unique_ptr<Overlay>> overlays_;
     Renderer* renderer_ = nullptr;
     ListenerId drawListener_ = 0;
+    bool capturing_ = false;
 };
 
 }  // namespace sf

@@ -21,7 +21,10 @@ enum class CanvasScaleMode {
 /// screen; its layout is authored for `referenceResolution` and scaled to the screen, so a
 /// resized window or one of other proportions keeps every widget in reach (anchors spread
 /// them apart). Canvases with a higher `sortOrder` draw on top and take pointers first. A
-/// canvas inside another canvas's tree is part of that canvas.
+/// canvas inside another canvas's tree is part of that canvas, laid out in it, unless it
+/// overrides the sorting: it then draws (and takes pointers) at its own `sortOrder` among the
+/// root canvases, above what follows it in its parent's tree (a modal box over a screen whose
+/// later parts are added by others).
 class Canvas : public Component {
 public:
     SF_COMPONENT(Canvas)
@@ -32,6 +35,8 @@ public:
     /// 0 scales by the width, 1 by the height (MatchWidthOrHeight only).
     float matchWidthOrHeight = 0.0f;
     int sortOrder = 0;
+    /// A nested canvas drawn at its own sortOrder rather than in its parent's order.
+    bool overrideSorting = false;
 
     /// Screen pixels per canvas unit on a screen of that size (an empty screen counts as the
     /// reference resolution).
@@ -40,6 +45,9 @@ public:
     LayoutFrame RootFrame(glm::vec2 screenSize) const;
     /// Whether no canvas lies above this one in the tree.
     bool IsRootCanvas() const;
+    /// Whether the canvas is drawn in its own place of the sort order: a root canvas, or a
+    /// nested one that overrides the sorting.
+    bool IsSortingRoot() const { return overrideSorting || IsRootCanvas(); }
 
     void OnEnable() override;
     void OnDisable() override;

@@ -13,19 +13,28 @@
 namespace sf::ui {
 namespace {
 
-/// Visits a node and its active descendants in drawing order with their frames and groups.
+/// A nested canvas that draws in its own place of the sort order, not in its parent's.
+bool SortsApart(const Node& node) {
+    const Canvas* canvas = node.GetComponent<Canvas>();
+    return canvas && canvas->overrideSorting && canvas->enabled();
+}
+
+/// Visits a node and its active descendants in drawing order with their frames and groups,
+/// leaving out the canvases that sort apart.
 template <class F>
 void Walk(const Node& node, const LayoutFrame& frame, const GroupState& group, F& visit) {
     visit(node, frame, group);
     for (const auto& child : node.children())
-        if (child->activeInHierarchy())
+        if (child->activeInHierarchy() && !SortsApart(*child))
             Walk(*child, LayOut(*child, frame), ApplyGroups(group, *child), visit);
 }
 
 template <class F>
 void WalkCanvas(const Canvas& canvas, glm::vec2 screen, F& visit) {
     const Node& root = *canvas.node();
-    Walk(root, canvas.RootFrame(screen), InheritedGroupState(root), visit);
+    // A nested canvas keeps the place its parents lay it out in.
+    Walk(root, canvas.IsRootCanvas() ? canvas.RootFrame(screen) : FrameOf(root),
+         InheritedGroupState(root), visit);
 }
 
 /// The enabled graphics of a node, in component order.
@@ -83,7 +92,7 @@ Graphic* UISystem::Raycast(glm::vec2 point) const {
     const glm::vec2 screen = screenSize();
     for (auto it = canvases_.rbegin(); it != canvases_.rend(); ++it) {
         const Canvas& canvas = **it;
-        if (!canvas.isActiveAndEnabled() || !canvas.IsRootCanvas())
+        if (!canvas.isActiveAndEnabled() || !canvas.IsSortingRoot())
             continue;
         // The last hit in drawing order is the one on top.
         const Graphic* top = nullptr;
@@ -104,7 +113,7 @@ Graphic* UISystem::Raycast(glm::vec2 point) const {
 void UISystem::Draw(UIPainter& painter, glm::vec2 screen) const {
     Sort();
     for (const Canvas* canvas : canvases_) {
-        if (!canvas->isActiveAndEnabled() || !canvas->IsRootCanvas())
+        if (!canvas->isActiveAndEnabled() || !canvas->IsSortingRoot())
             continue;
         auto visit = [&](const Node& node, const LayoutFrame& frame, const GroupState& group) {
             if (group.alpha > 0.0f)

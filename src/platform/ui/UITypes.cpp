@@ -81,7 +81,8 @@ void RegisterUITypes(TypeRegistry& registry) {
         .Field("referenceResolution", &Canvas::referenceResolution)
         .Field("scaleMode", &Canvas::scaleMode)
         .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
-        .Field("sortOrder", &Canvas::sortOrder);
+        .Field("sortOrder", &Canvas::sortOrder)
+        .Field("overrideSorting", &Canvas::overrideSorting);
     registry.Component<RectTransform>("RectTransform")
         .Field("anchorMin", &RectTransform::anchorMin)
         .Field("anchorMax", &RectTransform::anchorMax)

@@ -111,6 +111,47 @@ TEST_F(Dispatch, TheTopmostWidgetTakesThePointerAndHandlersBubbleUp) {
     EXPECT_EQ(frontClicks, 3);
 }
 
+TEST_F(Dispatch, ANestedCanvasThatOverridesTheSortingDrawsAndTakesPointersAtItsOwnOrder) {
+    int boxClicks = 0, laterClicks = 0, aboveClicks = 0;
+    // A box in a panel, then a full-screen button added after the panel: the later one is on
+    // top, as long as the box is part of its canvas.
+    sf::Node* panel = Widget("Panel", nullptr, {{0, 0}, {0, 0}, {0, 0}, {100, 100}, {600, 600}});
+    sf::ui::Button* box =
+        ButtonAt("Box", panel, {{0, 0}, {0, 0}, {0, 0}, {100, 100}, {200, 200}}, &boxClicks);
+    ButtonAt("Later", nullptr, kFull, &laterClicks);
+    Tap(150, 150);  // 300, 300 canvas units: on the box, 200 + 100 in
+    EXPECT_EQ(laterClicks, 1);
+    EXPECT_EQ(boxClicks, 0);
+
+    // Sorted apart, the box draws after the whole canvas and takes the pointer, where its
+    // parents laid it out.
+    auto* own = box->node()->AddComponent<sf::ui::Canvas>();
+    own->overrideSorting = true;
+    own->sortOrder = 5;
+    Tap(150, 150);
+    EXPECT_EQ(boxClicks, 1);
+    Tap(60, 60);  // beside it
+    EXPECT_EQ(laterClicks, 2);
+    RecordingPainter painter;
+    sf::ui::UISystem::Find(engine)->Draw(painter, {540, 960});
+    ASSERT_FALSE(painter.calls.empty());
+    const sf::ScreenRect last = painter.calls.back().rect;
+    EXPECT_EQ(glm::vec4(last.x, last.y, last.width, last.height), glm::vec4(100, 100, 100, 100));
+
+    // Below another root canvas of a higher order, that one wins; a canvas that does not
+    // override stays in its parent's order.
+    sf::Node* above = engine.CreateNode("Above");
+    above->AddComponent<sf::ui::Canvas>()->sortOrder = 8;
+    ButtonAt("Cover", above, kFull, &aboveClicks);
+    Tap(150, 150);
+    EXPECT_EQ(aboveClicks, 1);
+    above->SetActive(false);
+    own->overrideSorting = false;
+    Tap(150, 150);
+    EXPECT_EQ(laterClicks, 3);
+    EXPECT_EQ(boxClicks, 1);
+}
+
 TEST_F(Dispatch, BlockersAndCanvasGroupsDecideWhatLiesUnderThePointer) {
     int clicks = 0;
     ButtonAt("Start", nullptr, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {300, 300}},

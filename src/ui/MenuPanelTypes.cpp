@@ -1,0 +1,74 @@
+#include "ui/MenuPanelTypes.h"
+
+#include "platform/resources/TypeRegistry.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+#include "ui/UIBoxOpener.h"
+#include "ui/UIPanelGameClear.h"
+#include "ui/UIPanelGameOption.h"
+#include "ui/UIPanelGameOver.h"
+#include "ui/UIPanelOKBox.h"
+#include "ui/UIPanelOption.h"
+#include "ui/UIPanelStageInfo.h"
+
+namespace {
+
+template <class T>
+void RegisterOptionPanel(sf::TypeRegistry& registry, const char* name) {
+    registry.Component<T>(name)
+        .template Base<Brindle::UI::UIBase>()
+        .Field("bgmVolumeBar", &T::bgmVolumeBar)
+        .Required()
+        .Field("textBGMVolume", &T::textBGMVolume)
+        .Required()
+        .Field("effectVolumeBar", &T::effectVolumeBar)
+        .Required()
+        .Field("textEffectVolume", &T::textEffectVolume)
+        .Required()
+        .Field("btnPanelExit", &T::btnPanelExit)
+        .Required()
+        .Field("btnGameExit", &T::btnGameExit)
+        .Required()
+        .Field("panelGameExitOKBox", &T::panelGameExitOKBox)
+        .Required();
+}
+
+}  // namespace
+
+void RegisterMenuPanelTypes(sf::TypeRegistry& registry) {
+    using Brindle::UI::UIBase;
+    // The panels cannot work without the widgets they name.
+    registry.Component<UIPanelStageInfo>("UIPanelStageInfo")
+        .Base<UIBase>()
+        .Field("textStageIndex", &UIPanelStageInfo::textStageIndex)
+        .Required()
+        .Field("textStageTitle", &UIPanelStageInfo::textStageTitle)
+        .Required()
+        .Field("textReward", &UIPanelStageInfo::textReward)
+        .Required()
+        .Field("btnLeft", &UIPanelStageInfo::btnLeft)
+        .Required()
+        .Field("btnRight", &UIPanelStageInfo::btnRight)
+        .Required()
+        .Field("btnPanelExit", &UIPanelStageInfo::btnPanelExit)
+        .Required()
+        .Field("btnGameStart", &UIPanelStageInfo::btnGameStart)
+        .Required();
+    registry.Component<UIPanelGameClear>("UIPanelGameClear")
+        .Base<UIBase>()
+        .Field("textReward", &UIPanelGameClear::textReward)
+        .Required()
+        .Field("btnExit", &UIPanelGameClear::btnExit)
+        .Required()
+        .Field("btnAdsReward", &UIPanelGameClear::btnAdsReward)
+        .Required()
+        .Field("boxOpener", &UIPanelGameClear::boxOpener)
+        .Required();
+    registry.Component<UIPanelGameOver>("UIPanelGameOver")
+        .Base<UIBase>()
+        .Field("btnExit", &UIPanelGameOver::btnExit)
+        .Required();
+    RegisterOptionPanel<UIPanelGameOption>(registry, "UIPanelGameOption");
+    RegisterOptionPanel<UIPanelOption>(registry, "UIPanelOption");
+}
