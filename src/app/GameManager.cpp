@@ -12,9 +12,11 @@
 #include "match/GameDifficultyDatabase.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Hash.h"
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/services/KeyValueStore.h"
 #include "platform/services/Services.h"
 #include "presentation/CameraManager.h"
 #include "presentation/SceneTransitionManager.h"
@@ -46,6 +48,7 @@ void GameManager::Awake() {
     engine().SetKeepAwake(true);
     CreateServices();
     account->Load();
+    ghostShown = sf::Services::Of(engine()).store().GetString(GHOST_OPTION_KEY, "on") != "off";
     TransitionTo(GameState::Title);
     // The UI manager listens to state changes from its own creation, which may come later.
     if (UIManager* ui = uiManager.get())
@@ -56,6 +59,18 @@ void GameManager::Awake() {
         cameraMamager = camera;
         camera->SetMode(CameraController::CameraMode::Lobby);
     }
+    activatingListener =
+        sf::SceneManager::Of(engine()).sceneActivating.AddListener([this](sf::Scene& scene) {
+            if (!enteringScene.empty() && scene.name() == enteringScene) {
+                enteringScene.clear();
+                EnterMatch();
+            }
+        });
+}
+
+void GameManager::OnDestroy() {
+    if (sf::SceneManager* scenes = engine().GetSystem<sf::SceneManager>())
+        scenes->sceneActivating.RemoveListener(activatingListener);
 }
 
 void GameManager::Start() {
@@ -89,6 +104,16 @@ void GameManager::StartLobby() {
 }
 
 void GameManager::StartGame() {
+    if (nextMatchSeed) {
+        matchSeed = *nextMatchSeed;
+        nextMatchSeed.reset();
+    } else {
+        // From the shared generator and the wall clock: every match of a session plays
+        // differently, and a run on a clock that stands still repeats.
+        sf::Random& random = engine().random();
+        const uint64_t drawn = static_cast<uint64_t>(random.NextU32()) << 32 | random.NextU32();
+        matchSeed = sf::Hasher().AddValue(drawn).AddValue(engine().clock().UtcNowMs()).value();
+    }
     StopBGMCoroutine();
     bgmHandle = StartRoutine(ChangeVolumeOfBGM(false));
     const sf::Ref<GameManager> self(this);
@@ -112,7 +137,18 @@ void GameManager::OnCoveredForGame() {
         return;
     }
     // The course's match sets its camera and uncovers the screen once its scene has started.
+    enteringScene = stage->sceneName;
     Brindle::SceneController::AdditiveLoad(stage->sceneName, true, nullptr, nullptr, nullptr);
+}
+
+void GameManager::EnterMatch() {
+    engine().random().Seed(matchSeed);
+    // Physics steps then fall at the same moments of the match in every run, whatever the
+    // frames before it were.
+    engine().ResetFixedStepPhase();
+    if (CameraManager* camera = cameraMamager.get())
+        camera->ResetForMatch();
+    onEnteringMatch.Invoke();
 }
 
 void GameManager::DestroyGame() {
@@ -358,6 +394,11 @@ void GameManager::SetVolume(const std::string& key, float value) {
 void GameManager::SetBGMVolume(float volume) {
     audioManager->SetVolume(Define::AudioMixerBgmVolume, volume);
     account->SetBGMVolume(volume);
+}
+
+void GameManager::SetGhostShown(bool shown) {
+    ghostShown = shown;
+    sf::Services::Of(engine()).store().SetString(GHOST_OPTION_KEY, shown ? "on" : "off");
 }
 
 void GameManager::SetEffectVolume(float volume) {

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -49,6 +50,11 @@ public:
     static constexpr float ADS_BONUS_TIME_LIMIT = 120.0f;  ///< seconds
 
     GameStateEvent onChangedState;
+    /// Raised when a match's course is about to come in, its objects not yet awake, once the
+    /// match's start is set: the shared random generator seeded with the match's seed, the
+    /// fixed-step phase at 0, the camera rig at rest. From here on a match plays the same
+    /// whatever came before it (the replays start here).
+    sf::Event<> onEnteringMatch;
 
     /// The screen switcher (scene data).
     sf::Ref<UIManager> uiManager;
@@ -66,6 +72,7 @@ public:
     ~GameManager() override;
 
     void Awake() override;
+    void OnDestroy() override;
     /// Before the first frame: signs in to the game services and applies the stored volumes.
     void Start() override;
     void OnApplicationPause(bool paused) override;
@@ -73,10 +80,16 @@ public:
 
     /// Leaves the title for the lobby.
     void StartLobby();
-    /// Starts a match in the profile's current stage: the music fades out, the cover closes,
-    /// the state becomes Game and the stage's course scene loads on top of the main scene (the
-    /// match uncovers the screen itself).
+    /// Starts a match in the profile's current stage: the match's seed is drawn (or taken from
+    /// SetNextMatchSeed), the music fades out, the cover closes, the state becomes Game and the
+    /// stage's course scene loads on top of the main scene (the match uncovers the screen
+    /// itself).
     void StartGame();
+    /// The next StartGame plays with this seed instead of drawing one (a run given a seed, a
+    /// replay).
+    void SetNextMatchSeed(uint64_t seed) { nextMatchSeed = seed; }
+    /// The seed of the match started last (0 before the first).
+    uint64_t GetMatchSeed() const { return matchSeed; }
     /// Ends the match: the cover closes, the profile is saved, the course scene is unloaded
     /// with everything in it, the music fades in, the state becomes Lobby, and 2 s later the
     /// bonus box may be offered before the cover opens.
@@ -115,6 +128,14 @@ public:
     void SetEffectVolume(float volume);
     float GetBGMVolume() const;
     float GetEffectVolume() const;
+
+    /// The store key of the ghost option, beside the profile's record: "on" or "off".
+    static constexpr const char* GHOST_OPTION_KEY = "option_ghost";
+    /// Whether a windowed match shows the ghost of the stage's fastest clear (on unless turned
+    /// off).
+    bool IsGhostShown() const { return ghostShown; }
+    /// Changes the ghost option and stores it at once.
+    void SetGhostShown(bool shown);
 
     // Sounds.
     // Each returns the source that plays, or null (see AudioManager::Play).
@@ -161,6 +182,8 @@ private:
     void TransitionTo(GameState state);
     void CreateServices();
     void OnCoveredForGame();
+    /// The course of the match is about to wake: sets the match's start (see onEnteringMatch).
+    void EnterMatch();
     void OnCoveredForLobby();
     void OnGameUnloaded();
     /// Waits `delay` seconds behind the cover, offers the bonus box, uncovers, then asks for a
@@ -182,4 +205,10 @@ private:
     sf::RoutineHandle bgmHandle;
     /// The game-services id of the welcome achievement (a setting).
     std::string achievement_welcome;
+    bool ghostShown = true;
+    uint64_t matchSeed = 0;
+    std::optional<uint64_t> nextMatchSeed;
+    /// The course scene on its way in, until it wakes.
+    std::string enteringScene;
+    sf::ListenerId activatingListener = 0;
 };

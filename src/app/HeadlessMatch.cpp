@@ -59,7 +59,7 @@ HeadlessMatch::Settings HeadlessMatch::Settings::Replaying(std::shared_ptr<const
 HeadlessMatch::~HeadlessMatch() = default;
 
 bool HeadlessMatch::Step() {
-    if (playback_) {
+    if (playback_ && playback_->started()) {
         const std::optional<float> frameTime = playback_->NextFrame();
         if (!frameTime)
             return false;
@@ -96,35 +96,25 @@ bool HeadlessMatch::Load(std::string& error) {
         gameManager_->SetCurrentModel(model);
     }
     sf::Engine& e = *engine_;
-    // A recording starts with the run's first frame, the way down the road to the match
-    // included; so does a replay.
-    sf::Input& input = *e.GetSystem<sf::Input>();
+    // A recording starts when the course comes in, and so does a replay; the match plays with
+    // the run's seed, or the recorded one.
     if (settings_.replay)
-        playback_ = std::make_unique<ReplayPlayback>(input, *settings_.replay);
+        playback_ = std::make_unique<ReplayPlayback>(e, *gameManager_, *settings_.replay);
+    else
+        gameManager_->SetNextMatchSeed(settings_.seed);
+    if (settings_.record)
+        recorder_ = std::make_unique<ReplayRecorder>(e, *gameManager_, 1.0f / settings_.frameTime);
     if (!StartStage(*gameManager_, settings_.stage, error))
         return false;
     const GameDifficultyData& record = *gameManager_->GetCurrentDifficultyData();
     gameTime_ = record.gameTime;
-    if (settings_.record) {
-        Replay header;
-        header.stage = settings_.stage;
-        header.seed = settings_.seed;
-        header.model = static_cast<int32_t>(gameManager_->GetCurrentModel());
-        recorder_ = std::make_unique<ReplayRecorder>(
-            e, header,
-            static_cast<size_t>(std::ceil(kEnterTime / settings_.frameTime)) + frameBound());
-    }
     const double limit = e.time() + kEnterTime;
     while (!(course_ = e.GetSceneByName(record.sceneName))) {
         if (e.time() > limit) {
             error = "course scene '" + record.sceneName + "' did not load";
             return false;
         }
-        if (!Step()) {
-            error =
-                "the recording stops before the course scene '" + record.sceneName + "' has loaded";
-            return false;
-        }
+        Step();
         if (FindContentError(e, error))
             return false;
     }
@@ -160,10 +150,15 @@ MatchResult HeadlessMatch::Run(const std::function<void(const MatchPhase&)>& onP
         if (onPhase)
             onPhase(MatchPhase{kind, round, e.time(), survivors});
     };
+    // A replay may leave the match (its course unloaded) before it has played out.
+    const sf::Ref<Ingame> alive(&match);
     std::vector<std::function<void()>> detach;
     auto listen = [&](sf::Event<>& event, std::function<void()> callback) {
         const sf::ListenerId id = event.AddListener(std::move(callback));
-        detach.push_back([&event, id] { event.RemoveListener(id); });
+        detach.push_back([&event, &alive, id] {
+            if (alive)
+                event.RemoveListener(id);
+        });
     };
     listen(match.onGameReady,
            [&] { report(MatchPhase::Kind::Ready, 0, match.GetActorSpawnCount()); });
@@ -186,6 +181,8 @@ MatchResult HeadlessMatch::Run(const std::function<void(const MatchPhase&)>& onP
         if (!Step())
             break;
         ++result.frames;
+        if (!alive)
+            break;
         const bool final = match.IsState(Ingame::GameState::GameClear) ||
                            match.IsState(Ingame::GameState::GameOver);
         if (final && resultTime < 0) {
@@ -204,6 +201,11 @@ MatchResult HeadlessMatch::Run(const std::function<void(const MatchPhase&)>& onP
         d();
     result.finished = resultTime >= 0;
     result.rounds = greens;
-    result.stateHash = MatchStateHash(match);
+    if (alive) {
+        result.stateHash = MatchStateHash(match);
+    } else {
+        ingame_ = nullptr;
+        bot_ = nullptr;
+    }
     return result;
 }

@@ -15,6 +15,7 @@
 #include "app/replay/ReplayFile.h"
 #include "app/replay/ReplayPlayback.h"
 #include "app/replay/ReplayRecorder.h"
+#include "app/replay/StoredReplays.h"
 #include "framework/SceneController.h"
 #include "match/GameDifficultyData.h"
 #include "match/Ingame.h"
@@ -33,8 +34,10 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
 #include "platform/resources/Resources.h"
+#include "platform/services/Services.h"
 #include "platform/ui/canvas/WidgetOverlay.h"
 #include "presentation/CameraManager.h"
+#include "presentation/GhostRunner.h"
 #include "presentation/LobbyPlayer.h"
 #include "presentation/MatchView.h"
 #include "presentation/RunnerPoser.h"
@@ -112,56 +115,60 @@ bool ReadRenderSettings(sf::Engine& engine, const WindowedGameOptions& options,
     return true;
 }
 
-/// The run's recording and playback, if asked for: both from the run's first frame to the
-/// result of its first match.
+/// The run's recordings and its playback. Every match of the run is recorded from the moment
+/// its course comes in, when asked for (`--record`) or when there is a profile to keep its
+/// replays in; a replay plays back the match it holds.
 class WindowReplays {
 public:
-    WindowReplays(const WindowedGameOptions& options, sf::Engine& engine, sf::Input& input,
-                  const Replay& header, float stageSeconds)
-        : engine_(engine), replay_(options.replay.get()), recordPath_(options.recordPath) {
-        if (!recordPath_.empty()) {
-            // Room for the way in, the stage time and the result at a high refresh rate.
-            const auto reserve = static_cast<size_t>((stageSeconds + 60.0f) * 240.0f);
-            recorder_ = std::make_unique<ReplayRecorder>(engine, header, reserve);
+    WindowReplays(const WindowedGameOptions& options, sf::Engine& engine, GameManager& manager,
+                  StoredReplays* stored)
+        : engine_(engine),
+          replay_(options.replay.get()),
+          recordPath_(options.recordPath),
+          stored_(stored) {
+        if (replay_) {
+            playback_ = std::make_unique<ReplayPlayback>(engine, manager, *replay_);
+        } else if (!recordPath_.empty() || stored_) {
+            // Room for a match at a high refresh rate.
+            recorder_ = std::make_unique<ReplayRecorder>(engine, manager, 240.0f);
         }
-        if (replay_)
-            playback_ = std::make_unique<ReplayPlayback>(input, *replay_);
     }
 
-    /// While a replay plays: the recorded time of the next frame; none once it has played out.
+    /// While a replay plays: the recorded time of the next frame; none before its match has
+    /// come in and once it has played out.
     std::optional<float> NextFrame() {
         return playback_ && !reported_ ? playback_->NextFrame() : std::nullopt;
     }
 
-    /// After each frame: keeps a recorded frame and writes the file once the match has announced
-    /// its result; says how a replay ended once it has played out.
+    /// After each frame: keeps a recorded frame, and the recording once its match has announced
+    /// its result or gone; says how a replay ended once it has played out.
     void AfterFrame() {
-        if (recorder_) {
-            recorder_->EndFrame();
-            if (recorder_->done() && !written_)
-                Write();
-        }
+        if (recorder_ && recorder_->EndFrame())
+            Keep(recorder_->Finish());
         if (playback_ && playback_->finished() && !reported_)
             Report();
     }
 
-    /// At the end of the run: writes a recording cut short. False when anything failed.
+    /// At the end of the run: keeps a recording cut short. False when anything failed.
     bool Finish() {
-        if (recorder_ && !written_)
-            Write();
+        if (recorder_ && recorder_->recording())
+            Keep(recorder_->Finish());
         return ok_;
     }
 
 private:
-    void Write() {
-        written_ = true;
+    void Keep(const Replay& match) {
+        if (stored_)
+            stored_->Keep(match);  // a full disk costs the player a replay, not the game
+        if (recordPath_.empty())
+            return;
         std::string error;
-        if (!WriteReplayFile(recordPath_, recorder_->Finish(), error)) {
+        if (!WriteReplayFile(recordPath_, match, error)) {
             sf::Log::Error(error);
             ok_ = false;
             return;
         }
-        sf::Log::Info("replay " + recordPath_ + ", " + std::to_string(recorder_->frameCount()) +
+        sf::Log::Info("replay " + recordPath_ + ", " + std::to_string(match.frames.size()) +
                       " frames");
     }
 
@@ -181,12 +188,30 @@ private:
     sf::Engine& engine_;
     const Replay* replay_;
     std::string recordPath_;
+    StoredReplays* stored_;
     std::unique_ptr<ReplayRecorder> recorder_;
     std::unique_ptr<ReplayPlayback> playback_;
-    bool written_ = false;
     bool reported_ = false;
     bool ok_ = true;
 };
+
+/// The ghost of the stage's fastest clear in a match that comes in, when there is one to show.
+void AddGhost(GameManager& manager, StoredReplays& stored, Ingame& match) {
+    const GameDifficultyData* stage = manager.GetCurrentDifficultyData();
+    if (!stage || !manager.IsGhostShown())
+        return;
+    const std::shared_ptr<const Replay> best = stored.Best(stage->index);
+    if (!best)
+        return;
+    const Model* model = manager.GetModel(static_cast<ModelDatabase::ModelType>(best->model));
+    if (!model) {
+        sf::Log::Warning("[Replays] the fastest clear of stage " + std::to_string(stage->index) +
+                         " wears model " + std::to_string(best->model) +
+                         ", which is not there; no ghost of it");
+        return;
+    }
+    GhostRunner::Create(match, *model, best);
+}
 
 }  // namespace
 
@@ -218,14 +243,10 @@ int RunWindowedGame(const WindowedGameOptions& options) {
     const Replay* replay = options.replay.get();
     const int stage = replay ? replay->stage : options.stage;
     const uint64_t seed = replay ? replay->seed : options.seed;
-    const bool replays = replay || !options.recordPath.empty();
     sf::EngineSettings settings;
     settings.headless = false;
     settings.deterministic = options.deterministic;
     settings.seed = seed;
-    // A recorded run comes back frame for frame: no scene may come in a frame earlier or later
-    // for a reading thread's sake.
-    settings.waitForSceneLoads = replays;
     sf::Engine engine(settings);
     // A deterministic run repeats: its clock (the bonus box's draw is seeded from it) stands
     // still as well.
@@ -311,8 +332,14 @@ int RunWindowedGame(const WindowedGameOptions& options) {
 
     SetUpCamera();
     AddPosers(engine, *manager);
-    // Every course that comes in gets the match view, a sun if it brings none and, when asked
-    // for, the bot; they go with the course.
+    // The profile's replays: the last match and the fastest clear of each stage, whose ghost
+    // races in that stage's matches. A replay keeps none and shows none.
+    std::unique_ptr<StoredReplays> stored;
+    if (const auto& folder = sf::Services::Of(engine).profile(); folder && !replay)
+        stored =
+            std::make_unique<StoredReplays>(*folder, sf::Resources::Of(engine).dataFolder().root());
+    // Every course that comes in gets the match view, a sun if it brings none, the ghost and,
+    // when asked for, the bot; they go with the course.
     uint64_t matches = 0;
     Brindle::SceneController::onSceneLoaded().AddListener([&](sf::Scene& scene) {
         Ingame* match = FindMatch(scene);
@@ -321,6 +348,8 @@ int RunWindowedGame(const WindowedGameOptions& options) {
         EnsureLight(engine, scene);
         MatchView* view = engine.CreateNodeIn(scene, "MatchView")->AddComponent<MatchView>();
         view->ingame = match;
+        if (stored && options.ghost)
+            AddGhost(*manager, *stored, *match);
         if (options.bot && !replay) {
             PlayerBot* bot = engine.CreateNodeIn(scene, "PlayerBot")->AddComponent<PlayerBot>();
             // The bot's own generator, as in a headless match of the same seed.
@@ -328,14 +357,11 @@ int RunWindowedGame(const WindowedGameOptions& options) {
         }
         ++matches;
     });
-    // These listen to the input system and go before the engine. A recording starts with the
-    // run's first frame, the way into the match included; so does a replay.
-    Replay header;
-    header.stage = stage;
-    header.seed = seed;
-    header.model = static_cast<int32_t>(manager->GetCurrentModel());
-    const GameDifficultyData* record = stage > 0 ? manager->GetGameDifficultyData(stage) : nullptr;
-    WindowReplays replayed(options, engine, input, header, record ? record->gameTime : 0.0f);
+    // These listen to the input system and go before the engine. Recordings and a replay start
+    // when a match's course comes in. A match started straight away plays the run's seed.
+    WindowReplays replayed(options, engine, *manager, stored.get());
+    if (stage > 0 && !replay)
+        manager->SetNextMatchSeed(seed);
     std::unique_ptr<MatchResultWatch> result;
     if (stage > 0 && !StartStage(*manager, stage, error)) {
         sf::Log::Error(error);

@@ -18,6 +18,8 @@ class Renderer;
 struct WindowedGameOptions {
     /// 0: the road from the title screen; else straight into a match of this stage.
     int stage = 0;
+    /// The run's seed: the shared random generator's, and the match's of a run with `stage`
+    /// (the matches of the road draw their own).
     uint64_t seed = 1;
     /// The bot steers the player's runner (the keyboard, mouse and touches still work).
     bool bot = false;
@@ -50,13 +52,17 @@ struct WindowedGameOptions {
     /// A profile that cannot be opened ends the run (a folder named on purpose); else the
     /// match is played without saving.
     bool profileRequired = false;
-    /// Records the run from its first frame (give `stage`) and writes it to this file as a
-    /// replay once its match has announced its result, or when the run ends before that.
+    /// Records every match of the run, from the moment its course comes in, and writes each
+    /// to this file as a replay once it has announced its result or was left, or when the run
+    /// ends before that: the file holds the run's last match.
     std::string recordPath;
-    /// Plays this recorded run again at the pace it was recorded, on a window of the size it
+    /// Plays this recorded match again at the pace it was recorded, on a window of the size it
     /// was recorded on: its stage, seed and model stand for the options', the bot stays off and
     /// the profile is left alone. The devices steer again once it has played out.
     std::shared_ptr<const Replay> replay;
+    /// The ghost of the stage's fastest clear kept in the profile races in its matches (unless
+    /// the profile's option turns it off).
+    bool ghost = true;
     /// The run ends once its match has announced its result.
     bool endAtResult = false;
     /// Frame times to step in turn, over and over, instead of real time or the fixed step, as
@@ -80,7 +86,10 @@ enum class WindowedGameStatus : int {
 /// takes (lobby, matches and back), or with `stage` straight into a match of that stage
 /// through the application object. Every match is seen through the match camera with its HUD
 /// and touch controls, and (with `bot`) the bot at the controls. The profile is saved on the
-/// way back from each match and when the run ends. Returns a WindowedGameStatus as an int.
+/// way back from each match and when the run ends. With a profile folder every match is
+/// recorded, the last one and the fastest clear of each stage kept there (StoredReplays), and
+/// a stage's fastest clear races as a ghost in its matches. Returns a WindowedGameStatus as an
+/// int.
 int RunWindowedGame(const WindowedGameOptions& options);
 
 /// The picture file for a moment of a run.

@@ -95,6 +95,12 @@ int Ingame::GetActorSpawnCount() const {
     return actorManager->GetSpawnCount();
 }
 
+double Ingame::GetRaceTime() const {
+    if (raceStartTime < 0.0)
+        return 0.0;
+    return (raceEndTime >= 0.0 ? raceEndTime : engine().time()) - raceStartTime;
+}
+
 bool Ingame::IsFinished() const {
     return currentState == GameState::GameOver || currentState == GameState::GameClear;
 }
@@ -149,6 +155,7 @@ sf::Routine Ingame::OnGameStart() {
         // A match that ended during the countdown keeps its result.
         if (IsFinished())
             return;
+        raceStartTime = engine().time();
         onGameStart.Invoke();
         // The clock starts on this event and may run out at once: the match then stays over.
         if (IsFinished())
@@ -181,6 +188,7 @@ void Ingame::OnGoal() {
     if (IsFinished())
         return;
     currentState = GameState::GameClear;
+    raceEndTime = engine().time();
     StartRoutine(OnGameClear());
 }
 
@@ -188,6 +196,7 @@ void Ingame::OnPlayerDeath() {
     if (IsFinished())
         return;
     currentState = GameState::GameOver;
+    raceEndTime = engine().time();
     StartRoutine(OnGameOver());
 }
 

@@ -80,6 +80,11 @@ public:
     GameState GetState() const { return currentState; }
     /// Ends the match as lost, unless it has already ended.
     void GameOver();
+    /// Whether the start signal has been given (the countdown is over).
+    bool IsRaceStarted() const { return raceStartTime >= 0.0; }
+    /// Seconds of game time from the start signal to the end of the race (the goal, the fire
+    /// or the clock), or to now while it runs; 0 before the start.
+    double GetRaceTime() const;
 
     ActorManager* GetActorManager() const { return actorManager.get(); }
     EnemyManager* GetEnemyManager() const { return enemyManager.get(); }
@@ -116,6 +121,9 @@ private:
     sf::RoutineHandle battleHandle;
     sf::Ref<sf::Node> startWall;
     GameState currentState = GameState::GameReady;
+    /// Game times of the start signal and of the end of the race; -1 until then.
+    double raceStartTime = -1.0;
+    double raceEndTime = -1.0;
     sf::Ref<GameManager> gameManager;
     const GameDifficultyData* currentDifficultyData = nullptr;
     sf::ListenerId goalListener = 0;

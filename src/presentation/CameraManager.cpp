@@ -1,11 +1,14 @@
 #include "presentation/CameraManager.h"
 
+#include <vector>
+
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
 #include "platform/render/Camera.h"
 #include "platform/resources/Resources.h"
 #include "platform/rig/CameraBrain.h"
+#include "platform/rig/CameraNoise.h"
 #include "platform/rig/VirtualCamera.h"
 
 using CameraMode = CameraController::CameraMode;
@@ -65,6 +68,15 @@ void CameraManager::SetBackgroundColor(const sf::Color& color) {
     if (sf::Node* main = camera.get())
         if (sf::Camera* real = main->GetComponent<sf::Camera>())
             real->SetBackgroundColor(color);
+}
+
+void CameraManager::ResetForMatch() {
+    if (sf::CameraBrain* brain = GetBrain())
+        brain->Cut();
+    std::vector<sf::CameraNoise*> noises;
+    cameraController->node()->GetComponentsInChildren(noises, true);
+    for (sf::CameraNoise* noise : noises)
+        noise->ResetClock();
 }
 
 sf::CameraBrain* CameraManager::GetBrain() const {

@@ -31,6 +31,10 @@ public:
     void Shake(float duration, float amplitude, float frequency);
     /// Starts the current mode's zoom shaker.
     void ZoomShake();
+    /// Forgets where the rig has been: the next drive jumps to the live camera and every noise
+    /// channel starts its pattern anew. A match begins with this, so the camera (which the
+    /// player steers by) starts it alike whatever was shown before.
+    void ResetForMatch();
     /// The real camera's node.
     sf::Node* GetMainCamera() const { return camera.get(); }
     void SetBackgroundColor(const sf::Color& color);

@@ -14,10 +14,10 @@
 
 namespace {
 
+/// The fields the match's and the lobby's options share.
 template <class T>
-void RegisterOptionPanel(sf::TypeRegistry& registry, const char* name) {
-    registry.Component<T>(name)
-        .template Base<Brindle::UI::UIBase>()
+void AddOptionPanelFields(sf::TypeBuilder<T>& builder) {
+    builder.template Base<Brindle::UI::UIBase>()
         .Field("bgmVolumeBar", &T::bgmVolumeBar)
         .Required()
         .Field("textBGMVolume", &T::textBGMVolume)
@@ -69,6 +69,14 @@ void RegisterMenuPanelTypes(sf::TypeRegistry& registry) {
         .Base<UIBase>()
         .Field("btnExit", &UIPanelGameOver::btnExit)
         .Required();
-    RegisterOptionPanel<UIPanelGameOption>(registry, "UIPanelGameOption");
-    RegisterOptionPanel<UIPanelOption>(registry, "UIPanelOption");
+    {
+        auto panel = registry.Component<UIPanelGameOption>("UIPanelGameOption");
+        AddOptionPanelFields(panel);
+    }
+    {
+        auto panel = registry.Component<UIPanelOption>("UIPanelOption");
+        AddOptionPanelFields(panel);
+        panel.Field("btnGhost", &UIPanelOption::btnGhost)
+            .Field("textGhost", &UIPanelOption::textGhost);
+    }
 }

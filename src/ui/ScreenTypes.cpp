@@ -53,7 +53,9 @@ void RegisterScreenTypes(sf::TypeRegistry& registry) {
         .Field("panelGameClear", &UIGame::panelGameClear)
         .Required()
         .Field("panelOption", &UIGame::panelOption)
-        .Required();
+        .Required()
+        .Field("ghostGap", &UIGame::ghostGap)
+        .Field("textGhostGap", &UIGame::textGhostGap);
 
     // Looks of the screens.
     registry.Component<UIPulse>("UIPulse")

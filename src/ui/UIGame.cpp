@@ -1,6 +1,8 @@
 #include "ui/UIGame.h"
 
 #include <charconv>
+#include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "app/GameManager.h"
@@ -28,6 +30,9 @@ namespace {
 
 constexpr glm::vec4 kRed{1, 0, 0, 1};
 constexpr glm::vec4 kWhite{1, 1, 1, 1};
+/// The gap to the ghost: ahead, and behind.
+constexpr glm::vec4 kAhead{0.45f, 1.0f, 0.55f, 1};
+constexpr glm::vec4 kBehind{1.0f, 0.55f, 0.45f, 1};
 
 void Show(const sf::Ref<sf::Node>& node, bool shown) {
     if (sf::Node* n = node.get())
@@ -150,6 +155,7 @@ void UIGame::Awake() {
     WireButtons();
 
     SetText(textGameTime, "Ready");
+    Show(ghostGap, false);
     Show(redLight, false);
     Show(greenLight, false);
     SetGauge(greenLightGauge, false, 1.0f);
@@ -224,6 +230,7 @@ Player* UIGame::GetPlayer() const {
 
 void UIGame::Update() {
     ReadButtonInputs();
+    ShowGhostGap();
     const Player* player = GetPlayer();
     sf::ui::Image* overlay = imgAttackCoolTime.get();
     if (!player || !overlay)
@@ -259,6 +266,33 @@ void UIGame::UpdateWaitingRoomTime(int time) {
     if (time <= 3)
         label->color = kRed;
     label->text = std::to_string(time);
+}
+
+void UIGame::SetGhostRaceTime(float seconds) {
+    run_.ghostTime = seconds;
+}
+
+std::string UIGame::GapText(double seconds) {
+    // In hundredths, so the sign shown is the sign of what is shown: never "-0.00".
+    const long hundredths = std::lround(seconds * 100.0);
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%c%ld.%02ld s", hundredths < 0 ? '-' : '+',
+                  std::labs(hundredths) / 100, std::labs(hundredths) % 100);
+    return buffer;
+}
+
+void UIGame::ShowGhostGap() {
+    const Ingame* match = ingame.get();
+    if (run_.gapShown || run_.ghostTime < 0.0f || !match ||
+        !match->IsState(Ingame::GameState::GameClear))
+        return;
+    run_.gapShown = true;
+    const double gap = match->GetRaceTime() - static_cast<double>(run_.ghostTime);
+    if (sf::ui::Text* label = textGhostGap.get()) {
+        label->text = GapText(gap);
+        label->color = std::lround(gap * 100.0) < 0 ? kAhead : kBehind;
+    }
+    Show(ghostGap, true);
 }
 
 bool UIGame::IsClockRunning() const {

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -55,6 +56,9 @@ public:
     sf::Ref<UIPanelGameOver> panelGameOver;
     sf::Ref<UIPanelGameClear> panelGameClear;
     sf::Ref<UIPanelGameOption> panelOption;
+    /// Shown at the goal when the match has a ghost: the gap to its time (optional).
+    sf::Ref<sf::Node> ghostGap;
+    sf::Ref<sf::ui::Text> textGhostGap;
 
     UIGame() = default;
     ~UIGame() override;
@@ -74,11 +78,19 @@ public:
     float GetElapsedTime() const { return run_.elasedTime; }
     bool IsClockRunning() const;
 
+    /// The race time of the ghost in this match (its recorded clear, seconds). When the
+    /// player's runner reaches the goal the HUD shows the gap to it.
+    void SetGhostRaceTime(float seconds);
+    /// A gap in seconds as the HUD shows it: "-1.23 s" ahead of the ghost, "+0.40 s" behind.
+    static std::string GapText(double seconds);
+
 private:
     sf::Routine UpdateGameTime();
     void StopClock();
     void OnGameReady();
     void OnGameStart();
+    /// At the goal, with a ghost: shows the gap once.
+    void ShowGhostGap();
     void WireButtons();
     /// The keyboard's, the pad's and the bot's presses of "Attack" and "Skill".
     void ReadButtonInputs();
@@ -89,6 +101,8 @@ private:
     struct RunState {
         sf::RoutineHandle timeHandle;
         float elasedTime = 0.0f;
+        float ghostTime = -1.0f;  ///< the ghost's race time; below 0 without a ghost
+        bool gapShown = false;
         std::vector<std::function<void()>> unsubscribers;
     };
     /// A copy starts fresh: no clock, no listeners.

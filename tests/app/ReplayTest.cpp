@@ -99,7 +99,7 @@ TEST(ReplayFile, AnythingButAWholeIntactFileOfThisVersionIsRefused) {
         return EncodeReplay(r);
     };
     std::string otherVersion = good;
-    otherVersion[4] = 2;
+    otherVersion[4] = 1;
     std::string flipped = good;
     flipped[good.size() / 2] ^= 0x10;
 
@@ -113,7 +113,7 @@ TEST(ReplayFile, AnythingButAWholeIntactFileOfThisVersionIsRefused) {
         {"empty", "", ReplayError::NotAReplay, "not a replay"},
         {"other file", "{\"type\": \"GameDifficultyData\"}", ReplayError::NotAReplay,
          "not a replay"},
-        {"other version", otherVersion, ReplayError::OtherVersion, "version 2"},
+        {"other version", otherVersion, ReplayError::OtherVersion, "version 1"},
         {"one bit changed", flipped, ReplayError::Damaged, "checksum"},
         {"bytes added", good + "x", ReplayError::Damaged, "checksum"},
         {"bytes added and signed", Resigned(good + "x"), ReplayError::Damaged, "after"},
@@ -242,7 +242,8 @@ TEST(ReplayHeadless, ShippedStagesReplayToTheSameResultAndStateHash) {
         const Replay& replay = *job.recorded.replay;
         EXPECT_TRUE(job.recorded.result.finished);
         EXPECT_NE(replay.outcome, ReplayOutcome::Unfinished);
-        EXPECT_EQ(replay.frames.size(), job.recorded.engineFrames);
+        // From the frame after the one the course came in.
+        EXPECT_EQ(replay.entryFrame + replay.frames.size(), job.recorded.engineFrames);
         EXPECT_EQ(replay.stateHash, job.recorded.result.stateHash);
         EXPECT_EQ(replay.stage, job.stage);
         EXPECT_EQ(replay.seed, job.seed);

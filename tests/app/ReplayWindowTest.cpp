@@ -84,7 +84,7 @@ Replayed ReplayHeadless(const std::filesystem::path& file) {
     HeadlessMatch match(HeadlessMatch::Settings::Replaying(out.replay));
     EXPECT_TRUE(match.Load(error)) << error;
     out.result = match.Run();
-    EXPECT_EQ(match.engine().frameCount(), out.replay->frames.size());
+    EXPECT_EQ(match.engine().frameCount(), out.replay->entryFrame + out.replay->frames.size());
     EXPECT_EQ(sf::HashText(out.result.stateHash), sf::HashText(out.replay->stateHash));
     return out;
 }
@@ -106,10 +106,13 @@ TEST(ReplayWindow, ABotPlayedMatchOfUnevenFramesReplaysHeadlessToItsResultAndSta
     ASSERT_NE(recorded.outcome, ReplayOutcome::Unfinished);
     EXPECT_TRUE(replayed.result.finished);
     EXPECT_EQ(replayed.result.won, recorded.outcome == ReplayOutcome::Won);
-    // The frame times went into the file as they were stepped.
+    // The frame times went into the file as they were stepped, from the frame after the one
+    // the course came in.
     ASSERT_GT(recorded.frames.size(), 7u);
+    const size_t count = options.frameTimes.size();
     for (size_t i = 0; i < 7; ++i)
-        EXPECT_EQ(recorded.frames[i].deltaTime, options.frameTimes[i]);
+        EXPECT_EQ(recorded.frames[i].deltaTime,
+                  options.frameTimes[(recorded.entryFrame + i) % count]);
 }
 
 TEST(ReplayWindow, ScriptedKeysInRealTimeReplayHeadlessAndBackInAWindow) {

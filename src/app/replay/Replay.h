@@ -47,6 +47,15 @@ struct ReplayFrame {
     bool operator==(const ReplayFrame&) const = default;
 };
 
+/// Where the player's runner stood at a moment of the race: what a ghost of the run shows.
+struct ReplayPose {
+    float time = 0;             ///< seconds since the race's start signal
+    float x = 0, y = 0, z = 0;  ///< the runner's feet, world metres
+    float heading = 0;          ///< degrees about +y, 0 along +z
+
+    bool operator==(const ReplayPose&) const = default;
+};
+
 /// How the recorded match ended.
 enum class ReplayOutcome : uint8_t {
     Unfinished = 0,  ///< the recording stopped before the result (the window was closed)
@@ -55,15 +64,19 @@ enum class ReplayOutcome : uint8_t {
     OutOfTime = 3,  ///< lost to the clock
 };
 
-/// A recorded match: what it was played with, the player's controls frame by frame, and the
-/// state it ended in.
+/// A recorded match: what it was played with, the player's controls frame by frame from the
+/// moment its course came in, the way the player's runner went, and the state it ended in.
 struct Replay {
     /// The layout the game writes and reads; see docs/replays.md for when it changes.
-    static constexpr uint16_t kFormatVersion = 1;
+    static constexpr uint16_t kFormatVersion = 2;
 
     int32_t stage = 1;
-    uint64_t seed = 1;
-    int32_t model = 0;         ///< ModelDatabase::ModelType the player's runner wore
+    uint64_t seed = 1;  ///< the match's own seed (GameManager::GetMatchSeed)
+    int32_t model = 0;  ///< ModelDatabase::ModelType the player's runner wore
+    /// The engine's clock when the match's course came in, where a replay sets its own.
+    double entryTime = 0;
+    double entryUnscaledTime = 0;
+    uint64_t entryFrame = 0;
     uint64_t contentHash = 0;  ///< ContentDigest(content)
     /// The content files the match read, sorted by path.
     std::vector<sf::ContentFileHash> content;
@@ -71,6 +84,13 @@ struct Replay {
     /// Every frame's pointer events, frame after frame.
     std::vector<ReplayPointer> pointers;
     ReplayOutcome outcome = ReplayOutcome::Unfinished;
+    /// Seconds from the race's start signal to its end (the goal, the fire or the clock);
+    /// 0 when it did not end.
+    float raceTime = 0;
+    /// The player's runner from the start signal to the end of the race, a pose at the end of
+    /// every frame in which it moved or turned (and of the frame before it set off again),
+    /// in time order.
+    std::vector<ReplayPose> track;
     uint64_t stateHash = 0;  ///< MatchStateHash after the last frame
 };
 

@@ -33,13 +33,17 @@ constexpr float kMaxDeltaTime = 1.0f;
 constexpr size_t kMaxFileSize = size_t{64} << 20;
 /// The highest single model flag (ModelDatabase::ModelType::Swordman3).
 constexpr int32_t kLastModel = 1 << 14;
+/// Bytes of one encoded pose of the runner's track.
+constexpr size_t kPoseSize = 5 * 4;
 
 class Writer {
 public:
     template <class T>
     void Put(T value) {
-        if constexpr (std::is_floating_point_v<T>) {
+        if constexpr (std::is_same_v<T, float>) {
             Put(std::bit_cast<uint32_t>(value));
+        } else if constexpr (std::is_same_v<T, double>) {
+            Put(std::bit_cast<uint64_t>(value));
         } else {
             using U = std::make_unsigned_t<T>;
             const U u = static_cast<U>(value);
@@ -66,10 +70,11 @@ public:
     template <class T>
     bool Get(T& out) {
         if constexpr (std::is_floating_point_v<T>) {
-            uint32_t bits = 0;
+            using Bits = std::conditional_t<sizeof(T) == 4, uint32_t, uint64_t>;
+            Bits bits = 0;
             if (!Get(bits))
                 return false;
-            out = std::bit_cast<float>(bits);
+            out = std::bit_cast<T>(bits);
             return true;
         } else {
             if (bytes_.size() - pos_ < sizeof(T))
@@ -108,6 +113,10 @@ bool ValidAxis(float v) {
     return std::isfinite(v) && v >= -1.0f && v <= 1.0f;
 }
 
+bool ValidTime(double t) {
+    return std::isfinite(t) && t >= 0.0;
+}
+
 bool ValidModel(int32_t model) {
     return model > 0 && model <= kLastModel && std::has_single_bit(static_cast<uint32_t>(model));
 }
@@ -133,6 +142,9 @@ std::string EncodeReplay(const Replay& replay) {
     w.Put(replay.stage);
     w.Put(replay.seed);
     w.Put(replay.model);
+    w.Put(replay.entryTime);
+    w.Put(replay.entryUnscaledTime);
+    w.Put(replay.entryFrame);
     w.Put(replay.contentHash);
     w.Put(static_cast<uint16_t>(replay.content.size()));
     for (const sf::ContentFileHash& file : replay.content) {
@@ -186,6 +198,15 @@ std::string EncodeReplay(const Replay& replay) {
         previous = frame;
     }
     w.Put(static_cast<uint8_t>(replay.outcome));
+    w.Put(replay.raceTime);
+    w.Put(static_cast<uint32_t>(replay.track.size()));
+    for (const ReplayPose& pose : replay.track) {
+        w.Put(pose.time);
+        w.Put(pose.x);
+        w.Put(pose.y);
+        w.Put(pose.z);
+        w.Put(pose.heading);
+    }
     w.Put(replay.stateHash);
     w.Put(sf::HashBytes(w.bytes()));
     return std::move(w.bytes());
@@ -216,13 +237,16 @@ ReplayError DecodeReplay(std::string_view bytes, Replay& out, std::string& error
     Reader r(body.substr(kPreambleSize));
     out = Replay{};
     uint16_t fileCount = 0;
-    if (!r.Get(out.stage) || !r.Get(out.seed) || !r.Get(out.model) || !r.Get(out.contentHash) ||
+    if (!r.Get(out.stage) || !r.Get(out.seed) || !r.Get(out.model) || !r.Get(out.entryTime) ||
+        !r.Get(out.entryUnscaledTime) || !r.Get(out.entryFrame) || !r.Get(out.contentHash) ||
         !r.Get(fileCount))
         return Damaged(error, "header cut short");
     if (out.stage < 1)
         return Damaged(error, "stage " + std::to_string(out.stage));
     if (!ValidModel(out.model))
         return Damaged(error, "model " + std::to_string(out.model));
+    if (!ValidTime(out.entryTime) || !ValidTime(out.entryUnscaledTime))
+        return Damaged(error, "clock at the start");
     out.content.resize(fileCount);
     for (sf::ContentFileHash& file : out.content) {
         if (!r.GetText(file.path) || !r.Get(file.hash))
@@ -280,9 +304,32 @@ ReplayError DecodeReplay(std::string_view bytes, Replay& out, std::string& error
     }
     uint8_t outcome = 0;
     if (!r.Get(outcome) || outcome > static_cast<uint8_t>(ReplayOutcome::OutOfTime) ||
-        !r.Get(out.stateHash))
+        !r.Get(out.raceTime) || !ValidTime(out.raceTime))
         return Damaged(error, "result");
     out.outcome = static_cast<ReplayOutcome>(outcome);
+    if (out.outcome == ReplayOutcome::Unfinished && out.raceTime != 0.0f)
+        return Damaged(error, "race time of an unfinished match");
+    uint32_t poseCount = 0;
+    if (!r.Get(poseCount) || poseCount > r.remaining() / kPoseSize)
+        return Damaged(error, "track length");
+    out.track.resize(poseCount);
+    for (uint32_t i = 0; i < poseCount; ++i) {
+        ReplayPose& pose = out.track[i];
+        r.Get(pose.time);
+        r.Get(pose.x);
+        r.Get(pose.y);
+        r.Get(pose.z);
+        r.Get(pose.heading);
+        // In time order, within the race; the runner somewhere, facing a real way.
+        const bool inOrder = i == 0 || pose.time >= out.track[i - 1].time;
+        const bool inRace = out.outcome == ReplayOutcome::Unfinished || pose.time <= out.raceTime;
+        if (!ValidTime(pose.time) || !inOrder || !inRace || !std::isfinite(pose.x) ||
+            !std::isfinite(pose.y) || !std::isfinite(pose.z) || !(pose.heading >= -180.0f) ||
+            !(pose.heading <= 180.0f))
+            return Damaged(error, "track pose " + std::to_string(i + 1));
+    }
+    if (!r.Get(out.stateHash))
+        return Damaged(error, "result");
     if (r.remaining() != 0)
         return Damaged(error, "bytes after the result");
     return ReplayError::None;

@@ -2,11 +2,34 @@
 
 #include <algorithm>
 
+#include "app/GameManager.h"
+#include "platform/core/Engine.h"
 #include "platform/input/Input.h"
 
-ReplayPlayback::ReplayPlayback(sf::Input& input, const Replay& replay)
-    : input_(input), controls_(input), frames_(replay.frames), pointers_(replay.pointers) {
+namespace {
+
+sf::Input& InputOf(sf::Engine& engine) {
+    if (sf::Input* input = engine.GetSystem<sf::Input>())
+        return *input;
+    return engine.AddSystem<sf::Input>();
+}
+
+}  // namespace
+
+ReplayPlayback::ReplayPlayback(sf::Engine& engine, GameManager& manager, const Replay& replay)
+    : engine_(engine),
+      manager_(manager),
+      input_(InputOf(engine)),
+      replay_(replay),
+      controls_(input_),
+      frames_(replay.frames),
+      pointers_(replay.pointers) {
+    manager.SetNextMatchSeed(replay.seed);
     input_.SetDevicePointers(false);
+    enterListener_ = manager.onEnteringMatch.AddListener([this] {
+        if (!started_)
+            Start();
+    });
     pollListener_ = input_.onPolled.AddListener([this] {
         if (!current_)
             return;
@@ -17,10 +40,20 @@ ReplayPlayback::ReplayPlayback(sf::Input& input, const Replay& replay)
 
 ReplayPlayback::~ReplayPlayback() {
     input_.onPolled.RemoveListener(pollListener_);
+    manager_.onEnteringMatch.RemoveListener(enterListener_);
     input_.SetDevicePointers(true);
 }
 
+void ReplayPlayback::Start() {
+    started_ = true;
+    // The match's routines start from here on, against the recorded clock; the ones already
+    // waiting wait as long as they had left.
+    engine_.SetClockReading({replay_.entryTime, replay_.entryUnscaledTime, replay_.entryFrame});
+}
+
 std::optional<float> ReplayPlayback::NextFrame() {
+    if (!started_)
+        return std::nullopt;
     if (current_)
         pointer_ = std::min(pointer_ + current_->pointerCount, pointers_.size());
     if (next_ >= frames_.size()) {

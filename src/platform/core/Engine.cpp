@@ -24,15 +24,22 @@ Engine::~Engine() {
     MakeCurrent();
     shuttingDown_ = true;
     // Scenes go first (their components may still use systems), then systems.
-    while (!scenes_.empty()) UnloadSceneImmediate(*scenes_.back());
-    while (!persistent_->roots_.empty()) DestroyImmediate(persistent_->roots_.back().get());
-    while (!holding_->roots_.empty()) DestroyImmediate(holding_->roots_.back().get());
+    while (!scenes_.empty())
+        UnloadSceneImmediate(*scenes_.back());
+    while (!persistent_->roots_.empty())
+        DestroyImmediate(persistent_->roots_.back().get());
+    while (!holding_->roots_.empty())
+        DestroyImmediate(holding_->roots_.back().get());
     systems_.clear();
     current = previousCurrent_ == this ? nullptr : previousCurrent_;
 }
 
-Engine* Engine::Current() { return current; }
-void Engine::MakeCurrent() { current = this; }
+Engine* Engine::Current() {
+    return current;
+}
+void Engine::MakeCurrent() {
+    current = this;
+}
 
 // ---- Frames -----------------------------------------------------------------------------------
 
@@ -47,12 +54,22 @@ void Engine::Frame() {
 }
 
 void Engine::RunFrames(int count) {
-    for (int i = 0; i < count; ++i) Step(settings_.deterministicDeltaTime);
+    for (int i = 0; i < count; ++i)
+        Step(settings_.deterministicDeltaTime);
 }
 
 void Engine::RunFor(float seconds) {
     const double end = unscaledTime_ + seconds - 1e-6;
-    while (unscaledTime_ < end) Step(settings_.deterministicDeltaTime);
+    while (unscaledTime_ < end)
+        Step(settings_.deterministicDeltaTime);
+}
+
+void Engine::SetClockReading(const ClockReading& reading) {
+    routines_.Rebase(static_cast<int64_t>(reading.frame - frameCount_), reading.time - time_);
+    time_ = reading.time;
+    unscaledTime_ = reading.unscaledTime;
+    frameCount_ = reading.frame;
+    routines_.SetTime(frameCount_, time_);
 }
 
 void Engine::Step(float unscaledDeltaTime) {
@@ -60,7 +77,8 @@ void Engine::Step(float unscaledDeltaTime) {
     ++frameCount_;
 
     // 1. Input.
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->PollInput();
+    for (size_t i = 0; i < systems_.size(); ++i)
+        systems_[i].system->PollInput();
 
     // 2. Frame time.
     unscaledDeltaTime_ = std::clamp(unscaledDeltaTime, 0.0f, settings_.maximumDeltaTime);
@@ -77,9 +95,11 @@ void Engine::Step(float unscaledDeltaTime) {
         inFixedStep_ = true;
         const size_t n = live_.size();
         for (size_t i = 0; i < n; ++i)
-            if (Component* c = live_[i]; c && c->started_) c->FixedUpdate();
+            if (Component* c = live_[i]; c && c->started_)
+                c->FixedUpdate();
         routines_.ResumeFixedStepWaits();
-        for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->FixedStep(settings_.fixedDeltaTime);
+        for (size_t i = 0; i < systems_.size(); ++i)
+            systems_[i].system->FixedStep(settings_.fixedDeltaTime);
         inFixedStep_ = false;
     }
 
@@ -90,32 +110,37 @@ void Engine::Step(float unscaledDeltaTime) {
     {
         const size_t n = live_.size();
         for (size_t i = 0; i < n; ++i)
-            if (Component* c = live_[i]; c && c->started_) c->Update();
+            if (Component* c = live_[i]; c && c->started_)
+                c->Update();
     }
 
     // 6. Routines waiting for a frame or a time.
     routines_.ResumeFrameWaits();
 
     // 7. Animation.
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->Animate(deltaTime_);
+    for (size_t i = 0; i < systems_.size(); ++i)
+        systems_[i].system->Animate(deltaTime_);
 
     // 8. Late updates.
     {
         const size_t n = live_.size();
         for (size_t i = 0; i < n; ++i)
-            if (Component* c = live_[i]; c && c->started_) c->LateUpdate();
+            if (Component* c = live_[i]; c && c->started_)
+                c->LateUpdate();
     }
 
     // 9. Drawing.
     if (!settings_.headless)
-        for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->Draw();
+        for (size_t i = 0; i < systems_.size(); ++i)
+            systems_[i].system->Draw();
 
     // 10. End of frame.
     routines_.ResumeEndOfFrameWaits();
 
     // 11. Deferred destruction, then scene operations.
     FlushDestroyQueue();
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->EndFrame();
+    for (size_t i = 0; i < systems_.size(); ++i)
+        systems_[i].system->EndFrame();
     CompactLive();
 }
 
@@ -123,7 +148,8 @@ void Engine::RunStarts() {
     // Index loop: a Start may enable components that then start in this same pass.
     for (size_t i = 0; i < pendingStart_.size(); ++i) {
         Component* c = pendingStart_[i];
-        if (!c || c->started_ || !c->live_) continue;
+        if (!c || c->started_ || !c->live_)
+            continue;
         c->started_ = true;
         c->Start();
     }
@@ -135,20 +161,24 @@ void Engine::MakeLive(Component* c) {
     c->listIndex_ = static_cast<uint32_t>(live_.size());
     live_.push_back(c);
     ++liveCount_;
-    if (!c->started_) pendingStart_.push_back(c);
+    if (!c->started_)
+        pendingStart_.push_back(c);
 }
 
 void Engine::MakeDead(Component* c) {
     c->live_ = false;
-    if (c->listIndex_ < live_.size() && live_[c->listIndex_] == c) live_[c->listIndex_] = nullptr;
+    if (c->listIndex_ < live_.size() && live_[c->listIndex_] == c)
+        live_[c->listIndex_] = nullptr;
     liveHoles_ = true;
     --liveCount_;
     for (Component*& p : pendingStart_)
-        if (p == c) p = nullptr;
+        if (p == c)
+            p = nullptr;
 }
 
 void Engine::CompactLive() {
-    if (!liveHoles_) return;
+    if (!liveHoles_)
+        return;
     size_t w = 0;
     for (size_t r = 0; r < live_.size(); ++r) {
         if (Component* c = live_[r]) {
@@ -165,13 +195,15 @@ void Engine::CompactLive() {
 void Engine::SendApplicationPause(bool paused) {
     const size_t n = live_.size();
     for (size_t i = 0; i < n; ++i)
-        if (Component* c = live_[i]) c->OnApplicationPause(paused);
+        if (Component* c = live_[i])
+            c->OnApplicationPause(paused);
 }
 
 void Engine::SendApplicationQuit() {
     const size_t n = live_.size();
     for (size_t i = 0; i < n; ++i)
-        if (Component* c = live_[i]) c->OnApplicationQuit();
+        if (Component* c = live_[i])
+            c->OnApplicationQuit();
 }
 
 // ---- Scenes -----------------------------------------------------------------------------------
@@ -179,7 +211,8 @@ void Engine::SendApplicationQuit() {
 Scene& Engine::CreateScene(std::string name) {
     scenes_.push_back(std::make_unique<Scene>(*this, std::move(name), nextSceneHandle_++, true));
     Scene& s = *scenes_.back();
-    if (!activeScene_) activeScene_ = &s;
+    if (!activeScene_)
+        activeScene_ = &s;
     return s;
 }
 
@@ -194,23 +227,29 @@ bool Engine::SetActiveScene(Scene& scene) {
 
 Scene* Engine::GetSceneByName(std::string_view name) const {
     for (const auto& s : scenes_)
-        if (s->name() == name) return s.get();
+        if (s->name() == name)
+            return s.get();
     return nullptr;
 }
 
 void Engine::UnloadSceneImmediate(Scene& scene) {
-    while (!scene.roots_.empty()) DestroyImmediate(scene.roots_.back().get());
+    while (!scene.roots_.empty())
+        DestroyImmediate(scene.roots_.back().get());
     auto it = std::find_if(scenes_.begin(), scenes_.end(),
                            [&](const auto& p) { return p.get() == &scene; });
-    if (it == scenes_.end()) return;
+    if (it == scenes_.end())
+        return;
     std::unique_ptr<Scene> gone = std::move(*it);
     scenes_.erase(it);
-    if (activeScene_ == gone.get()) activeScene_ = scenes_.empty() ? nullptr : scenes_.front().get();
+    if (activeScene_ == gone.get())
+        activeScene_ = scenes_.empty() ? nullptr : scenes_.front().get();
 }
 
 void Engine::MoveNodeToScene(Node& node, Scene& scene) {
-    if (node.parent_) node.SetParent(nullptr, true);
-    if (node.scene_ == &scene) return;
+    if (node.parent_)
+        node.SetParent(nullptr, true);
+    if (node.scene_ == &scene)
+        return;
     std::unique_ptr<Node> self = node.DetachFromOwner();
     self->SetSceneRecursive(&scene);
     scene.roots_.push_back(std::move(self));
@@ -225,7 +264,8 @@ void Engine::Place(std::unique_ptr<Node> node, Node* parent, Scene* scene) {
         parent->AdoptChild(std::move(node));
     } else {
         if (!scene) {
-            if (!activeScene_) CreateScene("Untitled");
+            if (!activeScene_)
+                CreateScene("Untitled");
             scene = activeScene_;
         }
         raw->SetSceneRecursive(scene);
@@ -258,15 +298,18 @@ std::unique_ptr<Node> Engine::CloneTree(const Node& original, CloneContext& ctx)
     copy->localRotation_ = original.localRotation_;
     copy->localScale_ = original.localScale_;
     for (const auto& c : original.components_) {
-        if (c->destroyPending_) continue;
+        if (c->destroyPending_)
+            continue;
         std::unique_ptr<Component> cc = c->Clone();
-        if (!cc) continue;
+        if (!cc)
+            continue;
         ctx.Map(c.get(), cc.get());
         cc->node_ = copy.get();
         copy->components_.push_back(std::move(cc));
     }
     for (const auto& ch : original.children_) {
-        if (ch->destroyPending_) continue;
+        if (ch->destroyPending_)
+            continue;
         std::unique_ptr<Node> cch = CloneTree(*ch, ctx);
         cch->parent_ = copy.get();
         copy->children_.push_back(std::move(cch));
@@ -301,20 +344,23 @@ Node* Engine::CloneInto(const Node& original, Scene& scene) {
 Node* Engine::FindNode(std::string_view name) const {
     Node* found = nullptr;
     VisitActiveNodes([&](Node& n) {
-        if (n.name() == name) found = &n;
+        if (n.name() == name)
+            found = &n;
         return found != nullptr;
     });
     return found;
 }
 
 void Engine::Destroy(Node* node) {
-    if (!node || node->destroyPending_) return;
+    if (!node || node->destroyPending_)
+        return;
     node->destroyPending_ = true;
     destroyNodes_.emplace_back(node);
 }
 
 void Engine::Destroy(Component* component) {
-    if (!component || component->destroyPending_) return;
+    if (!component || component->destroyPending_)
+        return;
     component->destroyPending_ = true;
     destroyComponents_.emplace_back(component);
 }
@@ -325,11 +371,13 @@ void Engine::FlushDestroyQueue() {
         std::vector<Ref<Component>> comps;
         comps.swap(destroyComponents_);
         for (auto& r : comps)
-            if (Component* c = r.get()) DestroyImmediate(c);
+            if (Component* c = r.get())
+                DestroyImmediate(c);
         std::vector<Ref<Node>> nodes;
         nodes.swap(destroyNodes_);
         for (auto& r : nodes)
-            if (Node* n = r.get()) DestroyImmediate(n);
+            if (Node* n = r.get())
+                DestroyImmediate(n);
         if (destroyNodes_.empty() && destroyComponents_.empty()) {
             // Give the vectors their capacity back for the next frame.
             nodes.clear();
@@ -342,24 +390,28 @@ void Engine::FlushDestroyQueue() {
 
 void Engine::DestroyTree(Node* node) {
     // OnDisable for what was running, then OnDestroy for everything that woke up.
-    if (node->activeInHierarchy_) node->Deactivate();
+    if (node->activeInHierarchy_)
+        node->Deactivate();
     for (auto& c : node->components_)
         if (c->awoken_) {
             c->awoken_ = false;
             c->OnDestroy();
         }
-    for (auto& ch : node->children_) DestroyTree(ch.get());
+    for (auto& ch : node->children_)
+        DestroyTree(ch.get());
 }
 
 void Engine::DestroyImmediate(Node* node) {
-    if (!node) return;
+    if (!node)
+        return;
     DestroyTree(node);
     std::unique_ptr<Node> gone = node->DetachFromOwner();
     gone.reset();
 }
 
 void Engine::DestroyImmediate(Component* component) {
-    if (!component || !component->node_) return;
+    if (!component || !component->node_)
+        return;
     Node* n = component->node_;
     if (component->live_) {
         MakeDead(component);
@@ -371,8 +423,8 @@ void Engine::DestroyImmediate(Component* component) {
         component->OnDestroy();
     }
     auto& list = n->components_;
-    auto it = std::find_if(list.begin(), list.end(),
-                           [&](const auto& p) { return p.get() == component; });
+    auto it =
+        std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == component; });
     if (it != list.end()) {
         std::unique_ptr<Component> c = std::move(*it);
         list.erase(it);

@@ -52,6 +52,20 @@ public:
     void SetTimeScale(float scale) { timeScale_ = scale < 0 ? 0 : scale; }
     uint64_t frameCount() const { return frameCount_; }
     bool inFixedStep() const { return inFixedStep_; }
+
+    /// Where the clock stands between frames.
+    struct ClockReading {
+        double time = 0;          ///< scaled game time, seconds
+        double unscaledTime = 0;  ///< seconds
+        uint64_t frame = 0;       ///< frames stepped
+    };
+    ClockReading clockReading() const { return {time_, unscaledTime_, frameCount_}; }
+    /// Sets the clock to `reading` (a replay picking up where its recording started). Routines
+    /// waiting for a time or a frame wait as long as they had left.
+    void SetClockReading(const ClockReading& reading);
+    /// Forgets the part of a fixed step that has built up, so the next fixed step comes after
+    /// a whole step's time from now.
+    void ResetFixedStepPhase() { accumulator_ = 0; }
     const EngineSettings& settings() const { return settings_; }
     bool headless() const { return settings_.headless; }
 
@@ -124,9 +138,11 @@ public:
     template <class T>
     T* GetSystem() const {
         for (const auto& s : systems_)
-            if (s.type == std::type_index(typeid(T))) return static_cast<T*>(s.system.get());
+            if (s.type == std::type_index(typeid(T)))
+                return static_cast<T*>(s.system.get());
         for (const auto& s : systems_)
-            if (auto* t = dynamic_cast<T*>(s.system.get())) return t;
+            if (auto* t = dynamic_cast<T*>(s.system.get()))
+                return t;
         return nullptr;
     }
 
@@ -158,16 +174,21 @@ private:
     void VisitActiveNodes(F&& visit) const {
         for (const auto& s : scenes_)
             for (const auto& r : s->roots_)
-                if (VisitActive(*r, visit)) return;
+                if (VisitActive(*r, visit))
+                    return;
         for (const auto& r : persistent_->roots_)
-            if (VisitActive(*r, visit)) return;
+            if (VisitActive(*r, visit))
+                return;
     }
     template <class F>
     static bool VisitActive(Node& n, F& visit) {
-        if (!n.activeInHierarchy()) return false;
-        if (visit(n)) return true;
+        if (!n.activeInHierarchy())
+            return false;
+        if (visit(n))
+            return true;
         for (const auto& c : n.children())
-            if (VisitActive(*c, visit)) return true;
+            if (VisitActive(*c, visit))
+                return true;
         return false;
     }
 

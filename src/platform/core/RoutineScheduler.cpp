@@ -249,6 +249,16 @@ void RoutineScheduler::ResumeList(std::vector<Entry>& live, std::vector<Entry>& 
     scratch.clear();
 }
 
+void RoutineScheduler::Rebase(int64_t frames, double seconds) {
+    for (std::vector<Entry>* list : {&frameWaits_, &endWaits_, &fixedWaits_})
+        for (Entry& e : *list)
+            e.frame = static_cast<uint64_t>(static_cast<int64_t>(e.frame) + frames);
+    // Only waits for a time have one (a wait for the next frame has none).
+    for (Entry& e : frameWaits_)
+        if (e.until >= 0.0)
+            e.until += seconds;
+}
+
 void RoutineScheduler::ResumeFrameWaits() {
     ResumeList(frameWaits_, frameScratch_, true);
 }

@@ -30,6 +30,9 @@ public:
         frame_ = frame;
         time_ = time;
     }
+    /// Moves every wait by `frames` frames and `seconds` seconds, with the clock they are
+    /// measured against: a wait has as long left afterwards as before.
+    void Rebase(int64_t frames, double seconds);
     void ResumeFrameWaits();
     void ResumeEndOfFrameWaits();
     void ResumeFixedStepWaits();

@@ -31,6 +31,8 @@ public:
     void Update() override;
     /// Runs the noise's clock on by `deltaTime` seconds at the current frequency gain.
     void Advance(float deltaTime);
+    /// Puts the noise's clock back to its start, so the wobble repeats from there.
+    void ResetClock() { clock = 0.0; }
 
     /// Offset of the camera's place in its own axes, metres.
     glm::vec3 PositionOffset() const;

@@ -119,6 +119,7 @@ Scene* SceneManager::Activate(const ContentFile& file, SceneReadJob* prefetch, s
         engine_.MoveNodeToScene(*n, scene);
     }
     const int handle = scene.handle();
+    sceneActivating.Invoke(scene);
     for (size_t i = 0; i < roots.size(); ++i)
         if (Node* n = roots[i].get(); n && activeSelf[i])
             n->SetActive(true);

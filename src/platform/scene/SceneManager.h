@@ -60,6 +60,8 @@ public:
     /// the next frame.
     std::shared_ptr<AsyncOperation> UnloadUnusedAssets(std::function<void()> onCompleted = {});
 
+    /// Raised when a scene's nodes are in it and about to wake (before any Awake or OnEnable).
+    Event<Scene&> sceneActivating;
     /// Raised when a scene has been loaded and activated, with its load mode.
     Event<Scene&, LoadSceneMode> sceneLoaded;
     /// Raised when a scene's nodes have been destroyed, just before the engine forgets it.

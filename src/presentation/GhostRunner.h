@@ -1,0 +1,57 @@
+#pragma once
+#include <memory>
+
+#include "app/replay/GhostTrack.h"
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
+
+class Ingame;
+class Model;
+struct Replay;
+namespace sf {
+class Animator;
+class Node;
+class Scene;
+}  // namespace sf
+
+/// A recorded run of the player's, raced again beside the player: a see-through copy of the
+/// look of the model it was recorded with, moved along the recorded track by the time since
+/// the match's start signal. It is drawn only: it has no body and no collider and is nobody's
+/// runner, so runners pass through it, the dragon and the AI never see it, and the match's
+/// state does not change with it. It plays no sound and draws nothing from the shared random
+/// generator. It shows from the countdown on; at the end of its track it dances.
+class GhostRunner : public sf::Component {
+public:
+    SF_COMPONENT(GhostRunner)
+
+    /// How much of the model's colour shows (the rest lets the course through).
+    static constexpr float kOpacity = 0.42f;
+
+    /// A ghost of `run` (a clear of the match's stage) wearing `model`, a template, made in
+    /// the match's course scene; it goes with it. Tells the match's HUD the time to beat.
+    static GhostRunner* Create(Ingame& match, const Model& model,
+                               std::shared_ptr<const Replay> run);
+
+    GhostRunner() = default;
+    GhostRunner(const GhostRunner& other);
+
+    void Update() override;
+
+    const GhostTrack& track() const { return track_; }
+    sf::Node* look() const { return look_.get(); }
+
+private:
+    /// The family of clips shown; the animator changes only when it changes.
+    enum class Motion { None, Idle, Run, Dance };
+    void Show(Motion motion);
+
+    sf::Ref<Ingame> match_;
+    sf::Ref<sf::Node> look_;  ///< the drawn copy, hidden until the countdown
+    sf::Ref<sf::Animator> animator_;
+    GhostTrack track_;
+    float modelSpeed_ = 3.5f;  ///< the model's run speed, at which its run clip plays as made
+    Motion motion_ = Motion::None;
+    bool started_ = false;  ///< the start signal has been seen
+    double startTime_ = 0;  ///< game time of the start signal
+    bool placed_ = false;   ///< placed on the track before (so it has a speed)
+};
