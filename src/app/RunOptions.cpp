@@ -186,12 +186,14 @@ std::optional<RunOptions> ParseRunOptions(std::span<const std::string_view> args
                 return std::nullopt;
             }
             options.profile = std::string(value);
-        } else if (arg == "--bot" || arg == "--deterministic") {
+        } else if (arg == "--bot" || arg == "--deterministic" || arg == "--no-ghost") {
             if (inlineValue) {
                 error = std::string(arg) + " takes no value";
                 return std::nullopt;
             }
-            (arg == "--bot" ? options.bot : options.deterministic) = true;
+            (arg == "--bot"             ? options.bot
+             : arg == "--deterministic" ? options.deterministic
+                                        : options.noGhost) = true;
             windowOnly = true;
         } else if (arg == "--seconds") {
             if (!needValue() || !ReadSeconds(arg, value, false, options.seconds, error))
@@ -239,8 +241,8 @@ std::optional<RunOptions> ParseRunOptions(std::span<const std::string_view> args
         return options;
     if (options.mode != RunOptions::Mode::Default && windowOnly) {
         error =
-            "--bot, --seconds, --screenshot, --screenshot-prefix, --size, --deterministic "
-            "and --input belong to the windowed run";
+            "--bot, --seconds, --screenshot, --screenshot-prefix, --size, --deterministic, "
+            "--input and --no-ghost belong to the windowed run";
         return std::nullopt;
     }
     if (prefixGiven && options.screenshotTimes.empty()) {
@@ -266,10 +268,6 @@ std::optional<RunOptions> ParseRunOptions(std::span<const std::string_view> args
     }
     if (!options.replayPath.empty() && options.profile) {
         error = "--profile does not go with --replay: a replay leaves the profile alone";
-        return std::nullopt;
-    }
-    if (options.mode == RunOptions::Mode::Default && !options.recordPath.empty() && !stageGiven) {
-        error = "--record in a window needs --stage: a recording starts with its match";
         return std::nullopt;
     }
     if (options.mode != RunOptions::Mode::Default && options.gles) {
@@ -309,7 +307,8 @@ std::string UsageText(std::string_view program) {
     return "usage: " + p + " [--stage N] [--bot] [--gles] [--seconds S] [--screenshot T1,T2,...\n" +
            "       " + std::string(p.size(), ' ') +
            "  [--screenshot-prefix P]] [--size WxH] [--deterministic] [--input FILE]\n" +
-           "       " + std::string(p.size(), ' ') +
+           "       " + std::string(p.size(), ' ') + "  [--no-ghost]\n" + "       " +
+           std::string(p.size(), ' ') +
            "  [--seed S] [--record FILE] [--profile DIR] [--data DIR]\n" + "       " + p +
            " --headless --stage N [--seed S] [--record FILE] [--profile DIR] [--data DIR]\n" +
            "       " + p + " --replay FILE [--headless] [--data DIR]\n" +  //
@@ -345,8 +344,12 @@ std::string UsageText(std::string_view program) {
            "  --list       with --simulate: one line per match (seed, result, time, survivors,\n"
            "               state hash)\n"
            "  --gles       windowed run: draw through OpenGL ES 3.0, as on phones\n"
+           "  --no-ghost   windowed run: no ghost of the stage's fastest clear in its matches\n"
+           "               (the lobby's options turn it off for good)\n"
            "  --record FILE\n"
-           "               write the match to FILE as a replay (see docs/replays.md)\n"
+           "               write the match to FILE as a replay, from the moment its course\n"
+           "               comes in (a window writes each match in turn: the file holds the\n"
+           "               last one); see docs/replays.md\n"
            "  --replay FILE\n"
            "               play a recorded match again, in a window or with --headless; the\n"
            "               profile is left alone; exit 3 when the file is damaged, of another\n"
@@ -355,7 +358,9 @@ std::string UsageText(std::string_view program) {
            "  --profile DIR\n"
            "               folder of the saved profile; a headless run keeps one only with it\n"
            "               (the windowed run: $STILLFIRE_PROFILE, else $XDG_DATA_HOME/stillfire\n"
-           "               or ~/.local/share/stillfire; see docs/services.md)\n"
+           "               or ~/.local/share/stillfire; see docs/services.md); the windowed\n"
+           "               run keeps the last match and each stage's fastest clear in its\n"
+           "               replays/ folder\n"
            "Each option may be given once. Exit status: 0 won (or a window closed), 1 lost,\n"
            "2 bad command line or input script, 3 broken content, a refused replay or no\n"
            "result, 4 no content folder.\n";

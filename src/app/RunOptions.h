@@ -30,10 +30,11 @@ struct RunOptions {
     int threads = 1;           ///< worker threads of a simulation, one engine world each
     uint64_t seed = 1;         ///< first seed; match i of a simulation uses seed + i
     bool listMatches = false;  ///< --list: a simulation also prints one line per match
-    std::string recordPath;    ///< --record FILE: the match is written there as a replay
-    std::string replayPath;    ///< --replay FILE: plays that replay (in a window, or headless)
-    bool showHelp = false;     ///< --help: print the usage and stop
-    bool gles = false;         ///< --gles: the window asks for an OpenGL ES 3.0 context
+    /// --record FILE: the match (in a window, each match in turn) is written there as a replay.
+    std::string recordPath;
+    std::string replayPath;  ///< --replay FILE: plays that replay (in a window, or headless)
+    bool showHelp = false;   ///< --help: print the usage and stop
+    bool gles = false;       ///< --gles: the window asks for an OpenGL ES 3.0 context
     /// --profile DIR: the folder of the player's profile. A headless run touches a profile
     /// only when given one; the windowed run defaults to the user's data folder.
     std::optional<std::string> profile;
@@ -51,6 +52,8 @@ struct RunOptions {
     bool deterministic = false;
     /// --input FILE: scripted touches, clicks and keys at given times (ScriptedInputSource).
     std::optional<std::string> inputScript;
+    /// --no-ghost: no ghost of the stage's fastest clear in this run's matches.
+    bool noGhost = false;
 };
 
 /// Reads the arguments after the program name. Returns none and sets `error` on a bad

@@ -99,6 +99,7 @@ int main(int argc, char** argv) {
         if (options->inputScript)
             windowed.inputScript = std::filesystem::path(*options->inputScript);
         windowed.gles = options->gles;
+        windowed.ghost = !options->noGhost;
         windowed.recordPath = options->recordPath;
         windowed.replay = replay;
         // The player's own profile, unless one is named on purpose (a replay leaves it alone).

@@ -484,6 +484,8 @@ TEST(ReplayCommand, RecordAndReplayOptionsGoWithOneMatch) {
     EXPECT_EQ(replay->replayPath, "/tmp/a.sfr");
     EXPECT_EQ(replay->mode, RunOptions::Mode::Headless);
     EXPECT_TRUE(parse({"--replay", "/tmp/a.sfr"}));
+    // A window records the matches of the road as well.
+    EXPECT_TRUE(parse({"--record", "/tmp/c.sfr"}));
 
     const std::vector<std::vector<std::string_view>> bad = {
         {"--record"},
@@ -494,7 +496,6 @@ TEST(ReplayCommand, RecordAndReplayOptionsGoWithOneMatch) {
         {"--simulate", "--stage", "1", "--matches", "2", "--record", "a.sfr"},
         {"--simulate", "--stage", "1", "--matches", "2", "--replay", "a.sfr"},
         {"--replay", "a.sfr", "--matches", "2"},
-        {"--record", "a.sfr"},           // a window's recording starts with a match of a stage
         {"--replay", "a.sfr", "--bot"},  // the replay steers
     };
     for (const auto& args : bad) {

@@ -76,7 +76,7 @@ TEST(HeadlessRunOptions, ReadsTheModesAndTheirNumbers) {
     // The window's options.
     auto window = Parse({"--stage", "2", "--bot", "--seconds", "12.5", "--screenshot", "1,2.5,0",
                          "--screenshot-prefix", "/tmp/shot", "--size", "720x1280",
-                         "--deterministic", "--input", "/tmp/steps.txt"});
+                         "--deterministic", "--input", "/tmp/steps.txt", "--no-ghost"});
     ASSERT_TRUE(window);
     EXPECT_EQ(window->mode, Mode::Default);
     EXPECT_TRUE(window->stageGiven);
@@ -89,8 +89,10 @@ TEST(HeadlessRunOptions, ReadsTheModesAndTheirNumbers) {
     EXPECT_EQ(window->height, 1280);
     EXPECT_TRUE(window->deterministic);
     EXPECT_EQ(window->inputScript, "/tmp/steps.txt");
+    EXPECT_TRUE(window->noGhost);
+    EXPECT_FALSE(none->noGhost);
     for (const char* option : {"--bot", "--seconds", "--screenshot", "--screenshot-prefix",
-                               "--size", "--deterministic", "--input"})
+                               "--size", "--deterministic", "--input", "--no-ghost"})
         EXPECT_NE(UsageText("stillfire").find(option), std::string::npos) << option;
     EXPECT_FALSE(none->gles);
     EXPECT_TRUE(Parse({"--gles"})->gles);
@@ -111,6 +113,7 @@ TEST(HeadlessRunOptions, RefusesBadArguments) {
         {"--simulate", "--stage", "1", "--matches", "5", "--threads", "0"},
         {"--headless", "--simulate", "--stage", "1"},  // two modes
         {"--headless", "--stage", "1", "--bot"},       // window options
+        {"--headless", "--stage", "1", "--no-ghost"},  //
         {"--simulate", "--stage", "1", "--matches", "2", "--seconds", "5"},
         {"--seconds", "0"},                              //
         {"--seconds", "-1"},                             //

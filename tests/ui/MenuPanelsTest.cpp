@@ -269,6 +269,34 @@ TEST(OptionPanel, QuittingAsksFirstSavesTheVolumesAndTheNextStartAppliesThem) {
     EXPECT_FLOAT_EQ(again.option().bgmVolumeBar->GetValue(), music);
 }
 
+TEST(OptionPanel, TheGhostButtonTurnsTheGhostOffAndOnAndTheChoiceIsStoredAtOnce) {
+    sftest::TempFolder temp;
+    const std::filesystem::path profile = temp / "profile";
+    {
+        LobbyWorld w(profile);
+        UIPanelOption& option = w.option();
+        EXPECT_TRUE(w.game().IsGhostShown());  // on for a new player
+        w.world.Tap(*w.world.lobby().btnOption->node());
+        ASSERT_TRUE(PanelOpen(&option));
+        EXPECT_EQ(option.textGhost->text, "ON");
+        const int before = w.Played();
+        w.world.Tap(*option.btnGhost->node());
+        EXPECT_EQ(w.Played(), before + 1);
+        EXPECT_EQ(option.textGhost->text, "OFF");
+        EXPECT_FALSE(w.game().IsGhostShown());
+    }  // gone without a save
+    {
+        LobbyWorld again(profile);
+        EXPECT_FALSE(again.game().IsGhostShown());
+        again.world.Tap(*again.world.lobby().btnOption->node());
+        EXPECT_EQ(again.option().textGhost->text, "OFF");
+        again.world.Tap(*again.option().btnGhost->node());
+        EXPECT_EQ(again.option().textGhost->text, "ON");
+    }
+    LobbyWorld third(profile);
+    EXPECT_TRUE(third.game().IsGhostShown());
+}
+
 // ---- Advertisements over the lobby ---------------------------------------------------------
 
 TEST(AdOverlay, TakesEveryTouchSoNothingInTheLobbyBeneathReacts) {
