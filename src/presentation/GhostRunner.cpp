@@ -21,10 +21,10 @@
 namespace {
 
 /// What the ghost's colours lean towards, and how far.
-constexpr glm::vec3 kGhostTint{0.72f, 0.88f, 1.0f};
-constexpr float kTintShare = 0.35f;
+constexpr glm::vec3 kGhostTint{0.55f, 0.85f, 1.0f};
+constexpr float kTintShare = 0.55f;
 /// Light the ghost gives off by itself, as a share of its colour: it glows a little in shade.
-constexpr float kGlow = 0.3f;
+constexpr float kGlow = 0.45f;
 /// Ground speed, metres a second, below which the ghost stands rather than runs.
 constexpr float kRunningSpeed = 0.3f;
 

@@ -25,7 +25,7 @@ public:
     SF_COMPONENT(GhostRunner)
 
     /// How much of the model's colour shows (the rest lets the course through).
-    static constexpr float kOpacity = 0.42f;
+    static constexpr float kOpacity = 0.5f;
 
     /// A ghost of `run` (a clear of the match's stage) wearing `model`, a template, made in
     /// the match's course scene; it goes with it. Tells the match's HUD the time to beat.

@@ -290,7 +290,8 @@ void UIGame::ShowGhostGap() {
     const double gap = match->GetRaceTime() - static_cast<double>(run_.ghostTime);
     if (sf::ui::Text* label = textGhostGap.get()) {
         label->text = GapText(gap);
-        label->color = std::lround(gap * 100.0) < 0 ? kAhead : kBehind;
+        const long hundredths = std::lround(gap * 100.0);
+        label->color = hundredths < 0 ? kAhead : hundredths > 0 ? kBehind : kWhite;
     }
     Show(ghostGap, true);
 }
