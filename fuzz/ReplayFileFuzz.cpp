@@ -14,8 +14,11 @@ namespace {
 
 bool Same(const Replay& a, const Replay& b) {
     return a.stage == b.stage && a.seed == b.seed && a.model == b.model &&
-           a.contentHash == b.contentHash && a.content == b.content && a.frames == b.frames &&
-           a.pointers == b.pointers && a.outcome == b.outcome && a.stateHash == b.stateHash;
+           a.entryTime == b.entryTime && a.entryUnscaledTime == b.entryUnscaledTime &&
+           a.entryFrame == b.entryFrame && a.contentHash == b.contentHash &&
+           a.content == b.content && a.frames == b.frames && a.pointers == b.pointers &&
+           a.outcome == b.outcome && a.raceTime == b.raceTime && a.track == b.track &&
+           a.stateHash == b.stateHash;
 }
 
 void Check(std::string_view bytes) {

@@ -130,7 +130,7 @@ public:
             playback_ = std::make_unique<ReplayPlayback>(engine, manager, *replay_);
         } else if (!recordPath_.empty() || stored_) {
             // Room for a match at a high refresh rate.
-            recorder_ = std::make_unique<ReplayRecorder>(engine, manager, 240.0f);
+            recorder_ = std::make_unique<ReplayRecorder>(engine, manager, 120.0f);
         }
     }
 

@@ -54,6 +54,13 @@ Replay SmallReplay() {
     r.pointers.push_back({3, 1, 121.0f, 650.25f});
     r.frames.push_back(f);
     r.outcome = ReplayOutcome::Burnt;
+    r.entryTime = 3.4833333333333334;  // where the clock stood when the course came in
+    r.entryUnscaledTime = 3.5;
+    r.entryFrame = 210;
+    r.raceTime = 0.0583f;
+    r.track = {{0.0f, 2.5f, 0.0f, -9.75f, 0.0f},
+               {0.0417f, 2.5f, -0.0f, -9.6f, -179.5f},
+               {0.0583f, 2.51f, 0.0f, -9.5f, 180.0f}};
     r.stateHash = 0xfeed'beef'0000'0001ull;
     return r;
 }
@@ -79,6 +86,12 @@ TEST(ReplayFile, AReplayReadsBackBitForBitAndRepeatedFramesCostAByte) {
     EXPECT_EQ(out.content, in.content);
     EXPECT_EQ(out.outcome, in.outcome);
     EXPECT_EQ(out.stateHash, in.stateHash);
+    EXPECT_EQ(std::bit_cast<uint64_t>(out.entryTime), std::bit_cast<uint64_t>(in.entryTime));
+    EXPECT_EQ(out.entryUnscaledTime, in.entryUnscaledTime);
+    EXPECT_EQ(out.entryFrame, in.entryFrame);
+    EXPECT_EQ(out.raceTime, in.raceTime);
+    EXPECT_EQ(out.track, in.track);
+    EXPECT_TRUE(std::signbit(out.track[1].y));
     ASSERT_EQ(out.frames.size(), in.frames.size());
     for (size_t i = 0; i < in.frames.size(); ++i)
         for (int a = 0; a < ReplayFrame::kAxisCount; ++a)
@@ -141,6 +154,23 @@ TEST(ReplayFile, AnythingButAWholeIntactFileOfThisVersionIsRefused) {
          "frame 7: pointer"},
         {"stage 0", with(SmallReplay(), [](Replay& r) { r.stage = 0; }), ReplayError::Damaged,
          "stage"},
+        {"clock before the start",
+         with(SmallReplay(), [](Replay& r) { r.entryUnscaledTime = -1.0; }), ReplayError::Damaged,
+         "clock at the start"},
+        {"race time of an unfinished match",
+         with(SmallReplay(), [](Replay& r) { r.outcome = ReplayOutcome::Unfinished; }),
+         ReplayError::Damaged, "race time of an unfinished match"},
+        {"race time not a number",
+         with(SmallReplay(), [](Replay& r) { r.raceTime = std::nanf(""); }), ReplayError::Damaged,
+         "result"},
+        {"poses out of order",
+         with(SmallReplay(), [](Replay& r) { std::swap(r.track[0], r.track[1]); }),
+         ReplayError::Damaged, "track pose 2"},
+        {"pose after the race", with(SmallReplay(), [](Replay& r) { r.track[2].time = 1.0f; }),
+         ReplayError::Damaged, "track pose 3"},
+        {"heading past a half turn",
+         with(SmallReplay(), [](Replay& r) { r.track[1].heading = 270.0f; }), ReplayError::Damaged,
+         "track pose 2"},
     };
     for (size_t cut : {size_t{1}, size_t{6}, size_t{13}, good.size() / 2, good.size() - 1})
         cases.push_back({"cut to " + std::to_string(cut), good.substr(0, cut),

@@ -17,10 +17,6 @@ struct EngineSettings {
     uint64_t seed = 0x5EED;
     /// No drawing (systems' Draw hooks are skipped).
     bool headless = true;
-    /// Scene loads read off the main thread still finish in the frame that polls them first,
-    /// as in a deterministic run, so a run's frames do not hang on a thread's speed (recorded
-    /// and replayed runs). The main thread waits for the reading then.
-    bool waitForSceneLoads = false;
 };
 
 }  // namespace sf

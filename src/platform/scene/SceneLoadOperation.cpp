@@ -34,8 +34,7 @@ void SceneLoadOperation::Join() {
 float SceneLoadOperation::progress() const {
     if (isDone())
         return 1.0f;
-    const EngineSettings& s = engine_.settings();
-    return s.deterministic || s.waitForSceneLoads ? shownProgress_ : job_->progress();
+    return engine_.settings().deterministic ? shownProgress_ : job_->progress();
 }
 
 Scene* SceneLoadOperation::scene() const {
@@ -52,7 +51,7 @@ bool SceneLoadOperation::WaitForData(std::chrono::milliseconds timeout) const {
 }
 
 void SceneLoadOperation::Advance(SceneManager& manager) {
-    if (engine_.settings().deterministic || engine_.settings().waitForSceneLoads) {
+    if (engine_.settings().deterministic) {
         while (!job_->WaitFor(std::chrono::seconds(1))) {
         }
         shownProgress_ = job_->progress();

@@ -91,11 +91,30 @@ TEST_F(RoutineTest, BodyRunsAtOnceThenEachWaitInTurn) {
 TEST_F(RoutineTest, WaitForSecondsUsesScaledTime) {
     engine.SetTimeScale(0.5f);
     host->StartRoutine(host->Steps());
-    engine.Frame();                   // after-frame, wait starts
-    engine.RunFrames(9);              // 0.45 scaled seconds
+    engine.Frame();       // after-frame, wait starts
+    engine.RunFrames(9);  // 0.45 scaled seconds
     EXPECT_EQ(host->log.size(), 2u);
     engine.Frame();
     EXPECT_EQ(host->log.back(), "after-wait");
+}
+
+TEST_F(RoutineTest, SettingTheClockLeavesEveryWaitAsLongAsItHadLeft) {
+    host->StartRoutine(host->Steps());
+    host->StartRoutine(host->Forever("tick"));
+    engine.Frame();  // after-frame: the 0.5 s wait starts; one tick
+    engine.Frame();  // 0.1 s of it
+    // A replay picks the clock up where its recording stood, far from here.
+    engine.SetClockReading({1000.25, 1010.5, 9000});
+    EXPECT_DOUBLE_EQ(engine.time(), 1000.25);
+    EXPECT_DOUBLE_EQ(engine.unscaledTime(), 1010.5);
+    EXPECT_EQ(engine.frameCount(), 9000u);
+    engine.Frame();  // the next frame still resumes the frame wait
+    EXPECT_EQ(host->log, (V{"begin", "after-frame", "tick", "tick", "tick"}));
+    engine.RunFrames(2);  // 0.4 s of the 0.5 s
+    EXPECT_NE(host->log.back(), "after-wait");
+    engine.Frame();
+    EXPECT_EQ(host->log[host->log.size() - 2], "after-wait");
+    EXPECT_EQ(engine.frameCount(), 9004u);
 }
 
 TEST_F(RoutineTest, NestedRoutinesRunInSequence) {
