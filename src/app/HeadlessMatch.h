@@ -49,6 +49,8 @@ class HeadlessMatch {
 public:
     struct Settings {
         int stage = 1;
+        /// The world's seed and the match's (the shared generator is seeded with it again when
+        /// the course comes in); the bot's generator is made from it too.
         uint64_t seed = 1;
         float frameTime = 1.0f / 60.0f;
         bool bot = true;  ///< false: nobody steers (tests that drive the input themselves)
@@ -58,10 +60,11 @@ public:
         std::optional<std::filesystem::path> profile;
         /// The model the player's runner wears (a ModelDatabase::ModelType); 0: the profile's.
         int32_t model = 0;
-        /// Records the run from its first frame (see recorder()).
+        /// Records the match from the moment its course comes in (see recorder()).
         bool record = false;
-        /// Plays these recorded controls from the first frame, each frame with its time,
-        /// instead of the bot; the match stops when they run out. Set by Replaying.
+        /// Plays this recorded match again instead of the bot: its seed, and from the moment
+        /// its course comes in its clock and its controls, each frame with its time; the match
+        /// stops when they run out. Set by Replaying.
         std::shared_ptr<const Replay> replay;
 
         /// The settings that play a recorded match again: its stage, seed, model and controls.
@@ -86,7 +89,7 @@ public:
     Ingame* ingame() const { return ingame_; }
     PlayerBot* bot() const { return bot_; }
     GameManager* gameManager() const { return gameManager_; }
-    /// The recording of the run, with Settings::record, from Load on.
+    /// The recording of the match, with Settings::record, from Load on.
     ReplayRecorder* recorder() const { return recorder_.get(); }
     /// Frames allowed before a match counts as unfinished: the stage time plus a margin.
     uint64_t frameBound() const;
