@@ -82,35 +82,46 @@ void main() { gl_Position = uLightViewProjection * aModel * vec4(aPosition, 1.0)
 const char* const kShadowFragment = R"(void main() {}
 )";
 
-// One triangle covering the screen; uv 0..1 over the visible part. uDepth 1 puts it on the
-// far plane (the sky, drawn behind what is there).
+// One triangle covering the screen; uv 0..1 over the visible part.
 const char* const kFullscreenVertex = R"(
-uniform float uDepth;
 out vec2 vUv;
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
     vUv = p;
-    gl_Position = vec4(p * 2.0 - 1.0, uDepth, 1.0);
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 
-const char* const kSkyFragment = R"(in vec2 vUv;
+// The same triangle on the far plane, behind what is there. The way from the eye through a
+// pixel changes linearly across the screen, so it is worked out at the corners only.
+const char* const kSkyVertex = R"(
 uniform mat4 uInverseViewProjection;
+out vec3 vDirection;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vec4 a = uInverseViewProjection * vec4(p, -1.0, 1.0);
+    vec4 b = uInverseViewProjection * vec4(p, 1.0, 1.0);
+    vDirection = b.xyz / b.w - a.xyz / a.w;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* const kSkyFragment = R"(in vec3 vDirection;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
 uniform vec3 uBottom;
 out vec4 outColor;
 void main() {
-    vec4 a = uInverseViewProjection * vec4(vUv * 2.0 - 1.0, -1.0, 1.0);
-    vec4 b = uInverseViewProjection * vec4(vUv * 2.0 - 1.0, 1.0, 1.0);
-    vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
-    float h = dir.y;
+    float h = normalize(vDirection).y;
     vec3 c = h >= 0.0 ? mix(uHorizon, uTop, pow(clamp(h, 0.0, 1.0), 0.55))
                       : mix(uHorizon, uBottom, pow(clamp(-h, 0.0, 1.0), 0.35));
     outColor = vec4(c, 1.0);
 }
 )";
 
+// Built twice: with LENS_EFFECTS for the frames that bend or split the picture, and without
+// for the rest, which then read each pixel straight (a software renderer pays for every
+// filtered look-up, and for both sides of a branch).
 const char* const kPostFragment = R"(in vec2 vUv;
 uniform sampler2D uScene;
 uniform mat4 uGrade;  // exposure, contrast, saturation, hue shift and tint (ColorGrade.h)
@@ -122,6 +133,7 @@ uniform float uLensDistortion;
 uniform float uAspect;
 out vec4 outColor;
 void main() {
+#ifdef LENS_EFFECTS
     vec2 uv = vUv;
     vec2 d = uv - 0.5;
     if (uLensDistortion != 0.0) {
@@ -137,6 +149,9 @@ void main() {
         c.r = texture(uScene, uv - split).r;
         c.b = texture(uScene, uv + split).b;
     }
+#else
+    vec3 c = texelFetch(uScene, ivec2(gl_FragCoord.xy), 0).rgb;
+#endif
     c = (uGrade * vec4(c, 1.0)).rgb;
     if (uVignette > 0.0) {
         // 0 at the centre, 1 in the corners, round on any screen shape.
