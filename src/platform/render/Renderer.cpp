@@ -565,11 +565,10 @@ void Renderer::SubmitShadows(const ViewSetup& v) {
             stats_.shadowCasters += sc.batch->casterParts();
         }
     }
+    m.meshes.Bind();
     for (const Impl::Batch& b : m.shadowBatches) {
-        glBindVertexArray(b.mesh->vao);
         gl::PointInstanceAttributes(m.instanceBuffer, b.first, true);
-        glDrawElementsInstanced(GL_TRIANGLES, b.mesh->count, GL_UNSIGNED_SHORT, nullptr,
-                                static_cast<GLsizei>(b.count));
+        m.meshes.Draw(*b.mesh, static_cast<GLsizei>(b.count));
         stats_.triangles += b.mesh->count / 3 * static_cast<int>(b.count);
         stats_.shadowCasters += static_cast<int>(b.count);
         ++stats_.shadowDrawCalls;
@@ -630,14 +629,13 @@ void Renderer::SubmitView(const glm::ivec2& size, const ViewSetup& v) {
     glBindTexture(GL_TEXTURE_2D, m.targets.shadowTexture);
     glActiveTexture(GL_TEXTURE0);
     auto draw = [&](const Impl::Batch& b) {
-        glBindVertexArray(b.mesh->vao);
         gl::PointInstanceAttributes(m.instanceBuffer, b.first, true);
-        glDrawElementsInstanced(GL_TRIANGLES, b.mesh->count, GL_UNSIGNED_SHORT, nullptr,
-                                static_cast<GLsizei>(b.count));
+        m.meshes.Draw(*b.mesh, static_cast<GLsizei>(b.count));
         stats_.triangles += b.mesh->count / 3 * static_cast<int>(b.count);
         stats_.meshes += static_cast<int>(b.count);
         ++stats_.drawCalls;
     };
+    m.meshes.Bind();
     for (const Impl::Batch& b : m.opaqueBatches)
         draw(b);
     // The merged ground and walls after the shapes on them, which hide part of them.
@@ -671,6 +669,7 @@ void Renderer::SubmitView(const glm::ivec2& size, const ViewSetup& v) {
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
+        m.meshes.Bind();
         for (const Impl::Batch& b : m.transparentBatches)
             draw(b);
         glDepthMask(GL_TRUE);

@@ -243,10 +243,12 @@ flat in int vMode;
 uniform sampler2D uTexture;
 out vec4 outColor;
 void main() {
+    // One look-up serves both textured modes: a software renderer runs every side of a branch.
+    vec4 texel = texture(uTexture, vUv);
     if (vMode == 0) {
-        outColor = texture(uTexture, vUv) * vColor;
+        outColor = texel * vColor;
     } else if (vMode == 1) {
-        float d = texture(uTexture, vUv).r;
+        float d = texel.r;
         float w = max(fwidth(d) * 0.7, 1e-4);
         float a = smoothstep(vShape.x - w, vShape.x + w, d);
         outColor = vec4(vColor.rgb, vColor.a * a);
