@@ -112,18 +112,22 @@ size_t Account::CountCharacters(std::string_view text) {
     return count;
 }
 
+template <class From, class To>
+void Account::CopyProfile(const From& from, To& to) {
+    to.Header = 0;
+    to.availableModels = from.availableModels;
+    to.currentModel = from.currentModel;
+    to.gold = from.gold;
+    to.currentDifficultyIndex = from.currentDifficultyIndex;
+    to.maxDifficultyIndex = from.maxDifficultyIndex;
+    to.bgmVolume = from.bgmVolume;
+    to.effectVolume = from.effectVolume;
+    to.playCount = from.playCount;
+    to.isReview = from.isReview;
+}
+
 void Account::SetDefaults() {
-    const Data defaults;
-    Header = 0;
-    availableModels = defaults.availableModels;
-    currentModel = defaults.currentModel;
-    gold = defaults.gold;
-    bgmVolume = defaults.bgmVolume;
-    effectVolume = defaults.effectVolume;
-    currentDifficultyIndex = defaults.currentDifficultyIndex;
-    maxDifficultyIndex = defaults.maxDifficultyIndex;
-    playCount = defaults.playCount;
-    isReview = defaults.isReview;
+    CopyProfile(Data{}, *this);
 }
 
 void Account::InitializeData() {
@@ -154,29 +158,11 @@ void Account::Load() {
         return;
     }
     data = read;
-    availableModels = data.availableModels;
-    currentModel = data.currentModel;
-    gold = data.gold;
-    bgmVolume = data.bgmVolume;
-    effectVolume = data.effectVolume;
-    currentDifficultyIndex = data.currentDifficultyIndex;
-    maxDifficultyIndex = data.maxDifficultyIndex;
-    playCount = data.playCount;
-    isReview = data.isReview;
-    Header = 0;
+    CopyProfile(data, *this);
 }
 
 void Account::Save() {
-    data.Header = 0;
-    data.availableModels = availableModels;
-    data.currentModel = currentModel;
-    data.gold = gold;
-    data.currentDifficultyIndex = currentDifficultyIndex;
-    data.maxDifficultyIndex = maxDifficultyIndex;
-    data.bgmVolume = bgmVolume;
-    data.effectVolume = effectVolume;
-    data.playCount = playCount;
-    data.isReview = isReview;
+    CopyProfile(*this, data);
     store.SetString(SAVE_KEY, ToJson(data));
 }
 

@@ -79,6 +79,10 @@ public:
 private:
     void InitializeData();
     void SetDefaults();
+    /// Copies the profile's members between the live profile and a record (they share the
+    /// names); the header is always written as 0.
+    template <class From, class To>
+    static void CopyProfile(const From& from, To& to);
 
     sf::KeyValueStore& store;
     Data data;
