@@ -9,8 +9,8 @@
 #include "platform/core/Log.h"
 #include "platform/services/KeyValueStore.h"
 
-Account::AccountDelegate Account::onUpdatedGold;
-Account::AccountDelegate Account::onUpdatedCharacter;
+thread_local Account::AccountDelegate Account::onUpdatedGold;
+thread_local Account::AccountDelegate Account::onUpdatedCharacter;
 
 namespace {
 
@@ -102,6 +102,10 @@ void AppendFloat(std::string& out, const char* member, float value) {
 }  // namespace
 
 Account::Account(sf::KeyValueStore& store) : store(store) {
+    // A thread's events come into being when first used, which takes memory: here, rather
+    // than in a match frame that pays out gold.
+    onUpdatedGold.ListenerCount();
+    onUpdatedCharacter.ListenerCount();
     InitializeData();
 }
 

@@ -32,8 +32,9 @@ public:
         bool isReview = false;
     };
 
-    static AccountDelegate onUpdatedGold;
-    static AccountDelegate onUpdatedCharacter;
+    // One per thread, as the simulation plays several games at once on their own threads.
+    static thread_local AccountDelegate onUpdatedGold;
+    static thread_local AccountDelegate onUpdatedCharacter;
     static constexpr const char* SAVE_KEY = "data_1";
     /// Where a stored text that cannot be read as a profile is kept before the defaults
     /// replace it.
