@@ -10,17 +10,15 @@ layout(location = 6) in vec4 aEmissive;
 uniform mat4 uView;
 uniform mat4 uProjection;
 uniform mat4 uLightViewProjection;
-out vec3 vWorld;
+out vec4 vWorld;  // w: distance from the eye (one varying fewer for the rasteriser to set up)
 out vec4 vLightPosition;
-out float vViewDistance;
 flat out vec4 vColor;
 flat out vec4 vEmissive;
 void main() {
     vec4 world = aModel * vec4(aPosition, 1.0);
-    vWorld = world.xyz;
     vLightPosition = uLightViewProjection * world;
     vec4 view = uView * world;
-    vViewDistance = length(view.xyz);
+    vWorld = vec4(world.xyz, length(view.xyz));
     vColor = aColor;
     vEmissive = aEmissive;
     gl_Position = uProjection * view;
@@ -30,9 +28,8 @@ void main() {
 // Flat shading: the face's normal comes from how the world position changes across the
 // screen, so meshes share their corners and bring no normals.
 const char* const kMeshFragment = R"(
-in vec3 vWorld;
+in vec4 vWorld;  // w: distance from the eye
 in vec4 vLightPosition;
-in float vViewDistance;
 flat in vec4 vColor;
 flat in vec4 vEmissive;  // a: receives shadows
 uniform vec3 uEye;
@@ -55,9 +52,9 @@ float Lit(vec3 n, float facing) {
 }
 
 void main() {
-    vec3 n = normalize(cross(dFdx(vWorld), dFdy(vWorld)));
+    vec3 n = normalize(cross(dFdx(vWorld.xyz), dFdy(vWorld.xyz)));
     // Only faces turned to the eye are drawn.
-    if (dot(n, uEye - vWorld) < 0.0) n = -n;
+    if (dot(n, uEye - vWorld.xyz) < 0.0) n = -n;
     float facing = max(dot(n, -uLightDirection), 0.0);
     float direct = facing;
     if (uShadowStrength > 0.0 && vEmissive.a > 0.5 && facing > 0.0)
@@ -66,7 +63,7 @@ void main() {
     vec3 ambient = uAmbient * (0.8 + 0.2 * n.y);
     vec3 color = vColor.rgb * (ambient + uLightColor * direct) + vEmissive.rgb;
     if (uFog != 0) {
-        float f = clamp((vViewDistance - uFogRange.x) / max(uFogRange.y - uFogRange.x, 1e-3), 0.0, 1.0);
+        float f = clamp((vWorld.w - uFogRange.x) / max(uFogRange.y - uFogRange.x, 1e-3), 0.0, 1.0);
         color = mix(color, uFogColor, f);
     }
     outColor = vec4(color, vColor.a);
@@ -173,23 +170,20 @@ layout(location = 2) in vec4 aColor;
 layout(location = 3) in float aRound;
 uniform mat4 uView;
 uniform mat4 uProjection;
-out vec2 vUv;
+out vec3 vUv;  // z: distance from the eye
 out vec4 vColor;
-out float vViewDistance;
 flat out float vRound;
 void main() {
     vec4 view = uView * vec4(aPosition, 1.0);
-    vUv = aUv;
+    vUv = vec3(aUv, length(view.xyz));
     vRound = aRound;
     vColor = aColor;
-    vViewDistance = length(view.xyz);
     gl_Position = uProjection * view;
 }
 )";
 
-const char* const kEffectFragment = R"(in vec2 vUv;
+const char* const kEffectFragment = R"(in vec3 vUv;  // z: distance from the eye
 in vec4 vColor;
-in float vViewDistance;
 flat in float vRound;  // particles: a soft disc; trails: soft along the edges
 uniform int uAdditive;
 uniform vec3 uFogColor;
@@ -199,7 +193,7 @@ out vec4 outColor;
 void main() {
     float a;
     if (vRound > 0.5) {
-        float r = length(vUv * 2.0 - 1.0);
+        float r = length(vUv.xy * 2.0 - 1.0);
         a = 1.0 - smoothstep(0.55, 1.0, r);
     } else {
         float e = abs(vUv.y * 2.0 - 1.0);
@@ -207,7 +201,7 @@ void main() {
     }
     vec4 c = vec4(vColor.rgb, vColor.a * a);
     if (uFog != 0) {
-        float f = clamp((vViewDistance - uFogRange.x) / max(uFogRange.y - uFogRange.x, 1e-3), 0.0, 1.0);
+        float f = clamp((vUv.z - uFogRange.x) / max(uFogRange.y - uFogRange.x, 1e-3), 0.0, 1.0);
         if (uAdditive != 0) c.a *= 1.0 - f; else c.rgb = mix(c.rgb, uFogColor, f);
     }
     if (c.a <= 0.002) discard;
