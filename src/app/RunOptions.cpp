@@ -243,8 +243,9 @@ std::optional<RunOptions> ParseRunOptions(std::span<const std::string_view> args
             "and --input belong to the windowed run";
         return std::nullopt;
     }
-    if (prefixGiven && options.screenshotTimes.empty()) {
-        error = "--screenshot-prefix needs --screenshot";
+    // An input script may ask for pictures of its own (its "screenshot" lines).
+    if (prefixGiven && options.screenshotTimes.empty() && !options.inputScript) {
+        error = "--screenshot-prefix needs --screenshot or --input";
         return std::nullopt;
     }
     if (options.mode == RunOptions::Mode::Simulate &&
@@ -323,8 +324,8 @@ std::string UsageText(std::string_view program) {
            "               in a window: save the picture at these game times (seconds) as\n"
            "               P_<milliseconds>.png\n"
            "  --screenshot-prefix P\n"
-           "               the pictures' path before _<milliseconds>.png\n"
-           "               (default /tmp/stillfire_shot)\n"
+           "               the pictures' path before _<milliseconds>.png, or before _NAME.png\n"
+           "               for the input script's pictures (default /tmp/stillfire_shot)\n"
            "  --size WxH   the window's size (default 540x960, portrait; each side " +
            std::to_string(RunOptions::kMinWindowSide) + " to " +
            std::to_string(RunOptions::kMaxWindowSide) + ")\n" +
@@ -332,7 +333,9 @@ std::string UsageText(std::string_view program) {
            "               fixed frames of 1/60 s and a still clock, so a run repeats\n"
            "  --input FILE touches, clicks and keys at given times from a script file (one event\n"
            "               a line: '1.5 pointer down 270 480', '1.6 pointer up 270 480', ...;\n"
-           "               times are seconds from the start; see docs/runs.md)\n"
+           "               times are seconds from the start or from the end of the last\n"
+           "               'wait shown|hidden NODE' line; 'screenshot NAME' lines save\n"
+           "               P_NAME.png; see docs/runs.md)\n"
            "  --headless   play one match with the bot, one line per phase, the result and the\n"
            "               final state hash; exit 0 when won, 1 when lost\n"
            "  --simulate   play M matches with the bot and print balance figures\n"

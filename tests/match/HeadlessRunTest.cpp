@@ -95,6 +95,10 @@ TEST(HeadlessRunOptions, ReadsTheModesAndTheirNumbers) {
     EXPECT_FALSE(none->gles);
     EXPECT_TRUE(Parse({"--gles"})->gles);
     EXPECT_TRUE(Parse({"--help"})->showHelp);
+    // The pictures an input script asks for go under the prefix too.
+    const auto scripted = Parse({"--input", "a.txt", "--screenshot-prefix", "/tmp/j"});
+    ASSERT_TRUE(scripted);
+    EXPECT_EQ(scripted->screenshotPrefix, "/tmp/j");
 }
 
 TEST(HeadlessRunOptions, RefusesBadArguments) {
@@ -118,7 +122,7 @@ TEST(HeadlessRunOptions, RefusesBadArguments) {
         {"--screenshot", ""},                            //
         {"--screenshot", "1,,2"},                        //
         {"--screenshot", "1,-2"},                        //
-        {"--screenshot-prefix", "/tmp/x"},               // without --screenshot
+        {"--screenshot-prefix", "/tmp/x"},               // without --screenshot or --input
         {"--size", "540"},                               //
         {"--size", "540x"},                              //
         {"--size", "10x960"},                            // too small
