@@ -223,6 +223,7 @@ int RunWindowedGame(const WindowedGameOptions& options) {
     sf::EngineSettings settings;
     settings.headless = false;
     settings.deterministic = options.deterministic;
+    settings.deterministicDeltaTime = options.frameTime;
     settings.seed = seed;
     // A recorded run comes back frame for frame: no scene may come in a frame earlier or later
     // for a reading thread's sake.
@@ -417,11 +418,10 @@ int RunWindowedGame(const WindowedGameOptions& options) {
         }
     }
     if (const auto* wait = script ? script->waiting() : nullptr)
-        sf::Log::Warning("the run ended with the input script waiting at line " +
-                         std::to_string(wait->line) + " for " + wait->name + " to be " +
-                         (wait->kind == sf::ScriptedInputSource::Entry::Kind::WaitShown
-                              ? "shown"
-                              : "hidden"));
+        sf::Log::Warning(
+            "the run ended with the input script waiting at line " + std::to_string(wait->line) +
+            " for " + wait->name + " to be " +
+            (wait->kind == sf::ScriptedInputSource::Entry::Kind::WaitShown ? "shown" : "hidden"));
     const bool replaysOk = replayed.Finish();
     // Quitting the application saves the profile.
     engine.SendApplicationQuit();

@@ -216,12 +216,11 @@ std::optional<ScriptedInputSource::Entry> ParseStep(const std::vector<std::strin
     }
     // The name becomes part of a file name: nothing that could reach another folder.
     constexpr size_t kMaxName = 64;
-    const bool plain =
-        w.size() == 2 && !w[1].empty() && w[1].size() <= kMaxName &&
-        std::all_of(w[1].begin(), w[1].end(), [](char c) {
-            return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                   c == '-' || c == '_';
-        });
+    const bool plain = w.size() == 2 && !w[1].empty() && w[1].size() <= kMaxName &&
+                       std::all_of(w[1].begin(), w[1].end(), [](char c) {
+                           return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                                  (c >= '0' && c <= '9') || c == '-' || c == '_';
+                       });
     if (!plain) {
         error = "expected: screenshot NAME (up to 64 letters, digits, '-' or '_')";
         return std::nullopt;
@@ -308,9 +307,8 @@ void ScriptedInputSource::Append(Entry entry) {
     // After every entry of the segment at or before this time, never before what was
     // delivered.
     const size_t from = std::max(next_, segmentBegin_);
-    auto at = std::upper_bound(entries_.begin() + static_cast<std::ptrdiff_t>(from),
-                               entries_.end(), entry.time,
-                               [](double t, const Entry& e) { return t < e.time; });
+    auto at = std::upper_bound(entries_.begin() + static_cast<std::ptrdiff_t>(from), entries_.end(),
+                               entry.time, [](double t, const Entry& e) { return t < e.time; });
     entries_.insert(at, std::move(entry));
 }
 

@@ -157,8 +157,8 @@ TEST(ScriptedInputParse, EveryKindOfLineAndBadLinesLoggedBySkipping) {
                     "x key down A\n"       // 13: no time
                     "0 pointer down 1\n"   // 14: missing y
                     "0 dance\n"            // 15: unknown event
-                    "0 resize 0 10\n"     // 16: not a size
-                    "0 wait shown\n"      // 17: no name
+                    "0 resize 0 10\n"      // 16: not a size
+                    "0 wait shown\n"       // 17: no name
                     "0 wait seen Panel\n"  // 18: neither shown nor hidden
                     "0 screenshot ../x\n"  // 19: a name that could reach another folder
                     "0 screenshot\n"));    // 20: no name
