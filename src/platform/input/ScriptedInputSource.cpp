@@ -296,15 +296,13 @@ void ScriptedInputSource::Add(double time, InputEvent event) {
 void ScriptedInputSource::Append(Entry entry) {
     if (!std::isfinite(entry.time) || entry.time < 0)
         entry.time = 0;
-    entry.segment = segments_;
     if (entry.kind == Entry::Kind::WaitShown || entry.kind == Entry::Kind::WaitHidden) {
         // After everything above it; what follows counts from its end.
         entries_.push_back(std::move(entry));
-        ++segments_;
         segmentBegin_ = entries_.size();
         return;
     }
-    // After every entry of the segment at or before this time, never before what was
+    // After every entry since the last wait at or before this time, never before what was
     // delivered.
     const size_t from = std::max(next_, segmentBegin_);
     auto at = std::upper_bound(entries_.begin() + static_cast<std::ptrdiff_t>(from), entries_.end(),

@@ -41,8 +41,6 @@ public:
         Kind kind = Kind::Event;
         /// What a wait waits for, or the picture's name.
         std::string name;
-        /// Lines after the n-th wait are in segment n; times count from its start.
-        int segment = 0;
         int line = 0;  ///< in the script, from 1 (0: added in code)
     };
 
@@ -79,9 +77,8 @@ private:
     size_t next_ = 0;
     /// Where the entries after the last wait begin.
     size_t segmentBegin_ = 0;
-    int segments_ = 0;
     bool started_ = false;
-    /// Poll time at which the current segment began.
+    /// Poll time from which the times count: the first poll, then the end of each wait.
     double segmentStart_ = 0;
     /// The last poll stopped at a wait whose time had come.
     bool holding_ = false;

@@ -108,8 +108,8 @@ ScriptWriter WriteFirstRun(glm::vec2 window) {
     s.Tap(5.00, Touch::Start);
     s.WaitShown(5.50, "Cover");
     s.WaitHidden(0.00, "Cover");
-    s.Picture(8.00, "match");
-    s.WaitShown(8.00, "PanelGameClear");
+    s.Picture(13.00, "match");  // the runners dropped in, counted down and off
+    s.WaitShown(13.00, "PanelGameClear");
     s.Picture(1.00, "clear");
 
     s.Comment("The reward once more for a video, then back to the lobby.");
