@@ -52,8 +52,8 @@ std::string Millis(float seconds) {
 }
 
 TEST(RoadEndToEnd, AScriptedPlayerGoesFromTheTitleThroughAMatchBackToTheLobby) {
-    if (!e2e::Have("xvfb-run"))
-        GTEST_SKIP() << "no xvfb-run";
+    if (!e2e::WindowLauncher())
+        GTEST_SKIP() << "no display and no xvfb-run";
     const fs::path out = STILLFIRE_E2E_DIR;
     fs::create_directories(out);
     for (const Shot& shot : kShots)

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -27,12 +28,25 @@ inline std::string Quoted(const std::string& word) {
     return quoted + "'";
 }
 
-/// Plays the executable with `arguments` (quoted already) in a window under Xvfb, everything
-/// it writes going to `log`; its exit status.
+/// What runs a program in a window here: the display the test has (the suite gives it a
+/// virtual one), else a virtual display of its own; none without either.
+inline std::optional<std::string> WindowLauncher() {
+    const std::string windowed = "env -u SDL_VIDEODRIVER";  // the tests' dummy video driver
+    if (const char* display = std::getenv("DISPLAY"); display && *display)
+        return windowed;
+    if (Have("xvfb-run"))
+        return "xvfb-run -a -s '-screen 0 1280x1024x24' " + windowed;
+    return std::nullopt;
+}
+
+/// Plays the executable with `arguments` (quoted already) in a window, everything it writes
+/// going to `log`; its exit status (-1 without a window to play in).
 inline int RunInWindow(const std::string& arguments, const std::filesystem::path& log) {
-    const std::string command = "xvfb-run -a -s '-screen 0 1280x1024x24' env -u SDL_VIDEODRIVER " +
-                                Quoted(STILLFIRE_EXECUTABLE) + " " + arguments + " > " +
-                                Quoted(log.string()) + " 2>&1";
+    const std::optional<std::string> launcher = WindowLauncher();
+    if (!launcher)
+        return -1;
+    const std::string command = *launcher + " " + Quoted(STILLFIRE_EXECUTABLE) + " " +
+                                arguments + " > " + Quoted(log.string()) + " 2>&1";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }

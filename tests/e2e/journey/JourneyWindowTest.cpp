@@ -73,8 +73,8 @@ double Differing(const fs::path& a, const fs::path& b, glm::vec2 min, glm::vec2 
 }
 
 TEST(JourneyWindow, ANewPlayersWholeJourneyIsKeptForTheNextRun) {
-    if (!e2e::Have("xvfb-run"))
-        GTEST_SKIP() << "no xvfb-run";
+    if (!e2e::WindowLauncher())
+        GTEST_SKIP() << "no display and no xvfb-run";
     const fs::path out = STILLFIRE_E2E_DIR;
     fs::create_directories(out);
     sftest::TempFolder temp;
