@@ -45,8 +45,8 @@ inline int RunInWindow(const std::string& arguments, const std::filesystem::path
     const std::optional<std::string> launcher = WindowLauncher();
     if (!launcher)
         return -1;
-    const std::string command = *launcher + " " + Quoted(STILLFIRE_EXECUTABLE) + " " +
-                                arguments + " > " + Quoted(log.string()) + " 2>&1";
+    const std::string command = *launcher + " " + Quoted(STILLFIRE_EXECUTABLE) + " " + arguments +
+                                " > " + Quoted(log.string()) + " 2>&1";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
