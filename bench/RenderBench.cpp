@@ -19,6 +19,7 @@
 // Needs a display: tools/render_bench.sh runs it under Xvfb when there is none. Not timed by CI.
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -67,6 +68,7 @@ struct Run {
     std::vector<Frame> frames;  // batched and unbatched in turn
     size_t peakKb = 0;
     size_t anonKb = 0, fileKb = 0;  ///< resident at the end: heap and buffers, mapped files
+    size_t driverLibKb = 0;         ///< of the mapped files: the software renderer's libraries
     size_t targetBytes = 0;
     int samples = 0, shadowMap = 0;
     std::string context;
@@ -90,6 +92,24 @@ size_t StatusKb(const char* name) {
         if (line.compare(0, n, name) == 0 && line.size() > n && line[n] == ':')
             return std::strtoul(line.c_str() + n + 1, nullptr, 10);
     return 0;
+}
+
+/// Resident kB of the mapped libraries a software renderer brings and a phone's GPU driver does
+/// not: LLVM, which compiles its shaders, and the DRI driver itself.
+size_t SoftwareDriverLibrariesKb() {
+    std::ifstream smaps("/proc/self/smaps");
+    size_t kb = 0;
+    bool driver = false;
+    for (std::string line; std::getline(smaps, line);) {
+        if (!line.empty() && std::isxdigit(static_cast<unsigned char>(line[0])) &&
+            line.find('-') != std::string::npos && line.find(' ') > line.find('-')) {
+            driver = line.find("libLLVM") != std::string::npos ||
+                     line.find("_dri.so") != std::string::npos;
+        } else if (driver && line.compare(0, 4, "Rss:") == 0) {
+            kb += std::strtoul(line.c_str() + 4, nullptr, 10);
+        }
+    }
+    return kb;
 }
 
 /// Nearest rank; p = 1 is the largest.
@@ -201,6 +221,7 @@ Run Play(const Config& config) {
         if (time >= o.seconds - 1.5 / 60.0 && run.anonKb == 0) {  // the window still open
             run.anonKb = StatusKb("RssAnon");
             run.fileKb = StatusKb("RssFile");
+            run.driverLibKb = SoftwareDriverLibrariesKb();
         }
     };
     run.status = RunWindowedGame(o);
@@ -335,9 +356,10 @@ int main(int argc, char** argv) {
     Print("unbatched", unbatched);
     std::printf(
         "\npeak memory of the run: %.1f MB (at the end: %.1f MB of heap and buffers, %.1f MB "
-        "of mapped libraries and files)\n",
+        "of mapped libraries and files, of which %.1f MB the software renderer's own: LLVM "
+        "and the DRI driver)\n",
         static_cast<double>(run.peakKb) / 1024.0, static_cast<double>(run.anonKb) / 1024.0,
-        static_cast<double>(run.fileKb) / 1024.0);
+        static_cast<double>(run.fileKb) / 1024.0, static_cast<double>(run.driverLibKb) / 1024.0);
     auto ratio = [&](double Frame::*field) {
         const double b = Median(unbatched, field);
         return b > 0 ? Median(batched, field) / b : 0.0;

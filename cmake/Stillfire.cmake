@@ -34,8 +34,11 @@ endfunction()
 
 # stillfire_tests(<name> FOLDERS <folder>... [EXCLUDE <folder>...] DEPS ...)
 # One test executable made of every test source in the given folders under tests/.
+# WINDOW runs the whole program on a virtual display; WINDOW_SUITES (gtest filter patterns)
+# names the suites that need one, run apart on a virtual display while the rest run as usual.
+# Without xvfb-run the window tests skip themselves.
 function(stillfire_tests name)
-    cmake_parse_arguments(ARG "" "" "FOLDERS;EXCLUDE;DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "WINDOW" "" "FOLDERS;EXCLUDE;DEPS;WINDOW_SUITES" ${ARGN})
     stillfire_sources(sources ${PROJECT_SOURCE_DIR}/tests FOLDERS ${ARG_FOLDERS}
         EXCLUDE ${ARG_EXCLUDE})
     if(NOT sources)
@@ -46,7 +49,28 @@ function(stillfire_tests name)
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} test_support)
     target_compile_definitions(${name} PRIVATE STILLFIRE_DATA_DIR="${PROJECT_SOURCE_DIR}/data"
         STILLFIRE_DOCS_DIR="${PROJECT_SOURCE_DIR}/docs")
-    add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
-    set_tests_properties(${name} PROPERTIES ENVIRONMENT
+    set(environment
         "STILLFIRE_DATA=${PROJECT_SOURCE_DIR}/data;SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
+    find_program(XVFB_RUN xvfb-run)
+    # Each program looks for a free display from a number of its own, so that virtual displays
+    # started at the same moment by parallel tests do not take the same one.
+    get_property(display GLOBAL PROPERTY STILLFIRE_NEXT_DISPLAY)
+    if(NOT display)
+        set(display 110)
+    endif()
+    math(EXPR next "${display} + 10")
+    set_property(GLOBAL PROPERTY STILLFIRE_NEXT_DISPLAY ${next})
+    set(xvfb ${XVFB_RUN} -a -n ${display} -s "-screen 0 1280x1024x24")
+    if(ARG_WINDOW AND XVFB_RUN)
+        add_test(NAME ${name} COMMAND ${xvfb} $<TARGET_FILE:${name}> --gtest_brief=1)
+    elseif(ARG_WINDOW_SUITES AND XVFB_RUN)
+        list(JOIN ARG_WINDOW_SUITES ":" suites)
+        add_test(NAME ${name} COMMAND ${name} --gtest_brief=1 --gtest_filter=-${suites})
+        add_test(NAME ${name}_window
+            COMMAND ${xvfb} $<TARGET_FILE:${name}> --gtest_brief=1 --gtest_filter=${suites})
+        set_tests_properties(${name}_window PROPERTIES ENVIRONMENT "${environment}")
+    else()
+        add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
+    endif()
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}")
 endfunction()

@@ -5,4 +5,5 @@ cd "$(dirname "$0")/.."
 tools/setup.sh
 cmake --preset debug >/dev/null
 cmake --build --preset debug
-ctest --preset debug "$@"
+# As many tests at once as there are cores, unless the arguments say otherwise.
+ctest --preset debug --parallel "$(nproc)" "$@"

@@ -9,8 +9,8 @@
 #include "platform/core/Log.h"
 #include "platform/services/KeyValueStore.h"
 
-Account::AccountDelegate Account::onUpdatedGold;
-Account::AccountDelegate Account::onUpdatedCharacter;
+thread_local Account::AccountDelegate Account::onUpdatedGold;
+thread_local Account::AccountDelegate Account::onUpdatedCharacter;
 
 namespace {
 
@@ -102,6 +102,10 @@ void AppendFloat(std::string& out, const char* member, float value) {
 }  // namespace
 
 Account::Account(sf::KeyValueStore& store) : store(store) {
+    // A thread's events come into being when first used, which takes memory: here, rather
+    // than in a match frame that pays out gold.
+    onUpdatedGold.ListenerCount();
+    onUpdatedCharacter.ListenerCount();
     InitializeData();
 }
 
@@ -112,18 +116,22 @@ size_t Account::CountCharacters(std::string_view text) {
     return count;
 }
 
+template <class From, class To>
+void Account::CopyProfile(const From& from, To& to) {
+    to.Header = 0;
+    to.availableModels = from.availableModels;
+    to.currentModel = from.currentModel;
+    to.gold = from.gold;
+    to.currentDifficultyIndex = from.currentDifficultyIndex;
+    to.maxDifficultyIndex = from.maxDifficultyIndex;
+    to.bgmVolume = from.bgmVolume;
+    to.effectVolume = from.effectVolume;
+    to.playCount = from.playCount;
+    to.isReview = from.isReview;
+}
+
 void Account::SetDefaults() {
-    const Data defaults;
-    Header = 0;
-    availableModels = defaults.availableModels;
-    currentModel = defaults.currentModel;
-    gold = defaults.gold;
-    bgmVolume = defaults.bgmVolume;
-    effectVolume = defaults.effectVolume;
-    currentDifficultyIndex = defaults.currentDifficultyIndex;
-    maxDifficultyIndex = defaults.maxDifficultyIndex;
-    playCount = defaults.playCount;
-    isReview = defaults.isReview;
+    CopyProfile(Data{}, *this);
 }
 
 void Account::InitializeData() {
@@ -154,29 +162,11 @@ void Account::Load() {
         return;
     }
     data = read;
-    availableModels = data.availableModels;
-    currentModel = data.currentModel;
-    gold = data.gold;
-    bgmVolume = data.bgmVolume;
-    effectVolume = data.effectVolume;
-    currentDifficultyIndex = data.currentDifficultyIndex;
-    maxDifficultyIndex = data.maxDifficultyIndex;
-    playCount = data.playCount;
-    isReview = data.isReview;
-    Header = 0;
+    CopyProfile(data, *this);
 }
 
 void Account::Save() {
-    data.Header = 0;
-    data.availableModels = availableModels;
-    data.currentModel = currentModel;
-    data.gold = gold;
-    data.currentDifficultyIndex = currentDifficultyIndex;
-    data.maxDifficultyIndex = maxDifficultyIndex;
-    data.bgmVolume = bgmVolume;
-    data.effectVolume = effectVolume;
-    data.playCount = playCount;
-    data.isReview = isReview;
+    CopyProfile(*this, data);
     store.SetString(SAVE_KEY, ToJson(data));
 }
 

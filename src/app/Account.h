@@ -32,8 +32,9 @@ public:
         bool isReview = false;
     };
 
-    static AccountDelegate onUpdatedGold;
-    static AccountDelegate onUpdatedCharacter;
+    // One per thread, as the simulation plays several games at once on their own threads.
+    static thread_local AccountDelegate onUpdatedGold;
+    static thread_local AccountDelegate onUpdatedCharacter;
     static constexpr const char* SAVE_KEY = "data_1";
     /// Where a stored text that cannot be read as a profile is kept before the defaults
     /// replace it.
@@ -79,6 +80,10 @@ public:
 private:
     void InitializeData();
     void SetDefaults();
+    /// Copies the profile's members between the live profile and a record (they share the
+    /// names); the header is always written as 0.
+    template <class From, class To>
+    static void CopyProfile(const From& from, To& to);
 
     sf::KeyValueStore& store;
     Data data;

@@ -2,11 +2,11 @@
 
 #include "platform/core/Log.h"
 
-AdsManager::AdsEvent AdsManager::onReady;
-AdsManager::AdsEvent AdsManager::onStart;
-AdsManager::AdsEvent AdsManager::onFinished;
-AdsManager::AdsEvent AdsManager::onSkipped;
-AdsManager::AdsEvent AdsManager::onFailed;
+thread_local AdsManager::AdsEvent AdsManager::onReady;
+thread_local AdsManager::AdsEvent AdsManager::onStart;
+thread_local AdsManager::AdsEvent AdsManager::onFinished;
+thread_local AdsManager::AdsEvent AdsManager::onSkipped;
+thread_local AdsManager::AdsEvent AdsManager::onFailed;
 
 namespace {
 /// Raises a class-level event only when somebody listens: the events are shared by every
@@ -19,6 +19,10 @@ void Raise(AdsManager::AdsEvent& event, const std::string& adsID) {
 
 AdsManager::AdsManager(bool testMode, sf::AdvertisingService& service, std::string gameID)
     : gameID(std::move(gameID)), service(service) {
+    // A thread's events come into being when first used, which takes memory: here, rather
+    // than in a match frame.
+    for (const AdsEvent* event : {&onReady, &onStart, &onFinished, &onSkipped, &onFailed})
+        event->ListenerCount();
     service.Initialize(this->gameID, testMode);
     service.AddListener(this);
 }

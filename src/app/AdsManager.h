@@ -19,11 +19,13 @@ public:
         std::string adsID;
     };
 
-    static AdsEvent onReady;
-    static AdsEvent onStart;
-    static AdsEvent onFinished;
-    static AdsEvent onSkipped;
-    static AdsEvent onFailed;
+    // Class-level, one set per thread: a game runs on one thread, and the simulation runs
+    // several games at once on their own threads.
+    static thread_local AdsEvent onReady;
+    static thread_local AdsEvent onStart;
+    static thread_local AdsEvent onFinished;
+    static thread_local AdsEvent onSkipped;
+    static thread_local AdsEvent onFailed;
 
     static constexpr const char* myRewardPlacementID = "Rewarded_Android";
     static constexpr const char* myInterstitialPlacementID = "Interstitial_Android";

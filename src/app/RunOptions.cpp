@@ -87,6 +87,7 @@ std::optional<RunOptions> ParseRunOptions(std::span<const std::string_view> args
     bool windowOnly = false;  // an option of the windowed run was given
     bool threadsGiven = false;
     bool seedGiven = false;
+    bool frameTimeGiven = false;
     // Every option counts once: a second one is refused rather than one of them winning.
     std::vector<std::string_view> seen;
     for (size_t i = 0; i < args.size(); ++i) {
@@ -199,6 +200,19 @@ std::optional<RunOptions> ParseRunOptions(std::span<const std::string_view> args
             if (!needValue() || !ReadSeconds(arg, value, false, options.seconds, error))
                 return std::nullopt;
             windowOnly = true;
+        } else if (arg == "--frame-time") {
+            double frame = 0;
+            if (!needValue())
+                return std::nullopt;
+            if (!ParseNumber(value, frame) || !(frame >= RunOptions::kMinFrameTime) ||
+                !(frame <= RunOptions::kMaxFrameTime)) {
+                error = "bad value for --frame-time: '" + std::string(value) +
+                        "' (0.001 to 0.25 seconds)";
+                return std::nullopt;
+            }
+            options.frameTime = static_cast<float>(frame);
+            frameTimeGiven = true;
+            windowOnly = true;
         } else if (arg == "--screenshot") {
             if (!needValue() || !ReadTimes(value, options.screenshotTimes, error))
                 return std::nullopt;
@@ -242,11 +256,16 @@ std::optional<RunOptions> ParseRunOptions(std::span<const std::string_view> args
     if (options.mode != RunOptions::Mode::Default && windowOnly) {
         error =
             "--bot, --seconds, --screenshot, --screenshot-prefix, --size, --deterministic, "
-            "--input and --no-ghost belong to the windowed run";
+            "--frame-time, --input and --no-ghost belong to the windowed run";
         return std::nullopt;
     }
-    if (prefixGiven && options.screenshotTimes.empty()) {
-        error = "--screenshot-prefix needs --screenshot";
+    if (frameTimeGiven && !options.deterministic) {
+        error = "--frame-time needs --deterministic";
+        return std::nullopt;
+    }
+    // An input script may ask for pictures of its own (its "screenshot" lines).
+    if (prefixGiven && options.screenshotTimes.empty() && !options.inputScript) {
+        error = "--screenshot-prefix needs --screenshot or --input";
         return std::nullopt;
     }
     if (options.mode == RunOptions::Mode::Simulate &&
@@ -306,8 +325,9 @@ std::string UsageText(std::string_view program) {
     const std::string p(program);
     return "usage: " + p + " [--stage N] [--bot] [--gles] [--seconds S] [--screenshot T1,T2,...\n" +
            "       " + std::string(p.size(), ' ') +
-           "  [--screenshot-prefix P]] [--size WxH] [--deterministic] [--input FILE]\n" +
-           "       " + std::string(p.size(), ' ') + "  [--no-ghost]\n" + "       " +
+           "  [--screenshot-prefix P]] [--size WxH] [--deterministic [--frame-time S]]\n"
+           "       " +
+           std::string(p.size(), ' ') + "  [--input FILE] [--no-ghost]\n" + "       " +
            std::string(p.size(), ' ') +
            "  [--seed S] [--record FILE] [--profile DIR] [--data DIR]\n" + "       " + p +
            " --headless --stage N [--seed S] [--record FILE] [--profile DIR] [--data DIR]\n" +
@@ -322,16 +342,21 @@ std::string UsageText(std::string_view program) {
            "               in a window: save the picture at these game times (seconds) as\n"
            "               P_<milliseconds>.png\n"
            "  --screenshot-prefix P\n"
-           "               the pictures' path before _<milliseconds>.png\n"
-           "               (default /tmp/stillfire_shot)\n"
+           "               the pictures' path before _<milliseconds>.png, or before _NAME.png\n"
+           "               for the input script's pictures (default /tmp/stillfire_shot)\n"
            "  --size WxH   the window's size (default 540x960, portrait; each side " +
            std::to_string(RunOptions::kMinWindowSide) + " to " +
            std::to_string(RunOptions::kMaxWindowSide) + ")\n" +
            "  --deterministic\n"
            "               fixed frames of 1/60 s and a still clock, so a run repeats\n"
+           "  --frame-time S\n"
+           "               with --deterministic: frames of S seconds instead (0.001 to 0.25;\n"
+           "               0.05 steps the physics once a frame)\n"
            "  --input FILE touches, clicks and keys at given times from a script file (one event\n"
            "               a line: '1.5 pointer down 270 480', '1.6 pointer up 270 480', ...;\n"
-           "               times are seconds from the start; see docs/runs.md)\n"
+           "               times are seconds from the start or from the end of the last\n"
+           "               'wait shown|hidden NODE' line; 'screenshot NAME' lines save\n"
+           "               P_NAME.png; see docs/runs.md)\n"
            "  --headless   play one match with the bot, one line per phase, the result and the\n"
            "               final state hash; exit 0 when won, 1 when lost\n"
            "  --simulate   play M matches with the bot and print balance figures\n"

@@ -50,6 +50,10 @@ struct RunOptions {
     bool sizeGiven = false;
     /// --deterministic: fixed frame steps of 1/60 s and a clock that stands still.
     bool deterministic = false;
+    /// --frame-time S: with --deterministic, the length of each frame step, seconds.
+    float frameTime = 1.0f / 60.0f;
+    static constexpr double kMinFrameTime = 0.001;  ///< --frame-time at least
+    static constexpr double kMaxFrameTime = 0.25;   ///< and at most (4 frames a second)
     /// --input FILE: scripted touches, clicks and keys at given times (ScriptedInputSource).
     std::optional<std::string> inputScript;
     /// --no-ghost: no ghost of the stage's fastest clear in this run's matches.

@@ -35,6 +35,7 @@
 #include "platform/render/Window.h"
 #include "platform/resources/Resources.h"
 #include "platform/services/Services.h"
+#include "platform/ui/OnScreen.h"
 #include "platform/ui/canvas/WidgetOverlay.h"
 #include "presentation/CameraManager.h"
 #include "presentation/GhostRunner.h"
@@ -94,7 +95,7 @@ void EnsureLight(sf::Engine& engine, sf::Scene& scene) {
 }
 
 /// The render settings of the content ("RenderSettings"), with the run's own changes.
-bool ReadRenderSettings(sf::Engine& engine, const WindowedGameOptions& options,
+bool ReadRenderSettings(sf::Engine& engine, const WindowedGameOptions& options, bool scriptShots,
                         sf::RendererSettings& settings) {
     const auto stored = sf::Resources::Of(engine).Load<sf::RendererSettings>(kRenderSettingsPath);
     if (!stored) {
@@ -109,7 +110,7 @@ bool ReadRenderSettings(sf::Engine& engine, const WindowedGameOptions& options,
         return false;
     }
     // Frames are kept off screen only when pictures are to be taken of them.
-    settings.keepFrame = !options.screenshotTimes.empty();
+    settings.keepFrame = !options.screenshotTimes.empty() || scriptShots;
     if (options.adjustRenderSettings)
         options.adjustRenderSettings(settings);
     return true;
@@ -246,6 +247,7 @@ int RunWindowedGame(const WindowedGameOptions& options) {
     sf::EngineSettings settings;
     settings.headless = false;
     settings.deterministic = options.deterministic;
+    settings.deterministicDeltaTime = options.frameTime;
     settings.seed = seed;
     sf::Engine engine(settings);
     // A deterministic run repeats: its clock (the bonus box's draw is seeded from it) stands
@@ -258,13 +260,19 @@ int RunWindowedGame(const WindowedGameOptions& options) {
     // there is a window, last.
     sf::Input& input = engine.AddSystem<sf::Input>();
     input.AddSource<sf::SdlInputSource>();
+    sf::ScriptedInputSource* script = nullptr;
     if (options.inputScript) {
+        script = &input.AddSource<sf::ScriptedInputSource>();
         // Every line must be good: a script that plays half its steps plays a different run.
-        if (!input.AddSource<sf::ScriptedInputSource>().LoadFile(*options.inputScript)) {
+        if (!script->LoadFile(*options.inputScript)) {
             sf::Log::Error("input script " + options.inputScript->string() +
                            " has lines that cannot be played (see above)");
             return Exit(Status::InputFailed);
         }
+        // Its waits look at the screens.
+        script->isShown = [&engine](std::string_view name) {
+            return sf::ui::IsOnScreen(engine, name);
+        };
     }
     AddGameSystems(engine);
     sf::AudioSystem::Of(engine);
@@ -301,7 +309,11 @@ int RunWindowedGame(const WindowedGameOptions& options) {
     }
 
     sf::RendererSettings renderSettings;
-    if (!ReadRenderSettings(engine, options, renderSettings))
+    const bool scriptShots =
+        script && std::any_of(script->entries().begin(), script->entries().end(), [](auto& e) {
+            return e.kind == sf::ScriptedInputSource::Entry::Kind::Screenshot;
+        });
+    if (!ReadRenderSettings(engine, options, scriptShots, renderSettings))
         return Exit(Status::LoadFailed);
 
     sf::WindowSettings windowSettings;
@@ -400,14 +412,17 @@ int RunWindowedGame(const WindowedGameOptions& options) {
         const double now = engine.time();
         if (options.onFrame)
             options.onFrame(now);
-        while (nextShot < shots.size() && now >= shots[nextShot]) {
-            const std::string path = ScreenshotPath(options.screenshotPrefix, shots[nextShot]);
+        const auto save = [&](const std::string& path) {
             if (renderer.SaveScreenshot(path))
                 sf::Log::Info("screenshot " + path);
             else
                 shotFailed = true;
-            ++nextShot;
-        }
+        };
+        while (nextShot < shots.size() && now >= shots[nextShot])
+            save(ScreenshotPath(options.screenshotPrefix, shots[nextShot++]));
+        if (script)
+            for (const std::string& name : script->TakeScreenshots())
+                save(options.screenshotPrefix + "_" + name + ".png");
         if (options.seconds > 0.0f && now >= options.seconds)
             break;
         if (options.endAtResult) {
@@ -428,6 +443,11 @@ int RunWindowedGame(const WindowedGameOptions& options) {
                                           std::chrono::duration_cast<Clock::duration>(frame));
         }
     }
+    if (const auto* wait = script ? script->waiting() : nullptr)
+        sf::Log::Warning(
+            "the run ended with the input script waiting at line " + std::to_string(wait->line) +
+            " for " + wait->name + " to be " +
+            (wait->kind == sf::ScriptedInputSource::Entry::Kind::WaitShown ? "shown" : "hidden"));
     const bool replaysOk = replayed.Finish();
     // Quitting the application saves the profile.
     engine.SendApplicationQuit();

@@ -32,6 +32,8 @@ struct WindowedGameOptions {
     std::string screenshotPrefix = "/tmp/stillfire_shot";
     /// Fixed frame steps of 1/60 s instead of real time, so the pictures of a seed repeat.
     bool deterministic = false;
+    /// The length of those steps, seconds.
+    float frameTime = 1.0f / 60.0f;
     int width = 540;  ///< window size in screen units (portrait by default)
     int height = 960;
     bool hidden = false;  ///< no window on screen (pictures are still rendered)

@@ -94,6 +94,7 @@ int main(int argc, char** argv) {
         windowed.screenshotTimes = options->screenshotTimes;
         windowed.screenshotPrefix = options->screenshotPrefix;
         windowed.deterministic = options->deterministic;
+        windowed.frameTime = options->frameTime;
         windowed.width = options->width;
         windowed.height = options->height;
         if (options->inputScript)

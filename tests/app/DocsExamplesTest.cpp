@@ -10,20 +10,22 @@
 #include "app/GameWorld.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/input/ScriptedInputSource.h"
 #include "platform/resources/Resources.h"
 #include "platform/resources/TypeRegistry.h"
 #include "platform/scene/SceneManager.h"
 
 namespace {
 
-/// A fenced `json` block of a document.
+/// A fenced block of a document.
 struct Example {
     std::string where;  ///< file:line of the opening fence
     std::string text;
 };
 
-/// Every `json` block of every Markdown file under the folder.
-std::vector<Example> JsonExamples(const std::filesystem::path& folder) {
+/// Every block fenced as `language` of every Markdown file under the folder.
+std::vector<Example> FencedExamples(const std::filesystem::path& folder,
+                                    std::string_view language) {
     std::vector<Example> examples;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
         if (!entry.is_regular_file() || entry.path().extension() != ".md")
@@ -43,7 +45,7 @@ std::vector<Example> JsonExamples(const std::filesystem::path& folder) {
                     open = nullptr;
                 else
                     open->text += line + "\n";
-            } else if (fence.starts_with("```json")) {
+            } else if (fence.starts_with("```") && fence.substr(3) == language) {
                 examples.push_back({name + ":" + std::to_string(number), {}});
                 open = &examples.back();
             }
@@ -53,7 +55,7 @@ std::vector<Example> JsonExamples(const std::filesystem::path& folder) {
 }
 
 TEST(DocsExamples, EveryJsonExampleLoadsWithTheGamesTypesAndContent) {
-    const std::vector<Example> examples = JsonExamples(STILLFIRE_DOCS_DIR);
+    const std::vector<Example> examples = FencedExamples(STILLFIRE_DOCS_DIR, "json");
     ASSERT_FALSE(examples.empty());
     RegisterGameTypesOnce();
     for (const Example& example : examples) {
@@ -82,6 +84,17 @@ TEST(DocsExamples, EveryJsonExampleLoadsWithTheGamesTypesAndContent) {
         }
         for (const auto& entry : log.entries())
             EXPECT_NE(entry.level, sf::LogLevel::Error) << entry.message;
+    }
+}
+
+TEST(DocsExamples, EveryInputScriptExampleReads) {
+    const std::vector<Example> examples = FencedExamples(STILLFIRE_DOCS_DIR, "input");
+    ASSERT_FALSE(examples.empty());
+    for (const Example& example : examples) {
+        SCOPED_TRACE(example.where);
+        sf::ScriptedInputSource script;
+        EXPECT_TRUE(script.Load(example.text));
+        EXPECT_FALSE(script.entries().empty());
     }
 }
 

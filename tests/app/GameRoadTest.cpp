@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "RoadWorld.h"
+#include "StoredProfile.h"
 #include "TempFolder.h"
 #include "app/Account.h"
 #include "platform/audio/AudioSource.h"
@@ -23,27 +24,9 @@
 namespace {
 
 namespace fs = std::filesystem;
+using apptest::ReadStoredProfile;
 using apptest::RoadWorld;
 using State = GameManager::GameState;
-
-/// What the store in `folder` holds now, read by a world of its own.
-struct Stored {
-    int gold = 0, playCount = 0, maxStage = 0;
-    bool review = false;
-    float bgm = 0.0f;
-};
-Stored ReadBack(const fs::path& folder) {
-    sf::Engine reader;
-    std::string error;
-    sf::Services* services =
-        sf::Services::Install(reader, apptest::ShippedSettings(), folder, error);
-    if (!services)
-        throw std::runtime_error(error);
-    Account account(services->store());
-    account.Load();
-    return {account.GetGold(), account.GetPlayCount(), account.GetCurrentMaxDifficultyDataIndex(),
-            account.IsWirteReview(), account.GetBGMVolume()};
-}
 
 float Music(const RoadWorld& world) {
     return world.manager->BGM->volume;
@@ -89,7 +72,7 @@ TEST(GameRoad, TitleToLobbyToAMatchAndBackSavesWhileCoveredAndFadesTheMusic) {
     world.engine.RunFor(0.5f);  // the lobby has faded in and takes touches
 
     manager.AddGold(50);  // changed in the lobby: stored only at the next save
-    EXPECT_EQ(ReadBack(profile).gold, 0);
+    EXPECT_EQ(ReadStoredProfile(profile).gold, 0);
 
     world.Tap(*world.lobby().btnGameStart->node());
     UIPanelStageInfo& stagePanel = *world.lobby().panelController->panelStageInfo;
@@ -125,11 +108,11 @@ TEST(GameRoad, TitleToLobbyToAMatchAndBackSavesWhileCoveredAndFadesTheMusic) {
     world.Tap(*clear.btnExit->node());
 
     // Saved while the screen is covered on the way back.
-    ASSERT_TRUE(world.RunUntil([&] { return ReadBack(profile).playCount == 1; }, 1.0f));
-    const Stored saved = ReadBack(profile);
+    ASSERT_TRUE(world.RunUntil([&] { return ReadStoredProfile(profile).playCount == 1; }, 1.0f));
+    const Account::Data saved = ReadStoredProfile(profile);
     EXPECT_TRUE(world.Covered());
     EXPECT_EQ(saved.gold, 50 + reward);
-    EXPECT_EQ(saved.maxStage, 2);
+    EXPECT_EQ(saved.maxDifficultyIndex, 2);
     EXPECT_EQ(CameraManager::Instance()->GetMode(), CameraController::CameraMode::Lobby);
 
     // The course goes with everything in it; the lobby comes back, the music fades in, and
@@ -269,16 +252,16 @@ TEST(GameRoad, PausingAndQuittingSaveResumingDoesNot) {
     world.engine.Frame();
     world.manager->AddGold(10);
     world.engine.SendApplicationPause(true);
-    EXPECT_EQ(ReadBack(profile).gold, 10);
+    EXPECT_EQ(ReadStoredProfile(profile).gold, 10);
     world.manager->AddGold(5);
     world.engine.SendApplicationPause(false);
-    EXPECT_EQ(ReadBack(profile).gold, 10);
+    EXPECT_EQ(ReadStoredProfile(profile).gold, 10);
     world.manager->Quit();
-    EXPECT_EQ(ReadBack(profile).gold, 15);
+    EXPECT_EQ(ReadStoredProfile(profile).gold, 15);
     EXPECT_TRUE(world.engine.quitRequested());
     world.manager->AddGold(1);
     world.engine.SendApplicationQuit();
-    EXPECT_EQ(ReadBack(profile).gold, 16);
+    EXPECT_EQ(ReadStoredProfile(profile).gold, 16);
 }
 
 TEST(GameRoad, TheGameSpeedSoundsPlayAtARandomPitchInTheirRangeAtFullVolume) {

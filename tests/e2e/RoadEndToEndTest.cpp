@@ -5,14 +5,14 @@
 // The pictures and the script stay in <build>/tests/e2e/ for CI to keep.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
 
 #include "TempFolder.h"
-#include "platform/render/Image.h"
+#include "WindowRun.h"
 
 namespace {
 
@@ -51,13 +51,9 @@ std::string Millis(float seconds) {
     return buffer;
 }
 
-bool Have(const char* program) {
-    return std::system(("command -v " + std::string(program) + " >/dev/null 2>&1").c_str()) == 0;
-}
-
 TEST(RoadEndToEnd, AScriptedPlayerGoesFromTheTitleThroughAMatchBackToTheLobby) {
-    if (!Have("xvfb-run"))
-        GTEST_SKIP() << "no xvfb-run";
+    if (!e2e::WindowLauncher())
+        GTEST_SKIP() << "no display and no xvfb-run";
     const fs::path out = STILLFIRE_E2E_DIR;
     fs::create_directories(out);
     for (const Shot& shot : kShots)
@@ -72,34 +68,19 @@ TEST(RoadEndToEnd, AScriptedPlayerGoesFromTheTitleThroughAMatchBackToTheLobby) {
             times += ',';
         times += std::to_string(shot.time);
     }
-    const std::string command = "xvfb-run -a -s '-screen 0 1280x1024x24' env -u SDL_VIDEODRIVER '" +
-                                std::string(STILLFIRE_EXECUTABLE) +
-                                "' --deterministic --bot --size 540x960 --seconds 23" +
-                                " --input '" + script.string() + "' --screenshot " + times +
-                                " --screenshot-prefix '" + (out / "road").string() +
-                                "' --profile '" + (profile / "profile").string() + "' > '" +
-                                (out / "road_log.txt").string() + "' 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0) << "see " << (out / "road_log.txt");
+    const fs::path log = out / "road_log.txt";
+    ASSERT_EQ(e2e::RunInWindow("--deterministic --bot --size 540x960 --seconds 23 --input " +
+                                   e2e::Quoted(script.string()) + " --screenshot " + times +
+                                   " --screenshot-prefix " + e2e::Quoted((out / "road").string()) +
+                                   " --profile " + e2e::Quoted((profile / "profile").string()),
+                               log),
+              0)
+        << "see " << log;
 
     std::set<std::string> seen;
     for (const Shot& shot : kShots) {
         SCOPED_TRACE(shot.screen);
-        const fs::path png = out / ("road_" + Millis(shot.time) + ".png");
-        const auto picture = sf::Image::Load(png.string());
-        ASSERT_NE(picture, nullptr) << png;
-        EXPECT_EQ(picture->width(), 540);
-        EXPECT_EQ(picture->height(), 960);
-        // Not one colour: count the distinct colours on a coarse grid.
-        std::set<uint32_t> colours;
-        const auto& px = picture->pixels();
-        for (int y = 0; y < picture->height(); y += 16)
-            for (int x = 0; x < picture->width(); x += 16) {
-                const size_t i = (static_cast<size_t>(y) * picture->width() + x) * 4;
-                colours.insert(px[i] << 16 | px[i + 1] << 8 | px[i + 2]);
-            }
-        EXPECT_GT(colours.size(), 20u);
-        // Each screen differs from every other.
-        EXPECT_TRUE(seen.insert(std::string(px.begin(), px.end())).second);
+        e2e::ExpectFinishedPicture(out / ("road_" + Millis(shot.time) + ".png"), 540, 960, seen);
     }
     EXPECT_TRUE(fs::exists(profile / "profile" / "data_1.rec"));
 }

@@ -91,12 +91,21 @@ TEST(HeadlessRunOptions, ReadsTheModesAndTheirNumbers) {
     EXPECT_EQ(window->inputScript, "/tmp/steps.txt");
     EXPECT_TRUE(window->noGhost);
     EXPECT_FALSE(none->noGhost);
-    for (const char* option : {"--bot", "--seconds", "--screenshot", "--screenshot-prefix",
-                               "--size", "--deterministic", "--input", "--no-ghost"})
+    for (const char* option :
+         {"--bot", "--seconds", "--screenshot", "--screenshot-prefix", "--size", "--deterministic",
+          "--frame-time", "--input", "--no-ghost"})
         EXPECT_NE(UsageText("stillfire").find(option), std::string::npos) << option;
     EXPECT_FALSE(none->gles);
     EXPECT_TRUE(Parse({"--gles"})->gles);
     EXPECT_TRUE(Parse({"--help"})->showHelp);
+    // The pictures an input script asks for go under the prefix too.
+    const auto scripted = Parse({"--input", "a.txt", "--screenshot-prefix", "/tmp/j"});
+    ASSERT_TRUE(scripted);
+    EXPECT_EQ(scripted->screenshotPrefix, "/tmp/j");
+    EXPECT_FLOAT_EQ(scripted->frameTime, 1.0f / 60.0f);
+    const auto slow = Parse({"--deterministic", "--frame-time", "0.05"});
+    ASSERT_TRUE(slow);
+    EXPECT_FLOAT_EQ(slow->frameTime, 0.05f);
 }
 
 TEST(HeadlessRunOptions, RefusesBadArguments) {
@@ -115,13 +124,18 @@ TEST(HeadlessRunOptions, RefusesBadArguments) {
         {"--headless", "--stage", "1", "--bot"},       // window options
         {"--headless", "--stage", "1", "--no-ghost"},  //
         {"--simulate", "--stage", "1", "--matches", "2", "--seconds", "5"},
-        {"--seconds", "0"},                              //
-        {"--seconds", "-1"},                             //
-        {"--seconds", "nan"},                            //
-        {"--screenshot", ""},                            //
-        {"--screenshot", "1,,2"},                        //
-        {"--screenshot", "1,-2"},                        //
-        {"--screenshot-prefix", "/tmp/x"},               // without --screenshot
+        {"--seconds", "0"},                          //
+        {"--seconds", "-1"},                         //
+        {"--seconds", "nan"},                        //
+        {"--screenshot", ""},                        //
+        {"--screenshot", "1,,2"},                    //
+        {"--screenshot", "1,-2"},                    //
+        {"--screenshot-prefix", "/tmp/x"},           // without --screenshot or --input
+        {"--frame-time", "0.05"},                    // without --deterministic
+        {"--deterministic", "--frame-time", "0"},    //
+        {"--deterministic", "--frame-time", "0.3"},  // slower than 4 frames a second
+        {"--deterministic", "--frame-time", "nan"},  //
+        {"--headless", "--stage", "1", "--frame-time", "0.05"},
         {"--size", "540"},                               //
         {"--size", "540x"},                              //
         {"--size", "10x960"},                            // too small

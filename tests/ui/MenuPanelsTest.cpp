@@ -27,6 +27,8 @@
 namespace {
 
 using apptest::RoadWorld;
+using rewardtest::Miss;
+using rewardtest::MissName;
 using rewardtest::PanelOpen;
 using rewardtest::Shown;
 
@@ -459,18 +461,11 @@ TEST(ClearPanel, AFinishedVideoOfAnotherPanelPaysNothingHere) {
     EXPECT_TRUE(Shown(w.panel->btnAdsReward->node()));
 }
 
-/// How a video can fail to pay: skipped by the player, failing to show, or never ready.
-enum class Miss { Skipped, Failed, NotReady };
-
 class ClearPanelMissedVideo : public ::testing::TestWithParam<Miss> {};
 
 TEST_P(ClearPanelMissedVideo, PaysNothingKeepsTheSingleRewardAndTheButtonStaysGone) {
     const Miss miss = GetParam();
-    sf::ServiceSettings settings = apptest::ShippedSettings();
-    settings.advertising.alwaysFails = miss == Miss::Failed;
-    if (miss == Miss::NotReady)
-        settings.advertising.fillRate = 0.0f;
-    ClearWorld w(settings);
+    ClearWorld w(rewardtest::MissSettings(miss));
     w.panel->Open(w.Stage(4, 150).get());
     if (miss != Miss::NotReady) {
         ASSERT_TRUE(w.app.RunUntil(
@@ -495,16 +490,6 @@ TEST_P(ClearPanelMissedVideo, PaysNothingKeepsTheSingleRewardAndTheButtonStaysGo
 }
 
 INSTANTIATE_TEST_SUITE_P(RewardedVideos, ClearPanelMissedVideo,
-                         ::testing::Values(Miss::Skipped, Miss::Failed, Miss::NotReady),
-                         [](const auto& info) {
-                             switch (info.param) {
-                                 case Miss::Skipped:
-                                     return std::string("Skipped");
-                                 case Miss::Failed:
-                                     return std::string("Failed");
-                                 default:
-                                     return std::string("NotReady");
-                             }
-                         });
+                         ::testing::Values(Miss::Skipped, Miss::Failed, Miss::NotReady), MissName);
 
 }  // namespace

@@ -6,10 +6,12 @@
 
 #include "app/RoadWorld.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/OnScreen.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UISystem.h"
 #include "ui/UIBonusReward.h"
+#include "ui/UIModelSelector.h"
 #include "ui/UIPanelController.h"
 #include "ui/UIPanelGoldADS.h"
 #include "ui/UIPanelOption.h"
@@ -22,6 +24,12 @@ namespace {
 using apptest::RoadWorld;
 using State = GameManager::GameState;
 constexpr const char* kButtonSound = "sfx_ui_button_down";
+
+/// The middle of a widget on screen.
+glm::vec2 Centre(const sf::Node& node) {
+    const sf::ScreenRect r = sf::ui::FrameOf(node).rect;
+    return {r.x + r.width * 0.5f, r.y + r.height * 0.5f};
+}
 
 /// A screen that notes every call.
 class Noting : public Brindle::UI::UIBase {
@@ -143,6 +151,34 @@ TEST_F(Lobby, TheBonusBoxOpensOnADrawOfAtMostItsChanceAndNotTwice) {
     world.ui().OfferBonusReward(35.0f);
     EXPECT_TRUE(bonus.IsOpened());
     EXPECT_TRUE(bonus.btnBonusReward->node()->activeInHierarchy());
+}
+
+// The gold panel dims the whole lobby and takes its touches: the model browser and the bonus
+// gift, added to the lobby after it, lie beneath it too.
+TEST_F(Lobby, TheGoldPanelCoversTheModelBrowserAndTheBonusGift) {
+    world.ui().OfferBonusReward(0.0f);
+    UIBonusReward& bonus = *world.ui().bonusReward;
+    const auto* selector = world.engine.FindComponent<UIModelSelector>();
+    ASSERT_NE(selector, nullptr);
+    const sf::Node* beneath[] = {selector->btnModelInfo->node(), selector->btnRight->node(),
+                                 bonus.btnBonusReward->node()};
+    const sf::ui::UISystem& ui = sf::ui::UISystem::Of(world.engine);
+    for (const sf::Node* widget : beneath) {
+        const sf::ui::Graphic* hit = ui.Raycast(Centre(*widget));
+        ASSERT_NE(hit, nullptr);
+        EXPECT_EQ(hit->node(), widget) << widget->name() << " is not on top before";
+    }
+    world.Tap(*world.lobby().btnAdsGold->node());
+    ASSERT_TRUE(Shown(panels().panelGoldADS.get()));
+    for (const sf::Node* widget : beneath) {
+        const sf::ui::Graphic* hit = ui.Raycast(Centre(*widget));
+        ASSERT_NE(hit, nullptr);
+        EXPECT_EQ(hit->node(), panels().panelGoldADS->node()) << widget->name();
+    }
+    world.Tap(*selector->btnModelInfo->node());
+    world.Tap(*bonus.btnBonusReward->node());
+    EXPECT_FALSE(sf::ui::IsOnScreen(world.engine, "PanelModelInfo"));
+    EXPECT_FALSE(sf::ui::IsOnScreen(world.engine, "PanelRewardBoxADS"));
 }
 
 }  // namespace

@@ -16,6 +16,9 @@
 
 namespace {
 
+using rewardtest::Miss;
+using rewardtest::MissName;
+using rewardtest::MissSettings;
 using rewardtest::PanelOpen;
 using rewardtest::RewardLobby;
 using rewardtest::Shown;
@@ -369,19 +372,8 @@ TEST(RewardedVideos, AnotherScreensVideoPaysNeitherPanel) {
     EXPECT_TRUE(w.bonus->IsOpened());
 }
 
-/// How a video can fail to pay: skipped by the player, failing to show, or never ready.
-enum class Miss { Skipped, Failed, NotReady };
-
 class MissedVideo : public ::testing::TestWithParam<Miss> {
 protected:
-    static sf::ServiceSettings Settings(Miss miss) {
-        sf::ServiceSettings s = apptest::ShippedSettings();
-        if (miss == Miss::Failed)
-            s.advertising.alwaysFails = true;
-        if (miss == Miss::NotReady)
-            s.advertising.fillRate = 0.0f;
-        return s;
-    }
     /// Waits for the placement (when it can ever fill), taps `watch` and lets the video miss.
     static void WatchAndMiss(RewardLobby& w, Miss miss, const sf::Node& watch) {
         if (miss != Miss::NotReady) {
@@ -399,7 +391,7 @@ protected:
 
 TEST_P(MissedVideo, PaysNothingTheGoldPanelStaysUsableAndTheBonusOfferIsGone) {
     const Miss miss = GetParam();
-    RewardLobby w(Settings(miss));
+    RewardLobby w(MissSettings(miss));
     UIBonusReward& bonus = *w.bonus;
     UIPanelGoldADS& gold = *w.gold;
 
@@ -421,16 +413,6 @@ TEST_P(MissedVideo, PaysNothingTheGoldPanelStaysUsableAndTheBonusOfferIsGone) {
 }
 
 INSTANTIATE_TEST_SUITE_P(RewardedVideos, MissedVideo,
-                         ::testing::Values(Miss::Skipped, Miss::Failed, Miss::NotReady),
-                         [](const auto& info) {
-                             switch (info.param) {
-                                 case Miss::Skipped:
-                                     return std::string("Skipped");
-                                 case Miss::Failed:
-                                     return std::string("Failed");
-                                 default:
-                                     return std::string("NotReady");
-                             }
-                         });
+                         ::testing::Values(Miss::Skipped, Miss::Failed, Miss::NotReady), MissName);
 
 }  // namespace

@@ -25,6 +25,31 @@ inline bool Shown(const sf::Node* node) {
     return node && node->activeInHierarchy();
 }
 
+/// How a video can fail to pay: skipped by the player, failing to show, or never ready.
+enum class Miss { Skipped, Failed, NotReady };
+
+/// The shipped settings with the advertising set to miss the way `miss` says (a skip is the
+/// player's doing, so it needs nothing set).
+inline sf::ServiceSettings MissSettings(Miss miss) {
+    sf::ServiceSettings s = apptest::ShippedSettings();
+    s.advertising.alwaysFails = miss == Miss::Failed;
+    if (miss == Miss::NotReady)
+        s.advertising.fillRate = 0.0f;
+    return s;
+}
+
+/// Names the parameterised cases after their miss.
+inline std::string MissName(const ::testing::TestParamInfo<Miss>& info) {
+    switch (info.param) {
+        case Miss::Skipped:
+            return "Skipped";
+        case Miss::Failed:
+            return "Failed";
+        default:
+            return "NotReady";
+    }
+}
+
 /// A sliding panel is open when shown where it belongs, not waiting out of view.
 inline bool PanelOpen(const sf::Component* panel) {
     if (!panel || !Shown(panel->node()))

@@ -199,6 +199,37 @@ std::optional<InputEvent> ParseEvent(const std::vector<std::string_view>& w, std
     return std::nullopt;
 }
 
+/// A line that steers the script itself ("wait", "screenshot"), or none with `error` set.
+std::optional<ScriptedInputSource::Entry> ParseStep(const std::vector<std::string_view>& w,
+                                                    std::string& error) {
+    using Kind = ScriptedInputSource::Entry::Kind;
+    ScriptedInputSource::Entry entry;
+    if (EqualsIgnoreCase(w[0], "wait")) {
+        const bool shown = w.size() == 3 && EqualsIgnoreCase(w[1], "shown");
+        if (w.size() != 3 || (!shown && !EqualsIgnoreCase(w[1], "hidden"))) {
+            error = "expected: wait shown|hidden NAME";
+            return std::nullopt;
+        }
+        entry.kind = shown ? Kind::WaitShown : Kind::WaitHidden;
+        entry.name = std::string(w[2]);
+        return entry;
+    }
+    // The name becomes part of a file name: nothing that could reach another folder.
+    constexpr size_t kMaxName = 64;
+    const bool plain = w.size() == 2 && !w[1].empty() && w[1].size() <= kMaxName &&
+                       std::all_of(w[1].begin(), w[1].end(), [](char c) {
+                           return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                                  (c >= '0' && c <= '9') || c == '-' || c == '_';
+                       });
+    if (!plain) {
+        error = "expected: screenshot NAME (up to 64 letters, digits, '-' or '_')";
+        return std::nullopt;
+    }
+    entry.kind = Kind::Screenshot;
+    entry.name = std::string(w[1]);
+    return entry;
+}
+
 }  // namespace
 
 bool ScriptedInputSource::Load(std::string_view script) {
@@ -220,19 +251,26 @@ bool ScriptedInputSource::Load(std::string_view script) {
 
         std::string error;
         const auto time = Number(words[0]);
-        std::optional<InputEvent> event;
-        if (!time || *time < 0)
+        std::optional<Entry> entry;
+        if (!time || *time < 0) {
             error = "a line starts with its time in seconds (0 or more)";
-        else if (words.size() < 2)
+        } else if (words.size() < 2) {
             error = "no event after the time";
-        else
-            event = ParseEvent({words.begin() + 1, words.end()}, error);
-        if (!event) {
+        } else if (const std::vector<std::string_view> rest(words.begin() + 1, words.end());
+                   EqualsIgnoreCase(rest[0], "wait") || EqualsIgnoreCase(rest[0], "screenshot")) {
+            entry = ParseStep(rest, error);
+        } else if (auto event = ParseEvent(rest, error)) {
+            entry.emplace();
+            entry->event = std::move(*event);
+        }
+        if (!entry) {
             Log::Warning("[Input] script line " + std::to_string(lineNumber) + ": " + error);
             ok = false;
             continue;
         }
-        Add(*time, std::move(*event));
+        entry->time = *time;
+        entry->line = lineNumber;
+        Append(std::move(*entry));
     }
     return ok;
 }
@@ -249,23 +287,69 @@ bool ScriptedInputSource::LoadFile(const std::filesystem::path& path) {
 }
 
 void ScriptedInputSource::Add(double time, InputEvent event) {
-    if (!std::isfinite(time) || time < 0)
-        time = 0;
-    // Insert after every entry at or before this time, but never before what was delivered.
-    auto at =
-        std::upper_bound(entries_.begin() + static_cast<std::ptrdiff_t>(next_), entries_.end(),
-                         time, [](double t, const Entry& e) { return t < e.time; });
-    entries_.insert(at, Entry{time, std::move(event)});
+    Entry entry;
+    entry.time = time;
+    entry.event = std::move(event);
+    Append(std::move(entry));
+}
+
+void ScriptedInputSource::Append(Entry entry) {
+    if (!std::isfinite(entry.time) || entry.time < 0)
+        entry.time = 0;
+    if (entry.kind == Entry::Kind::WaitShown || entry.kind == Entry::Kind::WaitHidden) {
+        // After everything above it; what follows counts from its end.
+        entries_.push_back(std::move(entry));
+        segmentBegin_ = entries_.size();
+        return;
+    }
+    // After every entry since the last wait at or before this time, never before what was
+    // delivered.
+    const size_t from = std::max(next_, segmentBegin_);
+    auto at = std::upper_bound(entries_.begin() + static_cast<std::ptrdiff_t>(from), entries_.end(),
+                               entry.time, [](double t, const Entry& e) { return t < e.time; });
+    entries_.insert(at, std::move(entry));
 }
 
 void ScriptedInputSource::Poll(const InputPollContext& context, std::vector<InputEvent>& out) {
     if (!started_) {
         started_ = true;
-        startTime_ = context.time;
+        segmentStart_ = context.time;
     }
-    const double now = context.time - startTime_ + kTimeTolerance;
-    while (next_ < entries_.size() && entries_[next_].time <= now)
-        out.push_back(entries_[next_++].event);
+    holding_ = false;
+    while (next_ < entries_.size()) {
+        const Entry& entry = entries_[next_];
+        if (entry.time > context.time - segmentStart_ + kTimeTolerance)
+            break;
+        switch (entry.kind) {
+            case Entry::Kind::WaitShown:
+            case Entry::Kind::WaitHidden: {
+                const bool wanted = entry.kind == Entry::Kind::WaitShown;
+                if (!isShown || isShown(entry.name) != wanted) {
+                    holding_ = true;
+                    return;
+                }
+                segmentStart_ = context.time;
+                break;
+            }
+            case Entry::Kind::Screenshot:
+                screenshots_.push_back(entry.name);
+                break;
+            case Entry::Kind::Event:
+                out.push_back(entry.event);
+                break;
+        }
+        ++next_;
+    }
+}
+
+const ScriptedInputSource::Entry* ScriptedInputSource::waiting() const {
+    return holding_ ? &entries_[next_] : nullptr;
+}
+
+std::vector<std::string> ScriptedInputSource::TakeScreenshots() {
+    std::vector<std::string> taken;
+    taken.swap(screenshots_);
+    return taken;
 }
 
 }  // namespace sf

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 
@@ -12,6 +14,41 @@
 #include <unistd.h>
 #endif
 
+namespace sf {
+namespace {
+
+/// Room for stb_truetype's working memory while a glyph is baked (its outline, the distance
+/// field): handed out in turn and taken back whole after each glyph, so baking takes nothing
+/// from the heap. A glyph too intricate for it falls back on malloc.
+struct GlyphScratch {
+    static constexpr size_t kSize = 64 * 1024;
+    alignas(16) unsigned char bytes[kSize];
+    size_t used = 0;
+};
+
+void* ScratchAlloc(size_t size, void* user) {
+    auto* s = static_cast<GlyphScratch*>(user);
+    const size_t aligned = (size + 15) & ~static_cast<size_t>(15);
+    if (s && aligned <= GlyphScratch::kSize - s->used) {
+        void* p = s->bytes + s->used;
+        s->used += aligned;
+        return p;
+    }
+    return std::malloc(size);
+}
+
+void ScratchFree(void* p, void* user) {
+    auto* s = static_cast<GlyphScratch*>(user);
+    const auto* b = static_cast<unsigned char*>(p);
+    if (!s || b < s->bytes || b >= s->bytes + GlyphScratch::kSize)
+        std::free(p);
+}
+
+}  // namespace
+}  // namespace sf
+
+#define STBTT_malloc(size, user) ::sf::ScratchAlloc(size, user)
+#define STBTT_free(p, user) ::sf::ScratchFree(p, user)
 #define STB_TRUETYPE_IMPLEMENTATION
 #include <stb/stb_truetype.h>
 
@@ -24,6 +61,7 @@ namespace sf {
 /// are then read into memory, and they stay shared with the file cache. Else it is read.
 struct Font::Info {
     stbtt_fontinfo font;
+    GlyphScratch scratch;
     const unsigned char* bytes = nullptr;
     size_t size = 0;
     void* mapped = nullptr;
@@ -85,7 +123,13 @@ std::unique_ptr<Font> Font::Load(const std::string& path) {
     f->ascent_ = static_cast<float>(ascent) * f->scale_;
     f->descent_ = static_cast<float>(-descent) * f->scale_;
     f->lineHeight_ = static_cast<float>(ascent - descent + gap) * f->scale_;
+    f->info_->font.userdata = &f->info_->scratch;
+    // The whole atlas is reserved (pages untouched until rows are used), so growing it in
+    // play takes no memory either.
+    f->atlas_.reserve(static_cast<size_t>(kAtlasSize) * kAtlasSize);
     f->atlas_.assign(static_cast<size_t>(kAtlasSize) * f->atlasHeight_, 0);
+    f->more_.reserve(kMoreGlyphs);
+    f->moreIndex_.reserve(kMoreGlyphs);
     return f;
 }
 
@@ -193,10 +237,20 @@ const GlyphInfo& Font::Glyph(uint32_t codepoint) {
         }
         return direct_[codepoint];
     }
-    auto it = glyphs_.find(codepoint);
-    if (it != glyphs_.end())
+    const auto at = std::lower_bound(moreIndex_.begin(), moreIndex_.end(),
+                                     std::make_pair(codepoint, uint32_t{0}));
+    if (at != moreIndex_.end() && at->first == codepoint)
+        return more_[at->second];
+    if (more_.size() < kMoreGlyphs) {
+        moreIndex_.insert(at, {codepoint, static_cast<uint32_t>(more_.size())});
+        GlyphInfo& g = more_.emplace_back();
+        Bake(codepoint, g);
+        return g;
+    }
+    auto it = overflow_.find(codepoint);
+    if (it != overflow_.end())
         return it->second;
-    GlyphInfo& g = glyphs_[codepoint];
+    GlyphInfo& g = overflow_[codepoint];
     Bake(codepoint, g);
     return g;
 }
@@ -211,6 +265,7 @@ void Font::Bake(uint32_t codepoint, GlyphInfo& out) {
     out.advance = Advance(codepoint, 0, kBaseSize);
     const float scale = scale_ * kBaseSize;
     int w = 0, h = 0, xoff = 0, yoff = 0;
+    info_->scratch.used = 0;
     unsigned char* sdf =
         stbtt_GetGlyphSDF(&info_->font, scale, index, kPadding, static_cast<unsigned char>(kOnEdge),
                           kOnEdge / static_cast<float>(kPadding), &w, &h, &xoff, &yoff);
@@ -222,7 +277,7 @@ void Font::Bake(uint32_t codepoint, GlyphInfo& out) {
         shelfHeight_ = 0;
     }
     if (w + 2 > kAtlasSize || shelfY_ + h + 1 > kAtlasSize) {
-        stbtt_FreeSDF(sdf, nullptr);
+        stbtt_FreeSDF(sdf, &info_->scratch);
         Log::Warning("[Font] glyph atlas of '" + path_ + "' is full");
         return;
     }
@@ -233,7 +288,7 @@ void Font::Bake(uint32_t codepoint, GlyphInfo& out) {
     for (int y = 0; y < h; ++y)
         std::copy_n(sdf + static_cast<size_t>(y) * w, w,
                     atlas_.begin() + static_cast<size_t>(shelfY_ + y) * kAtlasSize + shelfX_);
-    stbtt_FreeSDF(sdf, nullptr);
+    stbtt_FreeSDF(sdf, &info_->scratch);
     const float inv = 1.0f / static_cast<float>(kAtlasSize);
     out.offset = {static_cast<float>(xoff), static_cast<float>(yoff)};
     out.extent = {static_cast<float>(w), static_cast<float>(h)};

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -106,7 +107,13 @@ private:
     static constexpr uint32_t kDirectGlyphs = 256;
     std::array<GlyphInfo, kDirectGlyphs> direct_{};
     std::bitset<kDirectGlyphs> directBaked_;
-    std::unordered_map<uint32_t, GlyphInfo> glyphs_;
+    /// Other code points (symbols, other scripts) in slots reserved up front, so that baking
+    /// one in play takes no memory and references to glyphs stay valid; past that room they
+    /// go to `overflow_`.
+    static constexpr size_t kMoreGlyphs = 256;
+    std::vector<GlyphInfo> more_;
+    std::vector<std::pair<uint32_t, uint32_t>> moreIndex_;  ///< code point, slot; sorted
+    std::unordered_map<uint32_t, GlyphInfo> overflow_;
     std::vector<uint8_t> atlas_;
     int atlasHeight_ = kFirstAtlasHeight;
     int shelfX_ = 1, shelfY_ = 1, shelfHeight_ = 0;

@@ -52,7 +52,9 @@ struct Renderer::ViewSetup {
 struct Renderer::Impl {
     gl::RenderTargets targets;
     gl::MeshCache meshes;
-    gl::Shader meshShader, shadowShader, skyShader, postShader;
+    gl::Shader meshShader, shadowShader, skyShader;
+    gl::Shader postShader;       // with the lens effects
+    gl::Shader plainPostShader;  // without: most frames
     gl::EffectPass effects;
     gl::CanvasPass canvas;
     gl::StreamBuffer instanceStream;
@@ -96,11 +98,27 @@ struct Renderer::Impl {
     struct Batch {
         const gl::MeshCache::Mesh* mesh;
         uint32_t first, count;
+        float nearest;  // distance from the eye of its nearest instance
     };
     std::vector<Batch> opaqueBatches, transparentBatches, shadowBatches;
     std::vector<uint32_t> order;  // scratch: item indices being sorted
     std::vector<gl::Instance> instances;
     GLuint instanceBuffer = 0;  // this frame's upload of `instances`
+
+    /// Room for `n` meshes in the lists of a frame. Reserved memory is not resident until it
+    /// is used, so generous room up front costs nothing, and the objects a pool wakes in play
+    /// then take no allocation.
+    void Reserve(size_t n) {
+        meshRenderers.reserve(n);
+        particleSystems.reserve(n / 4);
+        trails.reserve(n / 4);
+        items.reserve(n);
+        order.reserve(n);
+        instances.reserve(2 * n);  // one for the view and one for the shadow map
+        opaqueBatches.reserve(n);
+        transparentBatches.reserve(n);
+        shadowBatches.reserve(n);
+    }
 
     void Release() {
         targets.Release();
@@ -109,6 +127,7 @@ struct Renderer::Impl {
         shadowShader.Release();
         skyShader.Release();
         postShader.Release();
+        plainPostShader.Release();
         effects.Release();
         canvas.Release();
         instanceStream.Release();
@@ -122,6 +141,10 @@ struct Renderer::Impl {
 };
 
 namespace {
+
+/// Meshes a frame has room for from the start (a stage holds several hundred); more are
+/// made room for as they come.
+constexpr size_t kMeshRoom = 4096;
 
 template <class F>
 void VisitActive(Node& n, F& visit) {
@@ -187,11 +210,15 @@ Renderer::Renderer(Engine& engine, Window& window, RendererSettings settings)
     fonts_.BakeAscii();  // the HUD's text then bakes nothing in play
     window_.MakeCurrent();
     Impl& m = *impl_;
+    m.Reserve(kMeshRoom);
     ok_ =
         m.meshShader.Build("mesh", gl::shaders::kMeshVertex, gl::shaders::kMeshFragment) &&
         m.shadowShader.Build("shadow", gl::shaders::kShadowVertex, gl::shaders::kShadowFragment) &&
-        m.skyShader.Build("sky", gl::shaders::kFullscreenVertex, gl::shaders::kSkyFragment) &&
-        m.postShader.Build("post", gl::shaders::kFullscreenVertex, gl::shaders::kPostFragment) &&
+        m.skyShader.Build("sky", gl::shaders::kSkyVertex, gl::shaders::kSkyFragment) &&
+        m.postShader.Build("post", gl::shaders::kFullscreenVertex, gl::shaders::kPostFragment,
+                           "#define LENS_EFFECTS\n") &&
+        m.plainPostShader.Build("post", gl::shaders::kFullscreenVertex,
+                                gl::shaders::kPostFragment) &&
         m.effects.Init() && m.canvas.Init();
     glGenVertexArrays(1, &m.emptyVao);
     const gl::Instance identity{glm::mat4(1.0f), glm::vec4(1.0f), glm::vec4(0.0f)};
@@ -388,18 +415,9 @@ void Renderer::PrepareMeshes(const ViewSetup& v) {
     m.shadowBatches.clear();
     if (!v.camera)
         return;
-    // Room for twice the meshes there are, so that more coming into play later (a pool's
-    // objects woken) rarely grows a list in a frame. An instance for the view and one for the
-    // shadow map per mesh.
-    const size_t n = m.meshRenderers.size();
-    if (m.items.capacity() < n) {
-        m.items.reserve(2 * n);
-        m.order.reserve(2 * n);
-        m.instances.reserve(4 * n);
-        m.opaqueBatches.reserve(2 * n);
-        m.transparentBatches.reserve(2 * n);
-        m.shadowBatches.reserve(2 * n);
-    }
+    // Beyond the room reserved up front, room for twice the meshes there are.
+    if (m.items.capacity() < m.meshRenderers.size())
+        m.Reserve(2 * m.meshRenderers.size());
     const float lodScale = std::max(settings_.lodScale, 0.0f);
     for (const MeshRenderer* r : m.meshRenderers) {
         if (!r->visible || r->color.a <= 0.0f)
@@ -434,18 +452,24 @@ void Renderer::PrepareMeshes(const ViewSetup& v) {
                 out.back().first + out.back().count == m.instances.size()) {
                 ++out.back().count;
             } else {
-                out.push_back({mesh, static_cast<uint32_t>(m.instances.size()), 1});
+                out.push_back({mesh, static_cast<uint32_t>(m.instances.size()), 1, it.distance});
             }
             m.instances.push_back(it.instance);
         }
     };
+    // By mesh; in the view nearest first within a mesh, so that the depth test spares the
+    // shading of what nearer instances hide.
     auto byMesh = [&](bool shadowMesh) {
         return [&m, shadowMesh](uint32_t a, uint32_t b) {
             const Impl::Item& x = m.items[a];
             const Impl::Item& y = m.items[b];
             const auto* mx = shadowMesh ? x.lowMesh : x.mesh;
             const auto* my = shadowMesh ? y.lowMesh : y.mesh;
-            return mx != my ? std::less<>()(mx, my) : a < b;
+            if (mx != my)
+                return std::less<>()(mx, my);
+            if (!shadowMesh && x.distance != y.distance)
+                return x.distance < y.distance;
+            return a < b;
         };
     };
 
@@ -467,6 +491,12 @@ void Renderer::PrepareMeshes(const ViewSetup& v) {
     if (batching)
         std::sort(m.order.begin(), m.order.end(), byMesh(false));
     emit(m.opaqueBatches, false);
+    // And the batches nearest first, likewise.
+    if (batching)
+        std::sort(m.opaqueBatches.begin(), m.opaqueBatches.end(),
+                  [](const Impl::Batch& a, const Impl::Batch& b) {
+                      return a.nearest != b.nearest ? a.nearest < b.nearest : a.first < b.first;
+                  });
 
     // See-through meshes one by one, farthest first.
     m.order.clear();
@@ -480,8 +510,9 @@ void Renderer::PrepareMeshes(const ViewSetup& v) {
         return da != db ? da > db : a < b;
     });
     for (uint32_t index : m.order) {
-        m.transparentBatches.push_back(
-            {m.items[index].mesh, static_cast<uint32_t>(m.instances.size()), 1});
+        m.transparentBatches.push_back({m.items[index].mesh,
+                                        static_cast<uint32_t>(m.instances.size()), 1,
+                                        m.items[index].distance});
         m.instances.push_back(m.items[index].instance);
     }
 
@@ -534,11 +565,10 @@ void Renderer::SubmitShadows(const ViewSetup& v) {
             stats_.shadowCasters += sc.batch->casterParts();
         }
     }
+    m.meshes.Bind();
     for (const Impl::Batch& b : m.shadowBatches) {
-        glBindVertexArray(b.mesh->vao);
         gl::PointInstanceAttributes(m.instanceBuffer, b.first, true);
-        glDrawElementsInstanced(GL_TRIANGLES, b.mesh->count, GL_UNSIGNED_SHORT, nullptr,
-                                static_cast<GLsizei>(b.count));
+        m.meshes.Draw(*b.mesh, static_cast<GLsizei>(b.count));
         stats_.triangles += b.mesh->count / 3 * static_cast<int>(b.count);
         stats_.shadowCasters += static_cast<int>(b.count);
         ++stats_.shadowDrawCalls;
@@ -599,14 +629,13 @@ void Renderer::SubmitView(const glm::ivec2& size, const ViewSetup& v) {
     glBindTexture(GL_TEXTURE_2D, m.targets.shadowTexture);
     glActiveTexture(GL_TEXTURE0);
     auto draw = [&](const Impl::Batch& b) {
-        glBindVertexArray(b.mesh->vao);
         gl::PointInstanceAttributes(m.instanceBuffer, b.first, true);
-        glDrawElementsInstanced(GL_TRIANGLES, b.mesh->count, GL_UNSIGNED_SHORT, nullptr,
-                                static_cast<GLsizei>(b.count));
+        m.meshes.Draw(*b.mesh, static_cast<GLsizei>(b.count));
         stats_.triangles += b.mesh->count / 3 * static_cast<int>(b.count);
         stats_.meshes += static_cast<int>(b.count);
         ++stats_.drawCalls;
     };
+    m.meshes.Bind();
     for (const Impl::Batch& b : m.opaqueBatches)
         draw(b);
     // The merged ground and walls after the shapes on them, which hide part of them.
@@ -625,7 +654,6 @@ void Renderer::SubmitView(const glm::ivec2& size, const ViewSetup& v) {
         glDisable(GL_CULL_FACE);
         glDepthMask(GL_FALSE);
         m.skyShader.Use();
-        m.skyShader.Set("uDepth", 1.0f);
         m.skyShader.Set("uInverseViewProjection", glm::inverse(v.projection * v.view));
         m.skyShader.Set("uTop", glm::vec3(env.skyTop));
         m.skyShader.Set("uHorizon", glm::vec3(env.skyHorizon));
@@ -641,6 +669,7 @@ void Renderer::SubmitView(const glm::ivec2& size, const ViewSetup& v) {
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
+        m.meshes.Bind();
         for (const Impl::Batch& b : m.transparentBatches)
             draw(b);
         glDepthMask(GL_TRUE);
@@ -669,7 +698,8 @@ void Renderer::SubmitPost(const glm::ivec2& size) {
     glViewport(0, 0, size.x, size.y);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
-    gl::Shader& p = m.postShader;
+    const bool lens = look.lensDistortion != 0.0f || look.chromaticAberration > 0.0f;
+    gl::Shader& p = lens ? m.postShader : m.plainPostShader;
     p.Use();
     p.Set("uScene", 0);
     p.Set("uGrade", ColorGradeMatrix(look));

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -75,6 +76,68 @@ TEST_F(ScriptedInput, TimesCountFromTheFirstPollTheSourceSees) {
     EXPECT_TRUE(input.GetKeyDown(Key::K));
 }
 
+TEST_F(ScriptedInput, AWaitHoldsTheScriptAndTheLinesAfterItCountFromItsEnd) {
+    auto& script = input.AddSource<sf::ScriptedInputSource>();
+    bool panelShown = false;
+    std::vector<std::string> asked;
+    script.isShown = [&](std::string_view name) {
+        asked.emplace_back(name);
+        return name == "Panel" && panelShown;
+    };
+    ASSERT_TRUE(script.Load(R"(
+        0.10 screenshot title
+        0.60 key down J           # above the wait: played before it holds, though later
+        0.50 wait shown Panel
+        0.00 key down K           # below it: 0.00 s after the panel showed
+        0.00 screenshot panel
+        0.50 key up K
+        0.25 wait hidden Panel
+        0.00 quit
+    )"));
+    Frame();
+    EXPECT_TRUE(script.TakeScreenshots().empty());
+    engine.RunFrames(32);  // 32/60 s: the first picture; the wait's time has come, but not J's
+    EXPECT_EQ(script.TakeScreenshots(), std::vector<std::string>{"title"});
+    EXPECT_TRUE(asked.empty());
+    EXPECT_EQ(script.waiting(), nullptr);
+
+    engine.RunFrames(60);  // J, then held, asking every frame
+    EXPECT_TRUE(input.GetKey(Key::J));
+    EXPECT_FALSE(asked.empty());
+    ASSERT_NE(script.waiting(), nullptr);
+    EXPECT_EQ(script.waiting()->name, "Panel");
+    EXPECT_EQ(script.waiting()->line, 4);
+    EXPECT_FALSE(input.GetKey(Key::K));
+
+    panelShown = true;
+    Frame();  // the wait ends and the line at 0.00 after it plays in the same frame
+    EXPECT_TRUE(input.GetKeyDown(Key::K));
+    EXPECT_EQ(script.TakeScreenshots(), std::vector<std::string>{"panel"});
+    EXPECT_EQ(script.waiting(), nullptr);
+    engine.RunFrames(29);
+    EXPECT_TRUE(input.GetKey(Key::K));
+    Frame();  // 30 frames, 0.5 s after the wait
+    EXPECT_TRUE(input.GetKeyUp(Key::K));
+
+    // The second wait is due 0.25 s after the first one ended, and the panel is still there.
+    engine.RunFrames(60);
+    ASSERT_NE(script.waiting(), nullptr);
+    EXPECT_FALSE(engine.quitRequested());
+    panelShown = false;
+    Frame();
+    EXPECT_TRUE(engine.quitRequested());
+    EXPECT_TRUE(script.finished());
+}
+
+TEST_F(ScriptedInput, AWaitWithNobodyToAskHoldsForEver) {
+    auto& script = input.AddSource<sf::ScriptedInputSource>();
+    ASSERT_TRUE(script.Load("0 wait hidden Cover\n0 quit\n"));
+    engine.RunFrames(100);
+    EXPECT_FALSE(engine.quitRequested());
+    ASSERT_NE(script.waiting(), nullptr);
+    EXPECT_EQ(script.waiting()->kind, sf::ScriptedInputSource::Entry::Kind::WaitHidden);
+}
+
 TEST(ScriptedInputParse, EveryKindOfLineAndBadLinesLoggedBySkipping) {
     sf::ScriptedInputSource script;
     sf::LogCapture log;
@@ -94,7 +157,11 @@ TEST(ScriptedInputParse, EveryKindOfLineAndBadLinesLoggedBySkipping) {
                     "x key down A\n"       // 13: no time
                     "0 pointer down 1\n"   // 14: missing y
                     "0 dance\n"            // 15: unknown event
-                    "0 resize 0 10\n"));   // 16: not a size
+                    "0 resize 0 10\n"      // 16: not a size
+                    "0 wait shown\n"       // 17: no name
+                    "0 wait seen Panel\n"  // 18: neither shown nor hidden
+                    "0 screenshot ../x\n"  // 19: a name that could reach another folder
+                    "0 screenshot\n"));    // 20: no name
     ASSERT_EQ(script.entries().size(), 9u);
     const auto& e = script.entries();
     const auto& move = std::get<sf::PointerEvent>(e[0].event);
@@ -113,9 +180,9 @@ TEST(ScriptedInputParse, EveryKindOfLineAndBadLinesLoggedBySkipping) {
     EXPECT_TRUE(std::get<sf::PauseEvent>(e[7].event).paused);
     EXPECT_FALSE(std::get<sf::PauseEvent>(e[8].event).paused);
 
-    EXPECT_EQ(log.Count(sf::LogLevel::Warning), 7u);
+    EXPECT_EQ(log.Count(sf::LogLevel::Warning), 11u);
     EXPECT_TRUE(log.Contains("[Input] script line 10: unknown key 'Banana'"));
-    for (int line : {11, 12, 13, 14, 15, 16})
+    for (int line : {11, 12, 13, 14, 15, 16, 17, 18, 19, 20})
         EXPECT_TRUE(log.Contains("script line " + std::to_string(line) + ":")) << line;
 }
 

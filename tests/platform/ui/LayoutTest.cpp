@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "UITestSupport.h"
+#include "platform/core/Node.h"
+#include "platform/ui/OnScreen.h"
 
 namespace sftest {
 namespace {
@@ -72,6 +74,31 @@ TEST_F(Layout, NodeScaleWorksAboutThePivotAndSetPositionMovesThePivot) {
     EXPECT_NEAR(rt->position().y, 250, 1e-3f);
     EXPECT_NEAR(rt->anchoredPosition.x, 250, 1e-3f);  // 150 px / 1 px per unit further
     EXPECT_NEAR(rt->anchoredPosition.y, 200, 1e-3f);
+}
+
+// What an input script's waits ask: a widget is on the screen when it is active and any part of
+// it is inside the screen; a panel parked out of view is not, nor one of no size.
+TEST_F(Layout, OnScreenMeansActiveAndOverlappingTheScreen) {
+    sf::Node* panel = Widget("Panel", nullptr, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 4000}, {0, 0}});
+    Widget("Flat", nullptr, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
+    sf::Node* edge = Widget("Edge", nullptr, {{1, 1}, {1, 1}, {0, 0}, {-2, -2}, {100, 100}});
+    engine.CreateNode("Sun");  // outside any canvas
+    EXPECT_FALSE(sf::ui::IsOnScreen(engine, "Panel"));
+    panel->GetComponent<sf::ui::RectTransform>()->anchoredPosition = {0, 0};
+    EXPECT_TRUE(sf::ui::IsOnScreen(engine, "Panel"));
+    canvasNode->SetActive(false);
+    EXPECT_FALSE(sf::ui::IsOnScreen(engine, "Panel"));
+    canvasNode->SetActive(true);
+    EXPECT_FALSE(sf::ui::IsOnScreen(engine, "Flat"));
+    EXPECT_TRUE(sf::ui::IsOnScreen(engine, "Edge"));  // one pixel of it is in
+    edge->GetComponent<sf::ui::RectTransform>()->anchoredPosition = {0, 0};
+    EXPECT_FALSE(sf::ui::IsOnScreen(engine, "Edge"));
+    EXPECT_TRUE(sf::ui::IsOnScreen(engine, "Sun"));
+    EXPECT_FALSE(sf::ui::IsOnScreen(engine, "Nobody"));
+    // Of two of one name, the one in view counts.
+    panel->GetComponent<sf::ui::RectTransform>()->anchoredPosition = {0, 4000};
+    Widget("Panel", nullptr, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
+    EXPECT_TRUE(sf::ui::IsOnScreen(engine, "Panel"));
 }
 
 }  // namespace

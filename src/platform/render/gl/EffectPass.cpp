@@ -18,6 +18,12 @@ namespace sf::gl {
 bool EffectPass::Init() {
     if (!shader_.Build("effects", shaders::kEffectVertex, shaders::kEffectFragment))
         return false;
+    // Room for several thousand particles from the start: reserved memory is not resident
+    // until used, and effects first seen in play then take no allocation.
+    constexpr size_t kVertexRoom = 6 * 4096, kGroupRoom = 512;
+    vertices_.reserve(kVertexRoom);
+    sorted_.reserve(kVertexRoom);
+    groups_.reserve(kGroupRoom);
     glGenVertexArrays(1, &vao_);
     glBindVertexArray(vao_);
     for (GLuint a = 0; a < 4; ++a)

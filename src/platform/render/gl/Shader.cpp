@@ -11,10 +11,10 @@
 namespace sf::gl {
 namespace {
 
-GLuint Compile(const char* name, GLenum type, const char* source) {
+GLuint Compile(const char* name, GLenum type, const char* source, const char* defines) {
     GLuint s = glCreateShader(type);
-    const char* parts[] = {ShaderPreamble(), source};
-    glShaderSource(s, 2, parts, nullptr);
+    const char* parts[] = {ShaderPreamble(), defines, source};
+    glShaderSource(s, 3, parts, nullptr);
     glCompileShader(s);
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -43,10 +43,11 @@ void Shader::Release() {
     program_ = 0;
 }
 
-bool Shader::Build(const char* name, const char* vertexSource, const char* fragmentSource) {
+bool Shader::Build(const char* name, const char* vertexSource, const char* fragmentSource,
+                   const char* defines) {
     Release();
-    const GLuint vs = Compile(name, GL_VERTEX_SHADER, vertexSource);
-    const GLuint fs = Compile(name, GL_FRAGMENT_SHADER, fragmentSource);
+    const GLuint vs = Compile(name, GL_VERTEX_SHADER, vertexSource, defines);
+    const GLuint fs = Compile(name, GL_FRAGMENT_SHADER, fragmentSource, defines);
     if (!vs || !fs) {
         if (vs)
             glDeleteShader(vs);
@@ -58,6 +59,10 @@ bool Shader::Build(const char* name, const char* vertexSource, const char* fragm
     glAttachShader(p, vs);
     glAttachShader(p, fs);
     glLinkProgram(p);
+    // Detached, the compiled stages go with their shader objects: the program keeps only what
+    // it linked.
+    glDetachShader(p, vs);
+    glDetachShader(p, fs);
     glDeleteShader(vs);
     glDeleteShader(fs);
     GLint ok = 0;

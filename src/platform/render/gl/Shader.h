@@ -19,8 +19,10 @@ public:
     Shader(const Shader&) = delete;
     Shader& operator=(const Shader&) = delete;
 
-    /// Compiles and links; logs the GL info log and returns false on failure.
-    bool Build(const char* name, const char* vertexSource, const char* fragmentSource);
+    /// Compiles and links; logs the GL info log and returns false on failure. `defines`
+    /// (lines such as "#define NAME\n") go before both sources, after the version line.
+    bool Build(const char* name, const char* vertexSource, const char* fragmentSource,
+               const char* defines = "");
     void Release();
     bool ok() const { return program_ != 0; }
     void Use() const { glUseProgram(program_); }

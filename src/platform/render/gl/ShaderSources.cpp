@@ -10,17 +10,15 @@ layout(location = 6) in vec4 aEmissive;
 uniform mat4 uView;
 uniform mat4 uProjection;
 uniform mat4 uLightViewProjection;
-out vec3 vWorld;
+out vec4 vWorld;  // w: distance from the eye (one varying fewer for the rasteriser to set up)
 out vec4 vLightPosition;
-out float vViewDistance;
 flat out vec4 vColor;
 flat out vec4 vEmissive;
 void main() {
     vec4 world = aModel * vec4(aPosition, 1.0);
-    vWorld = world.xyz;
     vLightPosition = uLightViewProjection * world;
     vec4 view = uView * world;
-    vViewDistance = length(view.xyz);
+    vWorld = vec4(world.xyz, length(view.xyz));
     vColor = aColor;
     vEmissive = aEmissive;
     gl_Position = uProjection * view;
@@ -30,9 +28,8 @@ void main() {
 // Flat shading: the face's normal comes from how the world position changes across the
 // screen, so meshes share their corners and bring no normals.
 const char* const kMeshFragment = R"(
-in vec3 vWorld;
+in vec4 vWorld;  // w: distance from the eye
 in vec4 vLightPosition;
-in float vViewDistance;
 flat in vec4 vColor;
 flat in vec4 vEmissive;  // a: receives shadows
 uniform vec3 uEye;
@@ -55,9 +52,9 @@ float Lit(vec3 n, float facing) {
 }
 
 void main() {
-    vec3 n = normalize(cross(dFdx(vWorld), dFdy(vWorld)));
+    vec3 n = normalize(cross(dFdx(vWorld.xyz), dFdy(vWorld.xyz)));
     // Only faces turned to the eye are drawn.
-    if (dot(n, uEye - vWorld) < 0.0) n = -n;
+    if (dot(n, uEye - vWorld.xyz) < 0.0) n = -n;
     float facing = max(dot(n, -uLightDirection), 0.0);
     float direct = facing;
     if (uShadowStrength > 0.0 && vEmissive.a > 0.5 && facing > 0.0)
@@ -66,7 +63,7 @@ void main() {
     vec3 ambient = uAmbient * (0.8 + 0.2 * n.y);
     vec3 color = vColor.rgb * (ambient + uLightColor * direct) + vEmissive.rgb;
     if (uFog != 0) {
-        float f = clamp((vViewDistance - uFogRange.x) / max(uFogRange.y - uFogRange.x, 1e-3), 0.0, 1.0);
+        float f = clamp((vWorld.w - uFogRange.x) / max(uFogRange.y - uFogRange.x, 1e-3), 0.0, 1.0);
         color = mix(color, uFogColor, f);
     }
     outColor = vec4(color, vColor.a);
@@ -82,35 +79,46 @@ void main() { gl_Position = uLightViewProjection * aModel * vec4(aPosition, 1.0)
 const char* const kShadowFragment = R"(void main() {}
 )";
 
-// One triangle covering the screen; uv 0..1 over the visible part. uDepth 1 puts it on the
-// far plane (the sky, drawn behind what is there).
+// One triangle covering the screen; uv 0..1 over the visible part.
 const char* const kFullscreenVertex = R"(
-uniform float uDepth;
 out vec2 vUv;
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
     vUv = p;
-    gl_Position = vec4(p * 2.0 - 1.0, uDepth, 1.0);
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 
-const char* const kSkyFragment = R"(in vec2 vUv;
+// The same triangle on the far plane, behind what is there. The way from the eye through a
+// pixel changes linearly across the screen, so it is worked out at the corners only.
+const char* const kSkyVertex = R"(
 uniform mat4 uInverseViewProjection;
+out vec3 vDirection;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vec4 a = uInverseViewProjection * vec4(p, -1.0, 1.0);
+    vec4 b = uInverseViewProjection * vec4(p, 1.0, 1.0);
+    vDirection = b.xyz / b.w - a.xyz / a.w;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* const kSkyFragment = R"(in vec3 vDirection;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
 uniform vec3 uBottom;
 out vec4 outColor;
 void main() {
-    vec4 a = uInverseViewProjection * vec4(vUv * 2.0 - 1.0, -1.0, 1.0);
-    vec4 b = uInverseViewProjection * vec4(vUv * 2.0 - 1.0, 1.0, 1.0);
-    vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
-    float h = dir.y;
+    float h = normalize(vDirection).y;
     vec3 c = h >= 0.0 ? mix(uHorizon, uTop, pow(clamp(h, 0.0, 1.0), 0.55))
                       : mix(uHorizon, uBottom, pow(clamp(-h, 0.0, 1.0), 0.35));
     outColor = vec4(c, 1.0);
 }
 )";
 
+// Built twice: with LENS_EFFECTS for the frames that bend or split the picture, and without
+// for the rest, which then read each pixel straight (a software renderer pays for every
+// filtered look-up, and for both sides of a branch).
 const char* const kPostFragment = R"(in vec2 vUv;
 uniform sampler2D uScene;
 uniform mat4 uGrade;  // exposure, contrast, saturation, hue shift and tint (ColorGrade.h)
@@ -122,6 +130,7 @@ uniform float uLensDistortion;
 uniform float uAspect;
 out vec4 outColor;
 void main() {
+#ifdef LENS_EFFECTS
     vec2 uv = vUv;
     vec2 d = uv - 0.5;
     if (uLensDistortion != 0.0) {
@@ -137,6 +146,9 @@ void main() {
         c.r = texture(uScene, uv - split).r;
         c.b = texture(uScene, uv + split).b;
     }
+#else
+    vec3 c = texelFetch(uScene, ivec2(gl_FragCoord.xy), 0).rgb;
+#endif
     c = (uGrade * vec4(c, 1.0)).rgb;
     if (uVignette > 0.0) {
         // 0 at the centre, 1 in the corners, round on any screen shape.
@@ -158,23 +170,20 @@ layout(location = 2) in vec4 aColor;
 layout(location = 3) in float aRound;
 uniform mat4 uView;
 uniform mat4 uProjection;
-out vec2 vUv;
+out vec3 vUv;  // z: distance from the eye
 out vec4 vColor;
-out float vViewDistance;
 flat out float vRound;
 void main() {
     vec4 view = uView * vec4(aPosition, 1.0);
-    vUv = aUv;
+    vUv = vec3(aUv, length(view.xyz));
     vRound = aRound;
     vColor = aColor;
-    vViewDistance = length(view.xyz);
     gl_Position = uProjection * view;
 }
 )";
 
-const char* const kEffectFragment = R"(in vec2 vUv;
+const char* const kEffectFragment = R"(in vec3 vUv;  // z: distance from the eye
 in vec4 vColor;
-in float vViewDistance;
 flat in float vRound;  // particles: a soft disc; trails: soft along the edges
 uniform int uAdditive;
 uniform vec3 uFogColor;
@@ -184,7 +193,7 @@ out vec4 outColor;
 void main() {
     float a;
     if (vRound > 0.5) {
-        float r = length(vUv * 2.0 - 1.0);
+        float r = length(vUv.xy * 2.0 - 1.0);
         a = 1.0 - smoothstep(0.55, 1.0, r);
     } else {
         float e = abs(vUv.y * 2.0 - 1.0);
@@ -192,7 +201,7 @@ void main() {
     }
     vec4 c = vec4(vColor.rgb, vColor.a * a);
     if (uFog != 0) {
-        float f = clamp((vViewDistance - uFogRange.x) / max(uFogRange.y - uFogRange.x, 1e-3), 0.0, 1.0);
+        float f = clamp((vUv.z - uFogRange.x) / max(uFogRange.y - uFogRange.x, 1e-3), 0.0, 1.0);
         if (uAdditive != 0) c.a *= 1.0 - f; else c.rgb = mix(c.rgb, uFogColor, f);
     }
     if (c.a <= 0.002) discard;
@@ -228,10 +237,12 @@ flat in int vMode;
 uniform sampler2D uTexture;
 out vec4 outColor;
 void main() {
+    // One look-up serves both textured modes: a software renderer runs every side of a branch.
+    vec4 texel = texture(uTexture, vUv);
     if (vMode == 0) {
-        outColor = texture(uTexture, vUv) * vColor;
+        outColor = texel * vColor;
     } else if (vMode == 1) {
-        float d = texture(uTexture, vUv).r;
+        float d = texel.r;
         float w = max(fwidth(d) * 0.7, 1e-4);
         float a = smoothstep(vShape.x - w, vShape.x + w, d);
         outColor = vec4(vColor.rgb, vColor.a * a);
