@@ -71,6 +71,7 @@ void GameManager::Awake() {
 void GameManager::OnDestroy() {
     if (sf::SceneManager* scenes = engine().GetSystem<sf::SceneManager>())
         scenes->sceneActivating.RemoveListener(activatingListener);
+    LocalSingleton<GameManager>::OnDestroy();
 }
 
 void GameManager::Start() {
