@@ -21,16 +21,19 @@ TEST(WindowedProfile, AWonMatchInAWindowIsSavedWhenTheRunEnds) {
     sftest::TempFolder temp;
     WindowedGameOptions options;
     options.stage = 1;
-    options.seed = 3;  // the bot wins stage 1 with this seed at about 66 s
+    // Frames of 0.05 s draw a third of the frames of 1/60 s for the same match; with this seed
+    // the bot wins stage 1 at 64.2 s, and the result is announced 1.5 s later.
+    options.seed = 7;
     options.bot = true;
     options.deterministic = true;
+    options.frameTime = 0.05f;
     options.hidden = true;
     options.width = 270;
     options.height = 480;
-    options.seconds = 72.0f;
+    options.seconds = 69.2f;
     options.profile = temp / "profile";
     options.profileRequired = true;
-    options.screenshotTimes = {71.5f};
+    options.screenshotTimes = {68.7f};
     options.screenshotPrefix = (temp / "shot").string();
     bool asked = false;
     int frames = 0;
@@ -38,7 +41,7 @@ TEST(WindowedProfile, AWonMatchInAWindowIsSavedWhenTheRunEnds) {
         if (frames++ == 0)
             sftest::KeepLibrariesMapped();
         // The clear panel's doubled reward, drawn over the result.
-        if (time >= 68.0 && !asked) {
+        if (time >= 65.2 && !asked) {
             asked = true;
             GameManager::Instance()->ShowRewardAD(AdsManager::AdsType::RewardedVideo,
                                                   "Clear_Reward");
@@ -48,9 +51,9 @@ TEST(WindowedProfile, AWonMatchInAWindowIsSavedWhenTheRunEnds) {
     if (status == static_cast<int>(WindowedGameStatus::NoWindow))
         GTEST_SKIP() << "no GL window";
     ASSERT_EQ(status, static_cast<int>(WindowedGameStatus::Quit));
-    EXPECT_TRUE(std::filesystem::exists(ScreenshotPath(options.screenshotPrefix, 71.5f)));
+    EXPECT_TRUE(std::filesystem::exists(ScreenshotPath(options.screenshotPrefix, 68.7f)));
     if (const char* keep = std::getenv("STILLFIRE_KEEP_SHOT"))
-        std::filesystem::copy_file(ScreenshotPath(options.screenshotPrefix, 71.5f), keep,
+        std::filesystem::copy_file(ScreenshotPath(options.screenshotPrefix, 68.7f), keep,
                                    std::filesystem::copy_options::overwrite_existing);
 
     HeadlessMatch::Settings next;

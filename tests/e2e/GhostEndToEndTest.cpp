@@ -49,11 +49,12 @@ TEST(GhostEndToEnd, TheFastestClearOfStageOneRacesAsAGhostInItsNextMatch) {
     const std::string profile = " --profile '" + (temp / "profile").string() + "'";
     const fs::path best = temp / "profile" / "replays" / "best-stage-1.sfr";
 
-    // The bot clears stage 1 (about 76 s of game time); the clear is kept.
-    ASSERT_EQ(
-        RunGame("--deterministic --bot --stage 1 --seed 1 --size 180x320 --seconds 85" + profile,
-                out / "ghost_clear_log.txt"),
-        0)
+    // Frames of 0.05 s draw a third of the frames of 1/60 s. The bot clears stage 1 with
+    // this seed at 64.2 s of game time and announces it 1.5 s later; the clear is kept.
+    const std::string frames = "--deterministic --frame-time 0.05 --stage 1 --seed 7";
+    ASSERT_EQ(RunGame(frames + " --bot --size 180x320 --seconds 67" + profile,
+                      out / "ghost_clear_log.txt"),
+              0)
         << "see " << out / "ghost_clear_log.txt";
     ASSERT_TRUE(fs::exists(best));
     EXPECT_TRUE(fs::exists(temp / "profile" / "replays" / "last.sfr"));
@@ -66,11 +67,10 @@ TEST(GhostEndToEnd, TheFastestClearOfStageOneRacesAsAGhostInItsNextMatch) {
         << "see " << out / "ghost_replay_log.txt";
     const std::string kept = Bytes(best);
 
-    // The next match, the player's runner left standing on the same start cell: 3.4 s after
+    // The next match, the player's runner left standing on the same start cell: 3.3 s after
     // the start signal the ghost has run some 10 m up the course, in front of the camera.
-    const std::string match =
-        "--deterministic --stage 1 --seed 1 --size 540x960 --seconds 14 --screenshot 13.5" +
-        profile + " --screenshot-prefix '";
+    const std::string match = frames + " --size 540x960 --seconds 14 --screenshot 13.5" + profile +
+                              " --screenshot-prefix '";
     ASSERT_EQ(RunGame(match + (out / "ghost").string() + "'", out / "ghost_log.txt"), 0)
         << "see " << out / "ghost_log.txt";
     ASSERT_EQ(

@@ -69,7 +69,9 @@ TEST(RoadEndToEnd, AScriptedPlayerGoesFromTheTitleThroughAMatchBackToTheLobby) {
         times += std::to_string(shot.time);
     }
     const fs::path log = out / "road_log.txt";
-    ASSERT_EQ(e2e::RunInWindow("--deterministic --bot --size 540x960 --seconds 23 --input " +
+    // Frames of 0.05 s draw a third of the frames of 1/60 s; every time above falls on one.
+    ASSERT_EQ(e2e::RunInWindow("--deterministic --frame-time 0.05 --bot --size 540x960 "
+                               "--seconds 23 --input " +
                                    e2e::Quoted(script.string()) + " --screenshot " + times +
                                    " --screenshot-prefix " + e2e::Quoted((out / "road").string()) +
                                    " --profile " + e2e::Quoted((profile / "profile").string()),

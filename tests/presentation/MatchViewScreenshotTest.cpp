@@ -44,6 +44,7 @@ TEST(MatchViewScreenshot, ABotPlayedMatchInAWindowShowsTheHudOverTheRace) {
     options.seed = 3;
     options.bot = true;
     options.deterministic = true;
+    options.frameTime = 0.05f;  // a third of the frames of 1/60 s for the same moments
     options.hidden = true;
     options.width = 540;
     options.height = 960;
@@ -93,6 +94,7 @@ std::vector<uint8_t> MatchPicture(bool gles, float seconds, const std::filesyste
     options.seed = 5;
     options.bot = true;
     options.deterministic = true;
+    options.frameTime = 0.05f;
     options.hidden = true;
     options.gles = gles;
     options.width = 270;

@@ -177,6 +177,7 @@ TEST(MenuPanelPictures, EveryPanelOnTheRoadFromTheLobbyThroughAWonMatch) {
 
     WindowedGameOptions options;
     options.deterministic = true;
+    options.frameTime = 0.05f;  // a third of the frames of 1/60 s; every step still settles
     options.hidden = true;
     options.seconds = 60.0f;
     options.screenshotTimes = {59.9f};  // keeps each frame readable

@@ -33,8 +33,8 @@ void Play(const fs::path& out, const std::string& prefix, const std::string& scr
     std::ofstream(scriptFile) << script;
     const fs::path log = out / (prefix + "_log.txt");
     // The time limit only stops a run whose script is stuck; the journey ends by quitting.
-    // Frames of 0.05 s (one physics step each) draw a third of the frames of 1/60 s: the same
-    // journey at 20 frames a second, where the headless one plays 60.
+    // Frames of 0.05 s draw a third of the frames of 1/60 s: the same journey at 20 frames a
+    // second, where the headless one plays 60.
     ASSERT_EQ(e2e::RunInWindow("--deterministic --frame-time 0.05 --bot --size 540x960 "
                                "--seconds 400 --input " +
                                    e2e::Quoted(scriptFile.string()) + " --screenshot-prefix " +
