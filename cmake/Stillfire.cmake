@@ -36,9 +36,12 @@ endfunction()
 # One test executable made of every test source in the given folders under tests/.
 # WINDOW runs the whole program on a virtual display; WINDOW_SUITES (gtest filter patterns)
 # names the suites that need one, run apart on a virtual display while the rest run as usual.
-# Without xvfb-run the window tests skip themselves.
+# Without xvfb-run the window tests skip themselves. SHARDS <n> splits the tests that run
+# without a window, and WINDOW_SHARDS <n> those on the virtual display, into n CTest cases each
+# (gtest's sharding), so that a long program does not hold up a parallel run on its own.
 function(stillfire_tests name)
-    cmake_parse_arguments(ARG "WINDOW" "" "FOLDERS;EXCLUDE;DEPS;WINDOW_SUITES" ${ARGN})
+    cmake_parse_arguments(ARG "WINDOW" "SHARDS;WINDOW_SHARDS" "FOLDERS;EXCLUDE;DEPS;WINDOW_SUITES"
+        ${ARGN})
     stillfire_sources(sources ${PROJECT_SOURCE_DIR}/tests FOLDERS ${ARG_FOLDERS}
         EXCLUDE ${ARG_EXCLUDE})
     if(NOT sources)
@@ -52,25 +55,49 @@ function(stillfire_tests name)
     set(environment
         "STILLFIRE_DATA=${PROJECT_SOURCE_DIR}/data;SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
     find_program(XVFB_RUN xvfb-run)
-    # Each program looks for a free display from a number of its own, so that virtual displays
-    # started at the same moment by parallel tests do not take the same one.
-    get_property(display GLOBAL PROPERTY STILLFIRE_NEXT_DISPLAY)
-    if(NOT display)
-        set(display 110)
-    endif()
-    math(EXPR next "${display} + 10")
-    set_property(GLOBAL PROPERTY STILLFIRE_NEXT_DISPLAY ${next})
-    set(xvfb ${XVFB_RUN} -a -n ${display} -s "-screen 0 1280x1024x24")
     if(ARG_WINDOW AND XVFB_RUN)
-        add_test(NAME ${name} COMMAND ${xvfb} $<TARGET_FILE:${name}> --gtest_brief=1)
+        stillfire_add_test(${name} "${ARG_SHARDS}" "${environment}" WINDOW
+            $<TARGET_FILE:${name}> --gtest_brief=1)
     elseif(ARG_WINDOW_SUITES AND XVFB_RUN)
         list(JOIN ARG_WINDOW_SUITES ":" suites)
-        add_test(NAME ${name} COMMAND ${name} --gtest_brief=1 --gtest_filter=-${suites})
-        add_test(NAME ${name}_window
-            COMMAND ${xvfb} $<TARGET_FILE:${name}> --gtest_brief=1 --gtest_filter=${suites})
-        set_tests_properties(${name}_window PROPERTIES ENVIRONMENT "${environment}")
+        stillfire_add_test(${name} "${ARG_SHARDS}" "${environment}" PLAIN
+            ${name} --gtest_brief=1 --gtest_filter=-${suites})
+        stillfire_add_test(${name}_window "${ARG_WINDOW_SHARDS}" "${environment}" WINDOW
+            $<TARGET_FILE:${name}> --gtest_brief=1 --gtest_filter=${suites})
     else()
-        add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
+        stillfire_add_test(${name} "${ARG_SHARDS}" "${environment}" PLAIN ${name} --gtest_brief=1)
     endif()
-    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}")
+endfunction()
+
+# stillfire_add_test(<name> <shards> <environment> PLAIN|WINDOW <command>...)
+# The CTest case <name> running the command (WINDOW: on a virtual display), or with more than
+# one shard the cases <name>_1 to <name>_<shards>, each running its share of the program's
+# tests.
+function(stillfire_add_test name shards environment kind)
+    if(NOT shards)
+        set(shards 1)
+    endif()
+    foreach(number RANGE 1 ${shards})
+        set(case ${name})
+        set(case_environment "${environment}")
+        if(shards GREATER 1)
+            set(case ${name}_${number})
+            math(EXPR index "${number} - 1")
+            list(APPEND case_environment GTEST_TOTAL_SHARDS=${shards} GTEST_SHARD_INDEX=${index})
+        endif()
+        set(command ${ARGN})
+        if(kind STREQUAL WINDOW)
+            # Each case looks for a free display from a number of its own, so that virtual
+            # displays started at the same moment by parallel tests do not take the same one.
+            get_property(display GLOBAL PROPERTY STILLFIRE_NEXT_DISPLAY)
+            if(NOT display)
+                set(display 110)
+            endif()
+            math(EXPR next "${display} + 10")
+            set_property(GLOBAL PROPERTY STILLFIRE_NEXT_DISPLAY ${next})
+            set(command ${XVFB_RUN} -a -n ${display} -s "-screen 0 1280x1024x24" ${command})
+        endif()
+        add_test(NAME ${case} COMMAND ${command})
+        set_tests_properties(${case} PROPERTIES ENVIRONMENT "${case_environment}")
+    endforeach()
 endfunction()

@@ -1,11 +1,21 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, when any is missing. With --fuzz, also what
-# the fuzz build needs: clang and its runtime libraries (libFuzzer, the sanitizers).
+# the fuzz build needs: clang and its runtime libraries (libFuzzer, the sanitizers); with
+# --ccache, the compiler cache (CI).
 set -euo pipefail
 packages=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev libglm-dev libbullet-dev
           libsdl2-dev libepoxy-dev nlohmann-json3-dev libsodium-dev libstb-dev fonts-dejavu-core
           xvfb xauth libgl1-mesa-dri libgles2)
-[ "${1:-}" = --fuzz ] && packages+=(clang libclang-rt-dev)
+for option in "$@"; do
+    case "$option" in
+        --fuzz) packages+=(clang libclang-rt-dev) ;;
+        --ccache) packages+=(ccache) ;;
+        *)
+            echo "usage: tools/setup.sh [--fuzz] [--ccache]" >&2
+            exit 2
+            ;;
+    esac
+done
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

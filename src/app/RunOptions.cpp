@@ -351,7 +351,7 @@ std::string UsageText(std::string_view program) {
            "               fixed frames of 1/60 s and a still clock, so a run repeats\n"
            "  --frame-time S\n"
            "               with --deterministic: frames of S seconds instead (0.001 to 0.25;\n"
-           "               0.05 steps the physics once a frame)\n"
+           "               0.05 draws a third of the frames; physics steps 0.02 s as ever)\n"
            "  --input FILE touches, clicks and keys at given times from a script file (one event\n"
            "               a line: '1.5 pointer down 270 480', '1.6 pointer up 270 480', ...;\n"
            "               times are seconds from the start or from the end of the last\n"
