@@ -84,19 +84,24 @@ TEST(WavFile, OtherSampleFormatsBecomeTheNearestSixteenBitSamples) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const std::vector<Case> cases = {
         {"8-bit widens exactly", 1, 8, {0, 128, 255, 129}, {-32768, 0, 32512, 256}},
-        {"24-bit rounds", 1, 24,
+        {"24-bit rounds",
+         1,
+         24,
          {0x80, 0x34, 0x12, 0x7f, 0x34, 0x12, 0xff, 0xff, 0x7f, 0x00, 0x00, 0x80},
          {0x1235, 0x1234, 32767, -32768}},
-        {"32-bit rounds", 1, 32,
+        {"32-bit rounds",
+         1,
+         32,
          {0x00, 0x80, 0x34, 0x12, 0xff, 0xff, 0xff, 0x7f, 0x00, 0x00, 0x00, 0x80},
          {0x1235, 32767, -32768}},
-        {"float clips and silences what is not a number", 3, 32,
+        {"float clips and silences what is not a number",
+         3,
+         32,
          FloatBytes({0.5f, -0.25f, 1.5f, -2.0f, nan, 0.1f}),
          {16384, -8192, 32767, -32768, 0, 3277}},
     };
     for (const Case& c : cases) {
-        const sf::WavReadResult read =
-            sf::DecodeWav(MonoWav(c.tag, c.bits, c.data), "f.wav", "f");
+        const sf::WavReadResult read = sf::DecodeWav(MonoWav(c.tag, c.bits, c.data), "f.wav", "f");
         ASSERT_TRUE(read.ok()) << c.what << ": " << read.error;
         EXPECT_EQ(read.clip->samples, c.expected) << c.what;
     }
