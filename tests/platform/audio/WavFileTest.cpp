@@ -51,12 +51,8 @@ std::vector<uint8_t> MonoWav(uint16_t tag, uint16_t bits, const std::vector<uint
 }
 
 std::vector<uint8_t> FloatBytes(std::initializer_list<float> levels) {
-    std::vector<uint8_t> out;
-    for (float f : levels) {
-        uint8_t b[4];
-        std::memcpy(b, &f, 4);
-        out.insert(out.end(), b, b + 4);
-    }
+    std::vector<uint8_t> out(levels.size() * sizeof(float));
+    std::memcpy(out.data(), levels.begin(), out.size());
     return out;
 }
 
