@@ -308,10 +308,13 @@ AnimationEventController::FindAnimationEvent(std::string_view clipName) const {
 std::vector<AnimationEventController::AdvancedAnimationEvent>
 AnimationEventController::BuildRecords(const sf::AnimatorController& controller) {
     std::vector<AdvancedAnimationEvent> records;
+    records.reserve(controller.clips.size());
     for (const auto& clip : controller.clips) {
         if (!clip || clip->events.empty())
             continue;
         AdvancedAnimationEvent record{clip->name, clip, {}};
+        // Room first: growing would copy every event made so far (events are not moved).
+        record.keyframeEvents.reserve(clip->events.size());
         for (const sf::AnimationEventKey& key : clip->events)
             record.keyframeEvents.emplace_back(key.id, key.frame, sf::Event<>());
         records.push_back(std::move(record));
