@@ -57,7 +57,7 @@ AnimationEventController::Records::Records(const Records& other) : list_(other.l
 AnimationEventController::Records& AnimationEventController::Records::operator=(
     const Records& other) {
     if (this != &other)
-        *this = Records(other);
+        list_ = Records(other).list_;
     return *this;
 }
 

@@ -84,7 +84,7 @@ public:
     /// The records, shared by a controller and its copies until one of them changes its own:
     /// the runners cloned from one model then hold a single table. Records with listeners
     /// bound in scene data are copied instead, so that each copy's listeners call into its own
-    /// tree; so records that are shared never have listeners.
+    /// tree: shared records never have listeners.
     class Records {
     public:
         using List = std::vector<AdvancedAnimationEvent>;

@@ -281,6 +281,12 @@ TEST_F(AecFixture, CopiesShareOneTableAndEachRunsItsOwnCallbacks) {
     ran = Take();
     std::sort(ran.begin(), ran.end());
     EXPECT_EQ(ran, (Strings{"data", "first 10"}));
+
+    AnimationEventController::Records assigned;  // assignment follows the same rule
+    assigned = first->animationEvents;
+    EXPECT_NE(&assigned.list(), &first->animationEvents.list());
+    assigned = second->animationEvents;
+    EXPECT_EQ(&assigned.list(), &second->animationEvents.list());
 }
 
 // ---- The game's own clip data -------------------------------------------------------------
