@@ -70,7 +70,7 @@ TEST_F(CameraShakerTest, AShakeOfNoLengthNeverLeavesTheGainsUndefined) {
     EXPECT_EQ(noise.amplitudeGain, 0.0f);
     EXPECT_EQ(noise.frequencyGain, 0.0f);
     // Shaking by a type no preset carries, or by no preset, does nothing.
-    shaker->shakePresets.clear();
+    shaker->shakePresets = {};
     shaker->Shake(Brindle::CameraShakePreset::Type::Default);
     EXPECT_FALSE(shaker->IsShaking());
 }
