@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "framework/CameraShakePresets.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Node.h"
 #include "platform/render/Camera.h"
@@ -54,6 +55,17 @@ TEST_F(CameraShakerTest, WithoutACameraItTakesTheFirstVirtualCameraUnderTheMainC
     engine.RunFor(0.25f);
     EXPECT_NEAR(noise->amplitudeGain, 1.0f, 0.05f);
     EXPECT_NEAR(noise->frequencyGain, 1.5f, 0.05f);
+}
+
+TEST_F(CameraShakerTest, EveryShakerOfAnEngineSharesThePresetsReadOnce) {
+    // A shaker woken in play (the match camera's) must not read the folder again.
+    const Brindle::CameraShakePresets::List& presets = Brindle::CameraShakePresets::Of(engine);
+    ASSERT_FALSE(presets.empty());
+    Brindle::CameraShaker* later =
+        engine.CreateNode("Later")->AddComponent<Brindle::CameraShaker>();
+    EXPECT_EQ(shaker->shakePresets.data(), presets.data());
+    EXPECT_EQ(later->shakePresets.data(), presets.data());
+    EXPECT_EQ(later->Get(Brindle::CameraShakePreset::Type::Default), presets.front().get());
 }
 
 TEST_F(CameraShakerTest, AShakeOfNoLengthNeverLeavesTheGainsUndefined) {
