@@ -31,13 +31,22 @@ std::shared_ptr<GameDifficultyData> ArenaStage(int runners) {
 
 }  // namespace
 
-std::unique_ptr<HeadlessMatch> StartArenaMatch(int runners, uint64_t seed) {
+std::unique_ptr<HeadlessMatch> LoadArenaMatch(int runners, uint64_t seed, float titleSeconds) {
     HeadlessMatch::Settings settings;
     settings.seed = seed;
     settings.stageRecord = ArenaStage(runners);
     auto match = std::make_unique<HeadlessMatch>(settings);
+    if (titleSeconds > 0.0f)
+        match->engine().RunFor(titleSeconds);
     std::string error;
     if (!match->Load(error))
+        return nullptr;
+    return match;
+}
+
+std::unique_ptr<HeadlessMatch> StartArenaMatch(int runners, uint64_t seed) {
+    std::unique_ptr<HeadlessMatch> match = LoadArenaMatch(runners, seed);
+    if (!match)
         return nullptr;
     Ingame& ingame = *match->ingame();
     sf::Engine& e = match->engine();

@@ -31,6 +31,56 @@ void AnimationEventController::CallbackKeyframeEvent::OnKeyframeEvent() {
 AnimationEventController::TemporaryEvent::TemporaryEvent(std::string eventName, Callback call)
     : eventName(std::move(eventName)), call(std::move(call)) {}
 
+// ---- Records ---------------------------------------------------------------------------------
+
+namespace {
+
+bool HasListeners(const std::vector<AnimationEventController::AdvancedAnimationEvent>& list) {
+    for (const auto& record : list)
+        for (const auto& e : record.keyframeEvents)
+            if (e.onKeyframe && e.onKeyframe->ListenerCount() > 0)
+                return true;
+    return false;
+}
+
+}  // namespace
+
+AnimationEventController::Records::Records(List list)
+    : list_(std::make_shared<List>(std::move(list))) {}
+
+AnimationEventController::Records::Records(const Records& other) : list_(other.list_) {
+    // A listener's bound target is redirected to the copy's tree only when it is copied.
+    if (list_ && HasListeners(*list_))
+        list_ = std::make_shared<List>(*list_);
+}
+
+AnimationEventController::Records& AnimationEventController::Records::operator=(
+    const Records& other) {
+    if (this != &other)
+        list_ = Records(other).list_;
+    return *this;
+}
+
+AnimationEventController::Records& AnimationEventController::Records::operator=(List list) {
+    list_ = std::make_shared<List>(std::move(list));
+    return *this;
+}
+
+const AnimationEventController::Records::List& AnimationEventController::Records::list() const {
+    static const List none;
+    return list_ ? *list_ : none;
+}
+
+AnimationEventController::Records::List& AnimationEventController::Records::edit() {
+    if (!list_)
+        list_ = std::make_shared<List>();
+    else if (list_.use_count() > 1)
+        list_ = std::make_shared<List>(*list_);
+    return *list_;
+}
+
+// ---- Controller ------------------------------------------------------------------------------
+
 AnimationEventController::AnimationEventController(const AnimationEventController& other)
     : sf::Component(other),
       animator(other.animator),
@@ -126,10 +176,12 @@ void AnimationEventController::StartAnimationKeyframeEvent(const std::string& ID
 sf::Routine AnimationEventController::DeliverAtEndOfFrame(size_t record, size_t index) {
     co_await sf::EndOfFrame{};
     const sf::Ref<AnimationEventController> self(this);
-    CallbackKeyframeEvent* e = EventAt(record, index);
+    const CallbackKeyframeEvent* e = EventAt(record, index);
     if (!e)
         co_return;  // the records were changed meanwhile
-    e->OnKeyframeEvent();
+    // Only records of this controller's own have listeners, so raising them copies nothing.
+    if (e->onKeyframe && e->onKeyframe->ListenerCount() > 0)
+        animationEvents.edit()[record].keyframeEvents[index].OnKeyframeEvent();
     // Data-bound listeners may have changed the records (or removed this component).
     if (!self)
         co_return;
@@ -177,16 +229,16 @@ bool AnimationEventController::GetKeyframeEvent(std::string_view ID, size_t& rec
     return false;
 }
 
-AnimationEventController::CallbackKeyframeEvent* AnimationEventController::EventAt(size_t record,
-                                                                                   size_t index) {
+const AnimationEventController::CallbackKeyframeEvent* AnimationEventController::EventAt(
+    size_t record, size_t index) const {
     if (record >= animationEvents.size())
         return nullptr;
-    auto& events = animationEvents[record].keyframeEvents;
+    const auto& events = animationEvents[record].keyframeEvents;
     return index < events.size() ? &events[index] : nullptr;
 }
 
 AnimationEventController::TemporaryEvent* AnimationEventController::GetTemporaryEvent(
-    std::deque<TemporaryEvent>& list, std::string_view eventName) {
+    std::list<TemporaryEvent>& list, std::string_view eventName) {
     for (TemporaryEvent& t : list)
         if (t.eventName == eventName)
             return &t;
@@ -222,14 +274,16 @@ bool AnimationEventController::IsPlaying(std::string_view clipName, int layer) c
 
 AnimationEventController::AdvancedAnimationEvent& AnimationEventController::Add(
     const std::string& clipName) {
-    animationEvents.push_back({clipName, nullptr, {}});
-    return animationEvents.back();
+    Records::List& list = animationEvents.edit();
+    list.push_back({clipName, nullptr, {}});
+    return list.back();
 }
 
 bool AnimationEventController::Remove(const std::string& clipName) {
     for (size_t i = animationEvents.size(); i-- > 0;) {
         if (animationEvents[i].clipName == clipName) {
-            animationEvents.erase(animationEvents.begin() + static_cast<std::ptrdiff_t>(i));
+            Records::List& list = animationEvents.edit();
+            list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
             return true;
         }
     }
@@ -243,9 +297,9 @@ bool AnimationEventController::Contains(std::string_view name) const {
     return false;
 }
 
-AnimationEventController::AdvancedAnimationEvent* AnimationEventController::FindAnimationEvent(
-    std::string_view clipName) {
-    for (AdvancedAnimationEvent& record : animationEvents)
+const AnimationEventController::AdvancedAnimationEvent*
+AnimationEventController::FindAnimationEvent(std::string_view clipName) const {
+    for (const AdvancedAnimationEvent& record : animationEvents)
         if (record.clipName == clipName)
             return &record;
     return nullptr;
@@ -254,10 +308,13 @@ AnimationEventController::AdvancedAnimationEvent* AnimationEventController::Find
 std::vector<AnimationEventController::AdvancedAnimationEvent>
 AnimationEventController::BuildRecords(const sf::AnimatorController& controller) {
     std::vector<AdvancedAnimationEvent> records;
+    records.reserve(controller.clips.size());
     for (const auto& clip : controller.clips) {
         if (!clip || clip->events.empty())
             continue;
         AdvancedAnimationEvent record{clip->name, clip, {}};
+        // Room first: growing would copy every event made so far (events are not moved).
+        record.keyframeEvents.reserve(clip->events.size());
         for (const sf::AnimationEventKey& key : clip->events)
             record.keyframeEvents.emplace_back(key.id, key.frame, sf::Event<>());
         records.push_back(std::move(record));
@@ -287,15 +344,13 @@ void ReadRecords(AEC& aec, const Json& value, sf::ContentReader& reader) {
         return;
     }
     const size_t n = reader.ArraySize(value);
-    // Sized first: event bindings are resolved later and keep pointing at these elements.
-    aec.animationEvents.clear();
-    aec.animationEvents.resize(n);
+    AEC::Records::List records(n);
     for (size_t r = 0; r < n; ++r) {
         sf::ContentReader::Scope recordScope(reader, r);
         const Json& rj = reader.Element(value, r);
         if (!rj.is_object())
             reader.Fail("expected a record object");
-        AEC::AdvancedAnimationEvent& record = aec.animationEvents[r];
+        AEC::AdvancedAnimationEvent& record = records[r];
         for (auto it = rj.begin(); it != rj.end(); ++it) {
             if (it.key() != "clipName" && it.key() != "controller" &&
                 it.key() != "keyframeEvents") {
@@ -335,19 +390,24 @@ void ReadRecords(AEC& aec, const Json& value, sf::ContentReader& reader) {
                 std::move(id), frame,
                 present ? std::optional<sf::Event<>>(sf::Event<>()) : std::nullopt);
         }
-        // Bind after every element exists, so the bound events no longer move.
+        // Bound once the file's objects exist, into the records the controller then holds.
         for (size_t i = 0; i < m; ++i) {
             const Json& e = ej.at(i);
             if (!e.contains("onKeyframe"))
                 continue;
             sf::ContentReader::Scope eventScope(reader, i);
             sf::ContentReader::Scope bindScope(reader, "onKeyframe");
-            sf::Event<>& target = *record.keyframeEvents[i].onKeyframe;
-            reader.DeferEventBindings(e.at("onKeyframe"), [&target](std::function<void()> call) {
-                target.AddListener(std::move(call));
+            reader.DeferEventBindings(e.at("onKeyframe"), [&aec, r, i](std::function<void()> call) {
+                if (r >= aec.animationEvents.size() ||
+                    i >= aec.animationEvents[r].keyframeEvents.size() ||
+                    !aec.animationEvents[r].keyframeEvents[i].onKeyframe)
+                    return;  // read again since
+                aec.animationEvents.edit()[r].keyframeEvents[i].onKeyframe->AddListener(
+                    std::move(call));
             });
         }
     }
+    aec.animationEvents = std::move(records);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstddef>
-#include <deque>
 #include <functional>
+#include <list>
 #include <map>
 #include <memory>
 #include <optional>
@@ -81,6 +81,36 @@ public:
         std::vector<CallbackKeyframeEvent> keyframeEvents;
     };
 
+    /// The records, shared by a controller and its copies until one of them changes its own:
+    /// the runners cloned from one model then hold a single table. Records with listeners
+    /// bound in scene data are copied instead, so that each copy's listeners call into its own
+    /// tree: shared records never have listeners.
+    class Records {
+    public:
+        using List = std::vector<AdvancedAnimationEvent>;
+
+        Records() = default;
+        Records(List list);
+        Records(const Records& other);
+        Records& operator=(const Records& other);
+        Records& operator=(List list);
+
+        const List& list() const;
+        size_t size() const { return list().size(); }
+        bool empty() const { return list().empty(); }
+        List::const_iterator begin() const { return list().begin(); }
+        List::const_iterator end() const { return list().end(); }
+        const AdvancedAnimationEvent& operator[](size_t i) const { return list()[i]; }
+
+        /// The records to change, made this controller's own first.
+        List& edit();
+        /// Whether another controller reads these same records.
+        bool shared() const { return list_.use_count() > 1; }
+
+    private:
+        std::shared_ptr<List> list_;
+    };
+
     struct TemporaryEvent {
         TemporaryEvent(std::string eventName, Callback call);
         std::string eventName;
@@ -90,15 +120,15 @@ public:
     static constexpr std::string_view staticEventName = "s_static_event";
 
     AnimationEventController() = default;
-    /// Copies the data; callbacks registered at run time stay with the original.
+    /// Shares or copies the records; callbacks registered at run time stay with the original.
     AnimationEventController(const AnimationEventController& other);
 
     sf::Ref<sf::Animator> animator;  ///< set in scene data; the node's animator when left empty
     std::shared_ptr<const AnimationEventControllerMetaFile> metaFile;
-    std::vector<AdvancedAnimationEvent> animationEvents;
-    /// Callbacks by clip name or static key. Deques keep a running callback in place while it
-    /// registers more.
-    std::map<std::string, std::deque<TemporaryEvent>, std::less<>> temporaryEvents;
+    Records animationEvents;
+    /// Callbacks by clip name or static key. Lists keep a running callback in place while it
+    /// registers more, and take room per callback (a runner registers one or two per clip).
+    std::map<std::string, std::list<TemporaryEvent>, std::less<>> temporaryEvents;
 
     /// Entry point for the animator: delivers the keyframe event with that ID at the end of
     /// the frame. An ID that names no keyframe event does nothing.
@@ -137,12 +167,12 @@ private:
     bool Register(const std::string& clipName, const std::string& eventName, Callback call);
     /// The first keyframe event whose keyName is ID, as record and event indices.
     bool GetKeyframeEvent(std::string_view ID, size_t& record, size_t& index) const;
-    CallbackKeyframeEvent* EventAt(size_t record, size_t index);
-    static TemporaryEvent* GetTemporaryEvent(std::deque<TemporaryEvent>& list,
+    const CallbackKeyframeEvent* EventAt(size_t record, size_t index) const;
+    static TemporaryEvent* GetTemporaryEvent(std::list<TemporaryEvent>& list,
                                              std::string_view eventName);
     void InvokeEvent(const std::string& eventName);
     void InvokeStaticEvent(const std::string& eventName);
-    AdvancedAnimationEvent* FindAnimationEvent(std::string_view clipName);
+    const AdvancedAnimationEvent* FindAnimationEvent(std::string_view clipName) const;
     template <class Pick>
     const CallbackKeyframeEvent* FindOnFrame(std::string_view clipName, Pick frameOf) const;
     sf::Routine DeliverAtEndOfFrame(size_t record, size_t index);

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "framework/CameraShakePresets.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Node.h"
 #include "platform/render/Camera.h"
-#include "platform/resources/Resources.h"
 #include "platform/resources/TypeRegistry.h"
 #include "platform/rig/CameraNoise.h"
 #include "platform/rig/VirtualCamera.h"
@@ -46,7 +46,7 @@ sf::Node* MainCameraNode(sf::Engine& engine) {
 }  // namespace
 
 void CameraShaker::Awake() {
-    shakePresets = sf::Resources::Of(engine()).LoadAll<CameraShakePreset>(kPresetFolder);
+    shakePresets = CameraShakePresets::Of(engine());
 }
 
 void CameraShaker::Start() {

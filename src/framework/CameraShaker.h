@@ -1,5 +1,5 @@
 #pragma once
-#include <vector>
+#include <span>
 
 #include "framework/CameraShakePreset.h"
 #include "platform/core/Component.h"
@@ -23,13 +23,12 @@ class CameraShaker : public sf::Component {
 public:
     SF_COMPONENT(CameraShaker)
 
-    static constexpr const char* kPresetFolder = "Camera/ShakePresets/";
-
     /// The camera shaken; when unset it is taken before the first frame as the first virtual
     /// camera under the main camera's node.
     sf::Ref<sf::VirtualCamera> virtualCamera;
-    /// Every preset under "Camera/ShakePresets/", loaded on creation.
-    std::vector<sf::AssetRef<CameraShakePreset>> shakePresets;
+    /// Every preset under "Camera/ShakePresets/", taken on creation from the engine's shared
+    /// list (CameraShakePresets), which is read once.
+    std::span<const sf::AssetRef<CameraShakePreset>> shakePresets;
 
     void Awake() override;
     void Start() override;

@@ -27,8 +27,11 @@ ActorManager::ActorManager(Ingame* ingame, Veltrix::VTXGrid* startGrid, StartLin
       startLine(startLine),
       engine(*sf::Engine::Current()) {
     modelPoolCount = 10;
-    if (startGrid)
+    if (startGrid) {
         startGrid->UpdateCellMatrix();
+        // Spawning runs in play: its lists are sized now, while the course loads.
+        gridIndices.reserve(static_cast<size_t>(startGrid->GetCellCount()));
+    }
     skillManager = std::make_unique<SkillManager>();
     for (const auto& [type, origin] : GameManager::Instance()->GetAllModels())
         modelPooler.AddPool(origin, modelPoolCount, sceneName);
@@ -43,6 +46,8 @@ ActorManager::~ActorManager() {
 
 void ActorManager::RegisterSpawnList(Actor* actor, ModelDatabase::ModelType modelType) {
     spawnList.push_back(actor);
+    // Every queued runner moves to the placed list in play.
+    actors.reserve(spawnList.capacity());
     Model* origin = GameManager::Instance()->GetModel(modelType);
     if (!origin) {
         sf::Resources& resources = sf::Resources::Current();

@@ -1,8 +1,9 @@
 #include "match/BattleManager.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <string>
+#include <string_view>
 
 #include "app/GameManager.h"
 #include "match/Dragon.h"
@@ -49,8 +50,14 @@ void BattleManager::CountDown(int time) {
     if (time == countdownTime)
         return;
     countdownTime = time;
+    // The clip's name is put together on the stack: the countdown runs in play, where the game
+    // takes no heap memory.
+    static constexpr std::string_view kPrefix = "sfx_ui_voice_count_down_";
+    char name[kPrefix.size() + 12];
+    kPrefix.copy(name, kPrefix.size());
+    const auto end = std::to_chars(name + kPrefix.size(), name + sizeof name, time).ptr;
     GameManager::Instance()->PlaySound(AudioManager::SoundType::Effect,
-                                       "sfx_ui_voice_count_down_" + std::to_string(time), 1);
+                                       std::string_view(name, static_cast<size_t>(end - name)), 1);
 }
 
 sf::Routine BattleManager::StartSong() {

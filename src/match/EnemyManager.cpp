@@ -1,6 +1,7 @@
 #include "match/EnemyManager.h"
 
 #include <string>
+#include <vector>
 
 #include "match/ActorManager.h"
 #include "match/EnemyDatabase.h"
@@ -53,6 +54,13 @@ void EnemyManager::RegisterEnemies(const GameDifficultyData& Data) {
                                 Data.persistence, Data.forceFollowPlayerChance);
         }
     }
+    // Warms the routine frame pool for the lights (see Enemy::MakeReactions).
+    std::vector<sf::Routine> reactions;
+    reactions.reserve(enemies.size() * 2);
+    for (Enemy* enemy : enemies)
+        enemy->MakeReactions(reactions);
+    reactions.clear();
+
     // Every runner needs a start cell of its own.
     const int field = actorManager->GetSpawnCount();
     const int cells = actorManager->GetCellCount();

@@ -1,5 +1,6 @@
 #include "presentation/CameraController.h"
 
+#include "framework/CameraShakePresets.h"
 #include "framework/CameraShaker.h"
 #include "platform/core/Node.h"
 #include "platform/feedback/FieldOfViewShaker.h"
@@ -8,6 +9,10 @@
 void CameraController::Iteration(const std::function<void(CameraGroup)>& callback) const {
     for (const CameraGroup& group : cameraGroup)
         callback(group);
+}
+
+void CameraController::Awake() {
+    Brindle::CameraShakePresets::Of(engine());
 }
 
 void CameraController::SetMode(CameraMode mode) {

@@ -41,6 +41,10 @@ public:
 
     std::vector<CameraGroup> cameraGroup;
 
+    /// Reads the shake presets the groups' shakers share, so that a group first woken in play
+    /// (the match camera's, as the race begins) finds them without reading files.
+    void Awake() override;
+
     /// Deactivates every group's camera and resets every shaker, then activates the cameras of
     /// `mode`; the last of those groups becomes current. A mode without a group leaves the
     /// current group as it was (with every camera off). Setting the current mode again restarts

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "framework/AnimationEventController.h"
 #include "platform/audio/AudioSource.h"
@@ -23,6 +24,24 @@ void SetActive(const sf::Ref<sf::Node>& node, bool active) {
 void Play(const sf::Ref<sf::AudioSource>& source) {
     if (sf::AudioSource* s = source.get())
         s->Play();
+}
+
+using Callback = SceneTransitionEffector::Callback;
+
+/// Calls the callback kept in `slot` without copying it: a copy of a capturing callback takes
+/// heap memory, and the cover opens as a match starts. The callback may ask for the cover again
+/// and so replace itself, so it is moved out while it runs and put back unless replaced.
+void CallKept(const sf::Ref<SceneTransitionEffector>& self,
+              Callback SceneTransitionEffector::*slot) {
+    SceneTransitionEffector* effector = self.get();
+    if (!effector)
+        return;
+    Callback call = std::exchange(effector->*slot, nullptr);
+    if (!call)
+        return;
+    call();
+    if (SceneTransitionEffector* alive = self.get(); alive && !(alive->*slot))
+        alive->*slot = std::move(call);
 }
 }  // namespace
 
@@ -49,8 +68,7 @@ void SceneTransitionEffector::Awake() {
                 return;
             if (sf::ui::Text* label = self->textLoading.get())
                 label->node()->SetActive(self->isShowLoading);
-            if (Callback call = self->onCovered)  // a copy: the callback may cover again
-                call();
+            CallKept(self, &SceneTransitionEffector::onCovered);
         });
         events->RegisterStartEvent(kClosed, [] {});
         events->RegisterStartEvent(kOpening, [self] {
@@ -60,8 +78,9 @@ void SceneTransitionEffector::Awake() {
         events->RegisterLastEvent(kOpening, [self] {
             if (!self)
                 return;
-            if (Callback call = self->onUncovered)
-                call();
+            CallKept(self, &SceneTransitionEffector::onUncovered);
+            if (!self)
+                return;
             SetActive(self->backTouchMask, false);
             SetActive(self->baseObject, false);
         });
@@ -84,8 +103,8 @@ void SceneTransitionEffector::Cover(Callback onCover, bool showLoading) {
     progress = 0.0f;
     if (Brindle::AnimationEventController* events = aec.get()) {
         events->Play(kClosing, 0);
-    } else if (Callback call = onCovered) {
-        call();  // a cover without its animation closes at once
+    } else {
+        CallKept(sf::Ref<SceneTransitionEffector>(this), &SceneTransitionEffector::onCovered);
     }
 }
 
@@ -96,8 +115,10 @@ void SceneTransitionEffector::Uncover(Callback onUncover) {
         events->Play(kOpening, 0);
         return;
     }
-    if (Callback call = onUncovered)
-        call();
+    const sf::Ref<SceneTransitionEffector> self(this);
+    CallKept(self, &SceneTransitionEffector::onUncovered);
+    if (!self)
+        return;
     SetActive(backTouchMask, false);
     SetActive(baseObject, false);
 }

@@ -87,6 +87,11 @@ void Enemy::TryStop() {
     StartRoutine(WaitAndStop());
 }
 
+void Enemy::MakeReactions(std::vector<sf::Routine>& out) {
+    out.push_back(WaitAndMove());
+    out.push_back(WaitAndStop());
+}
+
 sf::Routine Enemy::WaitAndMove() {
     co_await sf::WaitForSeconds(engine().random().Range(minMoveDelay, maxMoveDelay));
     if (IsInState("death"))

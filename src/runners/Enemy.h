@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 #include "match/EnemyManager.h"
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
@@ -56,6 +58,11 @@ public:
     /// Red light: unless dead or at the goal, freezes after a random delay (a falling or
     /// attacking runner as soon as it has finished).
     void TryStop();
+    /// Makes, without starting them, the routines a light starts on this runner (its delayed
+    /// move and stop) into `out`. A light starts them on the whole field in one frame; made for
+    /// every runner while the course loads and then dropped, they leave their frames in the
+    /// per-thread pool routines take frames from, so that frame takes no heap memory.
+    void MakeReactions(std::vector<sf::Routine>& out);
 
     /// A random point across the far edge of the goal region.
     glm::vec3 GetGoal() const;

@@ -102,4 +102,65 @@ INSTANTIATE_TEST_SUITE_P(Arena, MatchAllocations,
                              return std::to_string(info.param.runners) + "Runners";
                          });
 
+struct Start {
+    bool ready = false;
+    int placed = 0;  // at the start signal
+    int greens = 0;
+    uint64_t frames = 0;
+    size_t allocations = 0;
+    uint64_t firstFrame = 0;  // counted from the ready phase's first frame; 0: none
+};
+
+/// Plays an arena match of `runners` on a thread of its own and counts the allocations of its
+/// start: from the frame in which the cover has opened and the match gets ready (its objects
+/// started and in the physics world) through the drop of the runners, the camera turning to
+/// the player, the countdown, the start and the first green and red phases, up to the frame
+/// the second green phase begins in.
+Start PlayStart(int runners, uint64_t seed) {
+    Start out;
+    std::thread([&] {
+        // A player spends a moment on the title screen, in which the advertising service fills
+        // its placements.
+        std::unique_ptr<HeadlessMatch> match = bench::LoadArenaMatch(runners, seed, 2.0f);
+        if (!match)
+            return;
+        Ingame& ingame = *match->ingame();
+        ingame.onGameReady.AddListener([&] { out.ready = true; });
+        ingame.onGameStart.AddListener([&] { out.placed = ingame.GetSurvivorCount(); });
+        ingame.onStartGreenLight.AddListener([&] { ++out.greens; });
+        sf::Engine& engine = match->engine();
+        const double end = engine.time() + 120.0;
+        while (out.greens < 2 && engine.time() < end && !bench::Finished(*match)) {
+            const size_t before = bench::AllocationCount();
+            engine.Frame();
+            const size_t made = bench::AllocationCount() - before;
+            if (!out.ready)
+                continue;
+            ++out.frames;
+            if (made > 0 && out.allocations == 0)
+                out.firstFrame = out.frames;
+            out.allocations += made;
+        }
+    }).join();
+    return out;
+}
+
+class MatchStartAllocations : public ::testing::TestWithParam<int> {};
+
+TEST_P(MatchStartAllocations, NothingFromTheReadyPhaseToTheSecondGreenLight) {
+    const int runners = GetParam();
+    const Start s = PlayStart(runners, 5);
+    ASSERT_TRUE(s.ready) << "the bench arena did not load, or its match never got ready";
+    EXPECT_EQ(s.greens, 2) << "the window should reach the second green phase";
+    EXPECT_EQ(s.placed, runners);
+    EXPECT_EQ(s.allocations, 0u) << "over " << s.frames << " frames; the first at frame "
+                                 << s.firstFrame;
+}
+
+// The lights wake the whole field in one frame: a large field shows a pool that grows then.
+INSTANTIATE_TEST_SUITE_P(Arena, MatchStartAllocations, ::testing::Values(30, 100),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return std::to_string(info.param) + "Runners";
+                         });
+
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -200,7 +201,7 @@ TEST_F(AecFixture, RegistrationsWithoutAMatchingKeyframeReturnFalseAndNeverRun) 
 }
 
 TEST_F(AecFixture, DataBoundListenersRunFirstAndAbsentEventsRunNothing) {
-    auto& records = aec->animationEvents;
+    auto& records = aec->animationEvents.edit();
     ASSERT_EQ(records.size(), 4u);
     records[0].keyframeEvents[1].onKeyframe->AddListener([] { journal.push_back("data"); });
     records[2].keyframeEvents[1].onKeyframe.reset();  // "silent" has no event in the data
@@ -244,6 +245,48 @@ TEST_F(AecFixture, ACopyKeepsTheRecordsButNotTheCallbacks) {
     EXPECT_EQ(other->animationEvents.size(), aec->animationEvents.size());
     EXPECT_TRUE(other->temporaryEvents.empty());
     EXPECT_EQ(other->animator.get(), copy->Find("Model")->GetComponent<sf::Animator>());
+}
+
+TEST_F(AecFixture, CopiesShareOneTableAndEachRunsItsOwnCallbacks) {
+    auto copy = [&](sf::Node& of) {
+        sf::Node* node = engine.Clone(of);
+        return node->Find("Model")->GetComponent<AnimationEventController>();
+    };
+    AnimationEventController* first = copy(*root);
+    AnimationEventController* second = copy(*root);
+    EXPECT_EQ(&first->animationEvents.list(), &aec->animationEvents.list());
+    EXPECT_EQ(&second->animationEvents.list(), &aec->animationEvents.list());
+
+    first->RegisterEvent("hit", Note("first"));
+    second->RegisterEvent("b", "hit", Note("second on b"));
+    first->Play("a", 0);
+    second->Play("b", 0);
+    engine.RunFrames(8);
+    Strings ran = Take();
+    std::sort(ran.begin(), ran.end());
+    EXPECT_EQ(ran, (Strings{"first 2", "second on b 2"}));
+
+    // A listener added to one copy's records makes them its own; the others keep theirs, and
+    // a copy of that copy gets a table of its own with the listener in it.
+    first->animationEvents.edit()[0].keyframeEvents[1].onKeyframe->AddListener(
+        [] { journal.push_back("data"); });
+    EXPECT_NE(&first->animationEvents.list(), &aec->animationEvents.list());
+    EXPECT_TRUE(second->animationEvents.shared());
+    AnimationEventController* third = copy(*first->node()->root());
+    EXPECT_FALSE(third->animationEvents.shared());
+    EXPECT_EQ(third->animationEvents[0].keyframeEvents[1].onKeyframe->ListenerCount(), 1u);
+    first->Play("a", 0);
+    second->Play("a", 0);
+    engine.RunFrames(4);
+    ran = Take();
+    std::sort(ran.begin(), ran.end());
+    EXPECT_EQ(ran, (Strings{"data", "first 10"}));
+
+    AnimationEventController::Records assigned;  // assignment follows the same rule
+    assigned = first->animationEvents;
+    EXPECT_NE(&assigned.list(), &first->animationEvents.list());
+    assigned = second->animationEvents;
+    EXPECT_EQ(&assigned.list(), &second->animationEvents.list());
 }
 
 // ---- The game's own clip data -------------------------------------------------------------

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "framework/CameraShakePresets.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Node.h"
 #include "platform/render/Camera.h"
@@ -56,6 +57,17 @@ TEST_F(CameraShakerTest, WithoutACameraItTakesTheFirstVirtualCameraUnderTheMainC
     EXPECT_NEAR(noise->frequencyGain, 1.5f, 0.05f);
 }
 
+TEST_F(CameraShakerTest, EveryShakerOfAnEngineSharesThePresetsReadOnce) {
+    // A shaker woken in play (the match camera's) must not read the folder again.
+    const Brindle::CameraShakePresets::List& presets = Brindle::CameraShakePresets::Of(engine);
+    ASSERT_FALSE(presets.empty());
+    Brindle::CameraShaker* later =
+        engine.CreateNode("Later")->AddComponent<Brindle::CameraShaker>();
+    EXPECT_EQ(shaker->shakePresets.data(), presets.data());
+    EXPECT_EQ(later->shakePresets.data(), presets.data());
+    EXPECT_EQ(later->Get(Brindle::CameraShakePreset::Type::Default), presets.front().get());
+}
+
 TEST_F(CameraShakerTest, AShakeOfNoLengthNeverLeavesTheGainsUndefined) {
     shaker->virtualCamera = virtualCamera;
     engine.Frame();
@@ -70,7 +82,7 @@ TEST_F(CameraShakerTest, AShakeOfNoLengthNeverLeavesTheGainsUndefined) {
     EXPECT_EQ(noise.amplitudeGain, 0.0f);
     EXPECT_EQ(noise.frequencyGain, 0.0f);
     // Shaking by a type no preset carries, or by no preset, does nothing.
-    shaker->shakePresets.clear();
+    shaker->shakePresets = {};
     shaker->Shake(Brindle::CameraShakePreset::Type::Default);
     EXPECT_FALSE(shaker->IsShaking());
 }

@@ -62,7 +62,8 @@ void VoiceMixer::Mix(float* out, int frames) {
         }
         const double length = static_cast<double>(clipFrames);
         const double step = static_cast<double>(v.rate) / outputRate_;
-        const float* s = clip->samples.data();
+        const int16_t* s = clip->samples.data();
+        constexpr float scale = AudioClip::kSampleScale;
         const bool stereo = clip->channels == 2;
         double pos = c.position;
         for (int f = 0; f < frames; ++f) {
@@ -80,10 +81,13 @@ void VoiceMixer::Mix(float* out, int frames) {
             const float t = static_cast<float>(pos - static_cast<double>(a));
             float left, right;
             if (stereo) {
-                left = s[2 * a] + (s[2 * b] - s[2 * a]) * t;
-                right = s[2 * a + 1] + (s[2 * b + 1] - s[2 * a + 1]) * t;
+                const float la = s[2 * a] * scale, lb = s[2 * b] * scale;
+                const float ra = s[2 * a + 1] * scale, rb = s[2 * b + 1] * scale;
+                left = la + (lb - la) * t;
+                right = ra + (rb - ra) * t;
             } else {
-                left = right = s[a] + (s[b] - s[a]) * t;
+                const float sa = s[a] * scale, sb = s[b] * scale;
+                left = right = sa + (sb - sa) * t;
             }
             float* o = out + static_cast<size_t>(f) * width;
             if (width == 2) {

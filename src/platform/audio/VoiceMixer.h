@@ -20,7 +20,8 @@ struct Voice {
     bool loop = false;
 };
 
-/// Mixes voices into interleaved float output by resampling each clip at its rate.
+/// Mixes voices into interleaved float output by resampling each clip at its rate; clips'
+/// 16-bit samples become levels as they are read.
 ///
 /// Threads: the main thread hands over the whole list of voices with Submit; the audio thread
 /// calls Mix. They share only the pending list and a flag, behind a mutex held just long enough

@@ -28,6 +28,7 @@ struct Format {
     int bits = 0;
 };
 
+/// A sample in any of the formats but 16-bit PCM, as a level in [-1, 1].
 float DecodeSample(const uint8_t* p, const Format& f) {
     if (f.tag == kFormatFloat) {
         float v;
@@ -37,8 +38,6 @@ float DecodeSample(const uint8_t* p, const Format& f) {
     switch (f.bits) {
         case 8:
             return (static_cast<int>(p[0]) - 128) / 128.0f;
-        case 16:
-            return static_cast<int16_t>(U16(p)) / 32768.0f;
         case 24: {
             int32_t v = static_cast<int32_t>(p[0] | (p[1] << 8) | (p[2] << 16));
             if (v & 0x800000)
@@ -119,12 +118,12 @@ WavReadResult DecodeWav(std::span<const uint8_t> bytes, const std::string& label
     clip->channels = format.channels;
     const size_t frames = dataSize / static_cast<size_t>(format.blockAlign);
     clip->samples.resize(frames * static_cast<size_t>(format.channels));
-    if (format.tag == kFormatPcm && format.bits == 16) {  // the common case, kept tight
+    if (format.tag == kFormatPcm && format.bits == 16) {  // the common case: kept as it is
         for (size_t i = 0; i < clip->samples.size(); ++i)
-            clip->samples[i] = static_cast<int16_t>(U16(data + 2 * i)) * (1.0f / 32768.0f);
-    } else {
+            clip->samples[i] = static_cast<int16_t>(U16(data + 2 * i));
+    } else {  // 8 bits widen exactly; deeper samples round to the nearest 16-bit step
         for (size_t i = 0; i < clip->samples.size(); ++i)
-            clip->samples[i] = DecodeSample(data + i * bytesPerSample, format);
+            clip->samples[i] = AudioClip::Quantize(DecodeSample(data + i * bytesPerSample, format));
     }
     return {std::move(clip), {}};
 }
@@ -168,10 +167,8 @@ std::vector<uint8_t> EncodeWav16(const AudioClip& clip) {
     put(16, 2);
     tag("data");
     put(dataSize, 4);
-    for (float s : clip.samples)
-        put(static_cast<uint16_t>(
-                static_cast<int16_t>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f))),
-            2);
+    for (int16_t s : clip.samples)
+        put(static_cast<uint16_t>(s), 2);
     return out;
 }
 

@@ -8,7 +8,15 @@
 
 namespace sf {
 
-Canvas2D::Canvas2D(FontSet* fonts) : fonts_(fonts) {}
+Canvas2D::Canvas2D(FontSet* fonts) : fonts_(fonts) {
+    // Room for a busy screen from the start: a frame that first shows more widgets than any
+    // before it (the race's buttons at the start signal) then takes no heap memory. Pages of
+    // the room are resident only once used.
+    vertices_.reserve(8192);
+    batches_.reserve(256);
+    clips_.reserve(32);
+    opacities_.reserve(32);
+}
 Canvas2D::~Canvas2D() = default;
 
 void Canvas2D::Clear() {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 
@@ -101,7 +102,29 @@ struct Font::Info {
     }
 };
 
-Font::Font() : info_(std::make_unique<Info>()) {}
+Font::Pixels::Pixels(size_t capacity) : capacity_(capacity) {
+#if defined(__unix__)
+    // Untouched pages take no memory and read zero.
+    void* p = mmap(nullptr, capacity, PROT_READ | PROT_WRITE,
+                   MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (p != MAP_FAILED) {
+        bytes_ = static_cast<uint8_t*>(p);
+        return;
+    }
+#endif
+    fallback_.assign(capacity, 0);
+    bytes_ = fallback_.data();
+}
+
+Font::Pixels::~Pixels() {
+#if defined(__unix__)
+    if (fallback_.empty() && bytes_)
+        munmap(bytes_, capacity_);
+#endif
+}
+
+Font::Font()
+    : info_(std::make_unique<Info>()), atlas_(static_cast<size_t>(kAtlasSize) * kAtlasSize) {}
 Font::~Font() = default;
 
 std::unique_ptr<Font> Font::Load(const std::string& path) {
@@ -124,10 +147,6 @@ std::unique_ptr<Font> Font::Load(const std::string& path) {
     f->descent_ = static_cast<float>(-descent) * f->scale_;
     f->lineHeight_ = static_cast<float>(ascent - descent + gap) * f->scale_;
     f->info_->font.userdata = &f->info_->scratch;
-    // The whole atlas is reserved (pages untouched until rows are used), so growing it in
-    // play takes no memory either.
-    f->atlas_.reserve(static_cast<size_t>(kAtlasSize) * kAtlasSize);
-    f->atlas_.assign(static_cast<size_t>(kAtlasSize) * f->atlasHeight_, 0);
     f->more_.reserve(kMoreGlyphs);
     f->moreIndex_.reserve(kMoreGlyphs);
     return f;
@@ -256,7 +275,22 @@ const GlyphInfo& Font::Glyph(uint32_t codepoint) {
 }
 
 void Font::BakeGlyphs(uint32_t first, uint32_t last) {
-    for (uint32_t c = first; c <= last; ++c)
+    // Tallest first, so that each shelf holds glyphs of about one height: little room is
+    // lost above short ones.
+    std::array<std::pair<int, uint32_t>, kDirectGlyphs> order;
+    size_t n = 0;
+    const float scale = scale_ * kBaseSize;
+    bool more = first <= last;
+    uint32_t c = first;
+    for (; more && n < order.size(); more = c++ != last) {
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        stbtt_GetGlyphBitmapBox(&info_->font, GlyphIndex(c), scale, scale, &x0, &y0, &x1, &y1);
+        order[n++] = {y0 - y1, c};
+    }
+    std::sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(n));
+    for (size_t i = 0; i < n; ++i)
+        Glyph(order[i].second);
+    for (; more; more = c++ != last)  // a longer range goes on in order
         Glyph(c);
 }
 
@@ -271,33 +305,89 @@ void Font::Bake(uint32_t codepoint, GlyphInfo& out) {
                           kOnEdge / static_cast<float>(kPadding), &w, &h, &xoff, &yoff);
     if (!sdf)
         return;  // a blank
-    if (shelfX_ + w + 1 > kAtlasSize) {
-        shelfX_ = 1;
-        shelfY_ += shelfHeight_ + 1;
-        shelfHeight_ = 0;
-    }
-    if (w + 2 > kAtlasSize || shelfY_ + h + 1 > kAtlasSize) {
+    int x = 0, y = 0;
+    if (!Place(w, h, x, y)) {
         stbtt_FreeSDF(sdf, &info_->scratch);
         Log::Warning("[Font] glyph atlas of '" + path_ + "' is full");
         return;
     }
-    while (shelfY_ + h + 1 > atlasHeight_) {
-        atlasHeight_ = std::min(2 * atlasHeight_, kAtlasSize);  // rows are kept where they are
-        atlas_.resize(static_cast<size_t>(kAtlasSize) * atlasHeight_, 0);
-    }
-    for (int y = 0; y < h; ++y)
-        std::copy_n(sdf + static_cast<size_t>(y) * w, w,
-                    atlas_.begin() + static_cast<size_t>(shelfY_ + y) * kAtlasSize + shelfX_);
+    for (int row = 0; row < h; ++row)
+        std::copy_n(sdf + static_cast<size_t>(row) * w, w,
+                    atlas_.data() + static_cast<size_t>(y + row) * atlasWidth_ + x);
     stbtt_FreeSDF(sdf, &info_->scratch);
     const float inv = 1.0f / static_cast<float>(kAtlasSize);
     out.offset = {static_cast<float>(xoff), static_cast<float>(yoff)};
     out.extent = {static_cast<float>(w), static_cast<float>(h)};
-    out.uv0 = {static_cast<float>(shelfX_) * inv, static_cast<float>(shelfY_) * inv};
-    out.uv1 = {static_cast<float>(shelfX_ + w) * inv, static_cast<float>(shelfY_ + h) * inv};
+    out.uv0 = {static_cast<float>(x) * inv, static_cast<float>(y) * inv};
+    out.uv1 = {static_cast<float>(x + w) * inv, static_cast<float>(y + h) * inv};
     out.visible = true;
-    shelfX_ += w + 1;
-    shelfHeight_ = std::max(shelfHeight_, h);
     ++revision_;
+}
+
+bool Font::Place(int w, int h, int& x, int& y) {
+    if (w + 2 > kAtlasSize || h + 2 > kAtlasSize)
+        return false;
+    while (true) {
+        // The lowest shelf the glyph fits on, so that small glyphs fill in beside big ones.
+        Shelf* best = nullptr;
+        bool tallEnough = false;  // some shelf would hold the glyph if it were longer
+        for (size_t i = 0; i < shelfCount_; ++i) {
+            Shelf& s = shelves_[i];
+            if (h > s.height)
+                continue;
+            tallEnough = true;
+            if (s.x + w + 1 <= atlasWidth_ && (!best || s.height < best->height))
+                best = &s;
+        }
+        Shelf* last = shelfCount_ ? &shelves_[shelfCount_ - 1] : nullptr;
+        if (!best && last && last->y + h + 1 <= atlasHeight_) {
+            tallEnough = true;
+            if (last->x + w + 1 <= atlasWidth_) {
+                last->height = std::max(last->height, h);  // nothing lies below the last shelf
+                best = last;
+            }
+        }
+        if (!best && shelfCount_ < kMaxShelves) {
+            const int top = last ? last->y + last->height + 1 : 1;
+            if (top + h + 1 <= atlasHeight_) {
+                best = &shelves_[shelfCount_++];
+                *best = Shelf{top, h, 1};
+            }
+        }
+        if (best) {
+            x = best->x;
+            y = best->y;
+            best->x += w + 1;
+            return true;
+        }
+        if (!Grow(!tallEnough))
+            return false;
+    }
+}
+
+bool Font::Grow(bool rowsOnly) {
+    // Bytes past the atlas are zero: they have never been written, or were cleared here.
+    const bool canTaller = atlasHeight_ < kAtlasSize, canWider = atlasWidth_ < kAtlasSize;
+    const bool taller =
+        canTaller && (rowsOnly || !canWider || atlasHeight_ < atlasWidth_);  // kept squarish
+    if (taller) {
+        atlasHeight_ = std::min(atlasHeight_ + kAtlasStep, kAtlasSize);
+    } else if (canWider && !rowsOnly) {
+        // Rows spread out to the new width from the bottom up, so none is overwritten before
+        // it has moved; each gets blank pixels on its right.
+        const size_t from = static_cast<size_t>(atlasWidth_);
+        const size_t to = static_cast<size_t>(std::min(atlasWidth_ + 2 * kAtlasStep, kAtlasSize));
+        uint8_t* p = atlas_.data();
+        for (size_t row = static_cast<size_t>(atlasHeight_); row-- > 1;)
+            std::memmove(p + row * to, p + row * from, from);
+        for (size_t row = 0; row < static_cast<size_t>(atlasHeight_); ++row)
+            std::memset(p + row * to + from, 0, to - from);
+        atlasWidth_ = static_cast<int>(to);
+    } else {
+        return false;
+    }
+    ++revision_;
+    return true;
 }
 
 bool FontSet::LoadDefaults() {

@@ -3,6 +3,7 @@
 #include <bitset>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -71,17 +72,22 @@ public:
     /// Distance-field spread: atlas value change per base pixel of distance.
     float distancePerPixel() const { return kOnEdge / kPadding / 255.0f; }
     const GlyphInfo& Glyph(uint32_t codepoint);
-    /// Bakes the glyphs of code points first..last now, so that text met later draws without
-    /// baking (which allocates).
+    /// Bakes the glyphs of code points first..last now (the tallest first, which packs them
+    /// tighter), so that text met later draws without baking.
     void BakeGlyphs(uint32_t first, uint32_t last);
-    /// The atlas is a square of this side in glyph coordinates (GlyphInfo::uv0, uv1), of which
-    /// only the top atlasHeight() rows are kept: shelves of glyphs fill it from the top, and
-    /// it grows (doubling) as they need room, so a screen of digits and a few words keeps a
-    /// small atlas. A glyph's v is stretched by atlasSize() / atlasHeight() to sample it.
+    /// Glyph coordinates (GlyphInfo::uv0, uv1) are fractions of a square of this side, the
+    /// most the atlas grows to. Only its top-left atlasWidth() by atlasHeight() pixels are
+    /// kept: shelves of glyphs fill it from the top, and it grows by a few rows or columns as
+    /// they need room, so that a font holds about what its glyphs take. Glyphs keep their place
+    /// as it grows; a glyph's uv is stretched by atlasSize() over the width and the height to
+    /// sample it.
     int atlasSize() const { return kAtlasSize; }
+    int atlasWidth() const { return atlasWidth_; }
     int atlasHeight() const { return atlasHeight_; }
-    /// atlasSize() by atlasHeight() pixels, rows top first.
-    const std::vector<uint8_t>& atlasPixels() const { return atlas_; }
+    /// atlasWidth() by atlasHeight() pixels, rows top first.
+    std::span<const uint8_t> atlasPixels() const {
+        return {atlas_.data(), static_cast<size_t>(atlasWidth_) * atlasHeight_};
+    }
     /// Changes whenever glyphs were added to the atlas.
     uint32_t atlasRevision() const { return revision_; }
 
@@ -90,7 +96,10 @@ private:
     static constexpr int kPadding = 5;
     static constexpr float kOnEdge = 128.0f;
     static constexpr int kAtlasSize = 1024;
-    static constexpr int kFirstAtlasHeight = 128;
+    static constexpr int kFirstAtlasWidth = 256;
+    static constexpr int kFirstAtlasHeight = 64;
+    /// Rows added at a time; columns are added twice as many.
+    static constexpr int kAtlasStep = 32;
 
     Font();
     /// Calls `line(TextLine)` for each line Layout makes.
@@ -98,6 +107,12 @@ private:
     void ForEachLine(std::string_view text, float size, float maxWidth, F&& line) const;
     int GlyphIndex(uint32_t codepoint) const;
     void Bake(uint32_t codepoint, GlyphInfo& out);
+    /// A place for a w by h glyph (a pixel apart from its neighbours), growing the atlas if
+    /// need be; false when the atlas is full.
+    bool Place(int w, int h, int& x, int& y);
+    /// Adds rows or columns (only rows when a glyph needs a shelf taller than any there is);
+    /// false when the atlas is as large as it gets.
+    bool Grow(bool rowsOnly);
 
     struct Info;
     std::unique_ptr<Info> info_;  // the font file's bytes and stb's view of them
@@ -114,9 +129,32 @@ private:
     std::vector<GlyphInfo> more_;
     std::vector<std::pair<uint32_t, uint32_t>> moreIndex_;  ///< code point, slot; sorted
     std::unordered_map<uint32_t, GlyphInfo> overflow_;
-    std::vector<uint8_t> atlas_;
+    /// Room for the largest atlas, taken from the system as pages are used: growing takes no
+    /// heap memory and copies nothing elsewhere.
+    class Pixels {
+    public:
+        explicit Pixels(size_t capacity);
+        ~Pixels();
+        Pixels(const Pixels&) = delete;
+        Pixels& operator=(const Pixels&) = delete;
+        uint8_t* data() { return bytes_; }
+        const uint8_t* data() const { return bytes_; }
+
+    private:
+        uint8_t* bytes_ = nullptr;
+        size_t capacity_ = 0;
+        std::vector<uint8_t> fallback_;  // where pages cannot be reserved
+    };
+    Pixels atlas_;
+    int atlasWidth_ = kFirstAtlasWidth;
     int atlasHeight_ = kFirstAtlasHeight;
-    int shelfX_ = 1, shelfY_ = 1, shelfHeight_ = 0;
+    /// Rows of glyphs; the last one may still grow taller.
+    struct Shelf {
+        int y = 0, height = 0, x = 1;
+    };
+    static constexpr size_t kMaxShelves = 256;
+    std::array<Shelf, kMaxShelves> shelves_{};
+    size_t shelfCount_ = 0;
     uint32_t revision_ = 0;
 };
 

@@ -226,6 +226,11 @@ Renderer::Renderer(Engine& engine, Window& window, RendererSettings settings)
     glBindBuffer(GL_ARRAY_BUFFER, m.identityInstance);
     glBufferData(GL_ARRAY_BUFFER, sizeof identity, &identity, GL_STATIC_DRAW);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
+    // Every program is built: the compiler's tables (about 6 MB in Mesa) can go. A later
+    // build would bring them back. GLES has the call from 2.0, desktop GL from 4.1.
+    if (!epoxy_is_desktop_gl() || epoxy_gl_version() >= 41 ||
+        epoxy_has_gl_extension("GL_ARB_ES2_compatibility"))
+        glReleaseShaderCompiler();
     if (ok_)
         m.meshes.BuildAll();
     gl::CheckErrors("renderer init");

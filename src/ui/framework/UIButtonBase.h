@@ -133,10 +133,12 @@ protected:
         if (sf::ui::Button* b = button()) {
             // A button copied from a live one carries the original's listener: replace it.
             b->onClick.RemoveListener(clickListener);
-            const sf::Ref<UIButtonBaseOf> self(this);
+            // A plain handle keeps the callback within std::function, off the heap: a button
+            // first shown in play (the race's own) wakes there.
+            const sf::WeakHandle<UIButtonBaseOf> self(this);
             clickListener = b->onClick.AddListener([self] {
-                if (self)
-                    self->Click();
+                if (UIButtonBaseOf* button = self.get())
+                    button->Click();
             });
         }
     }

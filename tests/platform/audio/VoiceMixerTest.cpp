@@ -10,6 +10,7 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/AudioTestSupport.h"
 #include "platform/audio/VoiceMixer.h"
+#include "platform/audio/WavFile.h"
 
 namespace {
 
@@ -83,26 +84,47 @@ TEST_F(SourceMix, StoppedSourcesFallSilentAtTheNextHandOver) {
 
 TEST(VoiceMixer, PitchResamplesAndVoicesKeepTheirPlaceAcrossHandOvers) {
     sf::VoiceMixer mixer(1000, 1);
-    const auto ramp = audiotest::RampClip("ramp", 1000, 1000);  // sample i = i / 1000
+    const auto ramp = audiotest::RampClip("ramp", 1000, 1000);  // sample i = i / 2048
+    const auto at = [](double frame) { return static_cast<float>(frame / 2048); };
     std::vector<sf::Voice> voices = {VoiceOf(7, ramp, 2.0f)};
     mixer.Submit(voices);
     EXPECT_TRUE(voices.empty());
     auto out = Mix(mixer, 4);
-    EXPECT_NEAR(out[0], 0.000f, 1e-6);
-    EXPECT_NEAR(out[3], 0.006f, 1e-6);  // two clip frames per output frame
+    EXPECT_FLOAT_EQ(out[0], 0.0f);
+    EXPECT_FLOAT_EQ(out[3], at(6));  // two clip frames per output frame
 
     // The same voice handed over again goes on where it was; a new id starts at its start.
     voices = {VoiceOf(7, ramp, 0.5f)};
     mixer.Submit(voices);
     out = Mix(mixer, 2);
-    EXPECT_NEAR(out[0], 0.008f, 1e-6);
-    EXPECT_NEAR(out[1], 0.0085f, 1e-6);  // halfway between two samples
+    EXPECT_FLOAT_EQ(out[0], at(8));
+    EXPECT_FLOAT_EQ(out[1], at(8.5));  // halfway between two samples
 
     sf::Voice restarted = VoiceOf(8, ramp, 1.0f);
     restarted.startFrame = 500;
     voices = {restarted};
     mixer.Submit(voices);
-    EXPECT_NEAR(Mix(mixer, 1)[0], 0.5f, 1e-6);
+    EXPECT_FLOAT_EQ(Mix(mixer, 1)[0], at(500));
+}
+
+TEST(VoiceMixer, SixteenBitFilesPlayBackTheirExactSamples) {
+    // At the output's rate and full volume every sample comes out as it is in the file, over
+    // 32768 (the scale the decoder has always used), the extremes and the smallest steps too.
+    sf::AudioClip source;
+    source.name = "exact";
+    source.sampleRate = 8000;
+    source.samples = {0, 1, -1, 12345, -12345, 32767, -32768, 2, -3};
+    const auto bytes = sf::EncodeWav16(source);
+    const sf::WavReadResult read = sf::DecodeWav(bytes, "exact.wav", "exact");
+    ASSERT_TRUE(read.ok()) << read.error;
+    EXPECT_EQ(read.clip->samples, source.samples);
+
+    sf::VoiceMixer mixer(8000, 1);
+    std::vector<sf::Voice> voices = {VoiceOf(1, read.clip, 1.0f)};
+    mixer.Submit(voices);
+    const auto out = Mix(mixer, static_cast<int>(source.samples.size()));
+    for (size_t i = 0; i < source.samples.size(); ++i)
+        EXPECT_EQ(out[i], static_cast<float>(source.samples[i]) / 32768.0f) << i;
 }
 
 TEST(VoiceMixer, ClipsEndOrLoopAndStereoKeepsItsSides) {
@@ -111,15 +133,15 @@ TEST(VoiceMixer, ClipsEndOrLoopAndStereoKeepsItsSides) {
     stereo->name = "lr";
     stereo->sampleRate = 100;
     stereo->channels = 2;
-    stereo->samples = {0.5f, -0.5f, 0.5f, -0.5f};                  // two frames
-    auto once = audiotest::ConstantClip("once", 0.03, 0.2f, 100);  // three frames
+    stereo->samples = {16384, -16384, 16384, -16384};               // two frames of +-0.5
+    auto once = audiotest::ConstantClip("once", 0.03, 0.25f, 100);  // three frames
     std::vector<sf::Voice> voices = {VoiceOf(1, stereo, 1.0f, 1.0f, true), VoiceOf(2, once, 1.0f)};
     mixer.Submit(voices);
     const auto out = Mix(mixer, 6);
     for (int f = 0; f < 6; ++f) {
-        const float extra = f < 3 ? 0.2f : 0.0f;
-        EXPECT_NEAR(out[2 * f], 0.5f + extra, 1e-6) << f;
-        EXPECT_NEAR(out[2 * f + 1], -0.5f + extra, 1e-6) << f;
+        const float extra = f < 3 ? 0.25f : 0.0f;
+        EXPECT_FLOAT_EQ(out[2 * f], 0.5f + extra) << f;
+        EXPECT_FLOAT_EQ(out[2 * f + 1], -0.5f + extra) << f;
     }
 }
 

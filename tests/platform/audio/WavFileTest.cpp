@@ -1,6 +1,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -18,8 +20,40 @@ std::vector<uint8_t> StereoWav() {
     clip.name = "s";
     clip.sampleRate = 44100;
     clip.channels = 2;
-    clip.samples = {0.5f, -0.5f, 1.0f, -1.0f, 0.0f, 0.25f};
+    clip.samples = {16384, -16384, 32767, -32768, 0, 8192};
     return sf::EncodeWav16(clip);
+}
+
+/// A mono WAV file of other sample formats: the format chunk's tag and bits, then the data.
+std::vector<uint8_t> MonoWav(uint16_t tag, uint16_t bits, const std::vector<uint8_t>& data) {
+    std::vector<uint8_t> out;
+    auto put = [&](uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+    };
+    auto tagOf = [&](const char* t) { out.insert(out.end(), t, t + 4); };
+    const uint16_t block = bits / 8;
+    tagOf("RIFF");
+    put(36 + static_cast<uint32_t>(data.size()), 4);
+    tagOf("WAVE");
+    tagOf("fmt ");
+    put(16, 4);
+    put(tag, 2);
+    put(1, 2);
+    put(8000, 4);
+    put(8000u * block, 4);
+    put(block, 2);
+    put(bits, 2);
+    tagOf("data");
+    put(static_cast<uint32_t>(data.size()), 4);
+    out.insert(out.end(), data.begin(), data.end());
+    return out;
+}
+
+std::vector<uint8_t> FloatBytes(std::initializer_list<float> levels) {
+    std::vector<uint8_t> out(levels.size() * sizeof(float));
+    std::memcpy(out.data(), levels.begin(), out.size());
+    return out;
 }
 
 TEST(WavFile, SixteenBitRoundTripKeepsChannelsRateAndSamples) {
@@ -31,9 +65,42 @@ TEST(WavFile, SixteenBitRoundTripKeepsChannelsRateAndSamples) {
     EXPECT_EQ(read.clip->sampleRate, 44100);
     EXPECT_EQ(read.clip->frameCount(), 3u);
     EXPECT_NEAR(read.clip->length(), 3.0 / 44100, 1e-12);
-    const std::vector<float> expected = {0.5f, -0.5f, 1.0f, -1.0f, 0.0f, 0.25f};
-    for (size_t i = 0; i < expected.size(); ++i)
-        EXPECT_NEAR(read.clip->samples[i], expected[i], 1.0 / 32767) << i;
+    const std::vector<int16_t> expected = {16384, -16384, 32767, -32768, 0, 8192};
+    EXPECT_EQ(read.clip->samples, expected);
+    EXPECT_EQ(sf::EncodeWav16(*read.clip), bytes);
+}
+
+TEST(WavFile, OtherSampleFormatsBecomeTheNearestSixteenBitSamples) {
+    struct Case {
+        const char* what;
+        uint16_t tag, bits;
+        std::vector<uint8_t> data;
+        std::vector<int16_t> expected;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const std::vector<Case> cases = {
+        {"8-bit widens exactly", 1, 8, {0, 128, 255, 129}, {-32768, 0, 32512, 256}},
+        {"24-bit rounds",
+         1,
+         24,
+         {0x80, 0x34, 0x12, 0x7f, 0x34, 0x12, 0xff, 0xff, 0x7f, 0x00, 0x00, 0x80},
+         {0x1235, 0x1234, 32767, -32768}},
+        {"32-bit rounds",
+         1,
+         32,
+         {0x00, 0x80, 0x34, 0x12, 0xff, 0xff, 0xff, 0x7f, 0x00, 0x00, 0x00, 0x80},
+         {0x1235, 32767, -32768}},
+        {"float clips and silences what is not a number",
+         3,
+         32,
+         FloatBytes({0.5f, -0.25f, 1.5f, -2.0f, nan, 0.1f}),
+         {16384, -8192, 32767, -32768, 0, 3277}},
+    };
+    for (const Case& c : cases) {
+        const sf::WavReadResult read = sf::DecodeWav(MonoWav(c.tag, c.bits, c.data), "f.wav", "f");
+        ASSERT_TRUE(read.ok()) << c.what << ": " << read.error;
+        EXPECT_EQ(read.clip->samples, c.expected) << c.what;
+    }
 }
 
 TEST(WavFile, MalformedFilesAreRefusedWithTheReason) {
@@ -126,7 +193,7 @@ TEST_F(ClipFolder, EnginesShareDecodedClipsUntilTheFileChanges) {
     EXPECT_EQ(second.FindClip("tone"), a);
 
     sf::AudioClip longer = *a;
-    longer.samples.resize(40, 0.1f);
+    longer.samples.resize(40, 3277);
     Write("tone.wav", sf::EncodeWav16(longer));
     sf::AudioSystem third(engine, sf::DataFolder(root), sf::AudioOutput::Silent);
     const auto b = third.FindClip("tone");

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include <glm/common.hpp>
 
@@ -37,28 +38,46 @@ TEST_F(TextTest, WidthAddsUpAndScalesWithSize) {
 }
 
 TEST_F(TextTest, TheAtlasGrowsAsGlyphsNeedRoomAndKeepsWhatItHolds) {
-    const int first = font->atlasHeight();
-    EXPECT_LT(first, font->atlasSize());
+    const int firstWidth = font->atlasWidth(), firstHeight = font->atlasHeight();
+    EXPECT_LE(firstWidth * firstHeight, font->atlasSize() * font->atlasSize() / 16);
     const GlyphInfo a = font->Glyph('A');
     ASSERT_TRUE(a.visible);
     auto texel = [&](const GlyphInfo& g) {  // the middle of a glyph, in atlas pixels
         const glm::vec2 uv = (g.uv0 + g.uv1) * 0.5f * static_cast<float>(font->atlasSize());
-        return font->atlasPixels()[static_cast<size_t>(uv.y) * font->atlasSize() +
+        return font->atlasPixels()[static_cast<size_t>(uv.y) * font->atlasWidth() +
                                    static_cast<size_t>(uv.x)];
     };
     const uint8_t inA = texel(a);
     fonts.BakeAscii();
-    for (uint32_t c = 0x400; c < 0x460; ++c)  // Cyrillic: more than one small atlas holds
+    // Sized to need: the printable ASCII glyphs fill most of the atlas.
+    size_t used = 0;
+    for (uint32_t c = ' '; c <= '~'; ++c)
+        used += static_cast<size_t>(font->Glyph(c).extent.x * font->Glyph(c).extent.y);
+    EXPECT_GT(2 * used, font->atlasPixels().size());
+    for (uint32_t c = 0x400; c < 0x460; ++c)  // Cyrillic: the atlas grows wider too
         font->Glyph(c);
-    EXPECT_GT(font->atlasHeight(), first);
+    EXPECT_GT(font->atlasWidth(), firstWidth);
+    EXPECT_GT(font->atlasHeight(), firstHeight);
     EXPECT_EQ(font->atlasPixels().size(),
-              static_cast<size_t>(font->atlasSize()) * font->atlasHeight());
-    // Glyphs keep their place (and their coordinates) as the atlas grows.
+              static_cast<size_t>(font->atlasWidth()) * font->atlasHeight());
+    // Glyphs keep their place (and their coordinates) as the atlas grows; none overlap.
     const GlyphInfo& again = font->Glyph('A');
     EXPECT_EQ(again.uv0, a.uv0);
     EXPECT_EQ(texel(again), inA);
-    const GlyphInfo& last = font->Glyph(0x45f);
-    EXPECT_LE(last.uv1.y * font->atlasSize(), static_cast<float>(font->atlasHeight()));
+    std::vector<glm::vec4> boxes;  // in atlas pixels
+    for (uint32_t c = ' '; c < 0x460; c = c == '~' ? 0x400 : c + 1) {
+        const GlyphInfo& g = font->Glyph(c);
+        if (!g.visible)
+            continue;
+        const glm::vec4 box(g.uv0 * static_cast<float>(font->atlasSize()),
+                            g.uv1 * static_cast<float>(font->atlasSize()));
+        EXPECT_LE(box.z, static_cast<float>(font->atlasWidth())) << c;
+        EXPECT_LE(box.w, static_cast<float>(font->atlasHeight())) << c;
+        for (const glm::vec4& other : boxes)
+            EXPECT_FALSE(box.x < other.z && other.x < box.z && box.y < other.w && other.y < box.w)
+                << c;
+        boxes.push_back(box);
+    }
     // Text made of printable ASCII bakes nothing more once BakeAscii has run.
     const uint32_t revision = font->atlasRevision();
     for (char c : std::string_view("DON'T MOVE! 02:33 ~{}"))

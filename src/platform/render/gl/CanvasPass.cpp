@@ -60,19 +60,20 @@ void CanvasPass::Release() {
 
 GLuint CanvasPass::TextureFor(const Font& font) {
     FontTexture& t = fonts_[&font];
-    if (t.texture && t.height != font.atlasHeight()) {
+    if (t.texture && (t.width != font.atlasWidth() || t.height != font.atlasHeight())) {
         glDeleteTextures(1, &t.texture);  // the atlas grew
         t.texture = 0;
     }
     if (!t.texture) {
-        t.texture = NewTexture(GL_R8, GL_RED, font.atlasSize(), font.atlasHeight(),
+        t.texture = NewTexture(GL_R8, GL_RED, font.atlasWidth(), font.atlasHeight(),
                                font.atlasPixels().data());
         t.revision = font.atlasRevision();
+        t.width = font.atlasWidth();
         t.height = font.atlasHeight();
     } else if (t.revision != font.atlasRevision()) {
         glBindTexture(GL_TEXTURE_2D, t.texture);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, font.atlasSize(), font.atlasHeight(), GL_RED,
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, font.atlasWidth(), font.atlasHeight(), GL_RED,
                         GL_UNSIGNED_BYTE, font.atlasPixels().data());
         t.revision = font.atlasRevision();
     }
@@ -121,8 +122,9 @@ void CanvasPass::Draw(const Canvas2D& canvas, int framebufferWidth, int framebuf
         if (b.texture.kind == Canvas2D::Texture::Kind::Font) {
             const auto& font = *static_cast<const Font*>(b.texture.source);
             tex = TextureFor(font);
-            uvScale.y =
-                static_cast<float>(font.atlasSize()) / static_cast<float>(font.atlasHeight());
+            uvScale = static_cast<float>(font.atlasSize()) /
+                      glm::vec2(static_cast<float>(font.atlasWidth()),
+                                static_cast<float>(font.atlasHeight()));
         } else if (b.texture.kind == Canvas2D::Texture::Kind::Image)
             tex = TextureFor(*static_cast<const Image*>(b.texture.source));
         glBindTexture(GL_TEXTURE_2D, tex);

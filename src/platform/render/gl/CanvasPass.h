@@ -36,7 +36,7 @@ private:
     struct FontTexture {
         GLuint texture = 0;
         uint32_t revision = 0;
-        int height = 0;
+        int width = 0, height = 0;
     };
     GLuint TextureFor(const Font& font);
     GLuint TextureFor(const Image& image);

@@ -215,7 +215,7 @@ layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec4 aShape;
 layout(location = 4) in float aMode;
 uniform vec2 uSize;
-uniform vec2 uUvScale;  // of glyphs: a font atlas keeps only its top rows
+uniform vec2 uUvScale;  // of glyphs: a font atlas uses only its top-left corner
 out vec2 vUv;
 out vec4 vColor;
 out vec4 vShape;
