@@ -8,7 +8,8 @@
 # target every JSON file of data/. Inputs that find new paths are kept in build/fuzz/corpus/.
 # A crash, hang or leak fails the run with the input saved under build/fuzz/crashes/<Name>/:
 # copy it into fuzz/regressions/<Name>/ and fix the fault; the debug build's test
-# fuzz_regressions_<Name> replays it from then on.
+# fuzz_regressions_<Name> replays it from then on. As many targets run at once as there are
+# cores, each writing to build/fuzz/logs/<Name>.txt (shown when it fails).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-30}"
@@ -21,12 +22,13 @@ cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz
 export STILLFIRE_DATA="$PWD/data"
 
-status=0
-for target in build/fuzz/fuzz/fuzz_*; do
-    name="${target##*/fuzz_}"
-    work="build/fuzz/corpus/$name"
-    seeds="build/fuzz/seeds/$name"
-    crashes="build/fuzz/crashes/$name"
+mkdir -p build/fuzz/logs
+
+# Seeds one target and runs it; its output goes to its log.
+fuzz_one() {
+    local target=$1 name="${1##*/fuzz_}"
+    local work="build/fuzz/corpus/$name" seeds="build/fuzz/seeds/$name"
+    local crashes="build/fuzz/crashes/$name" log="build/fuzz/logs/$name.txt"
     rm -rf "$seeds"
     mkdir -p "$work" "$seeds" "$crashes" "fuzz/regressions/$name"
     [ -d "fuzz/corpus/$name" ] && cp -r "fuzz/corpus/$name/." "$seeds/"
@@ -37,12 +39,32 @@ for target in build/fuzz/fuzz/fuzz_*; do
             cp "$file" "$seeds/${relative//\//_}"
         done < <(find data -name '*.json' | sort)
     fi
-    echo "fuzz: $name for $seconds s"
-    if ! "$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-            -artifact_prefix="$crashes/" -print_final_stats=1 \
-            "$work" "$seeds" "fuzz/regressions/$name"; then
-        echo "fuzz: $name failed; the input is in $crashes/" >&2
-        status=1
+    if "$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+        -artifact_prefix="$crashes/" -print_final_stats=1 \
+        "$work" "$seeds" "fuzz/regressions/$name" >"$log" 2>&1; then
+        echo "fuzz: $name ran $seconds s: $(grep -m1 '^stat::number_of_executed_units' "$log" |
+            sed 's/.*: *//') inputs"
+    else
+        tail -n 40 "$log" >&2
+        echo "fuzz: $name failed; the input is in $crashes/, the output in $log" >&2
+        return 1
     fi
+}
+
+targets=(build/fuzz/fuzz/fuzz_*)
+echo "fuzz: ${#targets[@]} targets for $seconds s each"
+status=0
+running=0
+for target in "${targets[@]}"; do
+    if [ "$running" -ge "$(nproc)" ]; then
+        wait -n || status=1
+        running=$((running - 1))
+    fi
+    fuzz_one "$target" &
+    running=$((running + 1))
+done
+while [ "$running" -gt 0 ]; do
+    wait -n || status=1
+    running=$((running - 1))
 done
 exit "$status"
