@@ -53,18 +53,8 @@ fuzz_one() {
 
 targets=(build/fuzz/fuzz/fuzz_*)
 echo "fuzz: ${#targets[@]} targets for $seconds s each"
-status=0
-running=0
+source tools/job_pool.sh
 for target in "${targets[@]}"; do
-    if [ "$running" -ge "$(nproc)" ]; then
-        wait -n || status=1
-        running=$((running - 1))
-    fi
-    fuzz_one "$target" &
-    running=$((running + 1))
+    pool_run fuzz_one "$target"
 done
-while [ "$running" -gt 0 ]; do
-    wait -n || status=1
-    running=$((running - 1))
-done
-exit "$status"
+pool_wait

@@ -30,20 +30,16 @@ replay_stage() {
     echo "stage $stage: seeds $stage, $((stage + 100)) and $((stage + 200)) replayed exactly"
 }
 
-status=0
-running=0
+# Each stage's report goes to a file of its own, shown in order once all have ended.
+report_stage() {
+    replay_stage "$1" >"$dir/$1.txt"
+}
+source tools/job_pool.sh
 for stage in $(seq 1 "$count"); do
-    if [ "$running" -ge "$(nproc)" ]; then
-        wait -n || status=1
-        running=$((running - 1))
-    fi
-    replay_stage "$stage" >"$dir/$stage.txt" &
-    running=$((running + 1))
+    pool_run report_stage "$stage"
 done
-while [ "$running" -gt 0 ]; do
-    wait -n || status=1
-    running=$((running - 1))
-done
+status=0
+pool_wait || status=1
 # The reports in the order of the stages.
 for stage in $(seq 1 "$count"); do
     cat "$dir/$stage.txt"
