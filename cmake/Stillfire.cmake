@@ -39,9 +39,11 @@ endfunction()
 # Without xvfb-run the window tests skip themselves. SHARDS <n> splits the tests that run
 # without a window, and WINDOW_SHARDS <n> those on the virtual display, into n CTest cases each
 # (gtest's sharding), so that a long program does not hold up a parallel run on its own.
+# COST <seconds> is about how long each case runs: a parallel run in a fresh build folder starts
+# the long ones first (later runs go by the times CTest measured).
 function(stillfire_tests name)
-    cmake_parse_arguments(ARG "WINDOW" "SHARDS;WINDOW_SHARDS" "FOLDERS;EXCLUDE;DEPS;WINDOW_SUITES"
-        ${ARGN})
+    cmake_parse_arguments(ARG "WINDOW" "SHARDS;WINDOW_SHARDS;COST"
+        "FOLDERS;EXCLUDE;DEPS;WINDOW_SUITES" ${ARGN})
     stillfire_sources(sources ${PROJECT_SOURCE_DIR}/tests FOLDERS ${ARG_FOLDERS}
         EXCLUDE ${ARG_EXCLUDE})
     if(NOT sources)
@@ -56,24 +58,25 @@ function(stillfire_tests name)
         "STILLFIRE_DATA=${PROJECT_SOURCE_DIR}/data;SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
     find_program(XVFB_RUN xvfb-run)
     if(ARG_WINDOW AND XVFB_RUN)
-        stillfire_add_test(${name} "${ARG_SHARDS}" "${environment}" WINDOW
+        stillfire_add_test(${name} "${ARG_SHARDS}" "${ARG_COST}" "${environment}" WINDOW
             $<TARGET_FILE:${name}> --gtest_brief=1)
     elseif(ARG_WINDOW_SUITES AND XVFB_RUN)
         list(JOIN ARG_WINDOW_SUITES ":" suites)
-        stillfire_add_test(${name} "${ARG_SHARDS}" "${environment}" PLAIN
+        stillfire_add_test(${name} "${ARG_SHARDS}" "${ARG_COST}" "${environment}" PLAIN
             ${name} --gtest_brief=1 --gtest_filter=-${suites})
-        stillfire_add_test(${name}_window "${ARG_WINDOW_SHARDS}" "${environment}" WINDOW
-            $<TARGET_FILE:${name}> --gtest_brief=1 --gtest_filter=${suites})
+        stillfire_add_test(${name}_window "${ARG_WINDOW_SHARDS}" "${ARG_COST}" "${environment}"
+            WINDOW $<TARGET_FILE:${name}> --gtest_brief=1 --gtest_filter=${suites})
     else()
-        stillfire_add_test(${name} "${ARG_SHARDS}" "${environment}" PLAIN ${name} --gtest_brief=1)
+        stillfire_add_test(${name} "${ARG_SHARDS}" "${ARG_COST}" "${environment}" PLAIN
+            ${name} --gtest_brief=1)
     endif()
 endfunction()
 
-# stillfire_add_test(<name> <shards> <environment> PLAIN|WINDOW <command>...)
+# stillfire_add_test(<name> <shards> <cost> <environment> PLAIN|WINDOW <command>...)
 # The CTest case <name> running the command (WINDOW: on a virtual display), or with more than
 # one shard the cases <name>_1 to <name>_<shards>, each running its share of the program's
-# tests.
-function(stillfire_add_test name shards environment kind)
+# tests; <cost> (may be empty) is each case's COST.
+function(stillfire_add_test name shards cost environment kind)
     if(NOT shards)
         set(shards 1)
     endif()
@@ -99,5 +102,8 @@ function(stillfire_add_test name shards environment kind)
         endif()
         add_test(NAME ${case} COMMAND ${command})
         set_tests_properties(${case} PROPERTIES ENVIRONMENT "${case_environment}")
+        if(cost)
+            set_tests_properties(${case} PROPERTIES COST ${cost})
+        endif()
     endforeach()
 endfunction()
