@@ -208,7 +208,7 @@ private:
         }
         Component* component = nullptr;
         for (const auto& c : target->components())
-            if (std::type_index(typeid(*c)) == info.type) {
+            if (const Component& each = *c; std::type_index(typeid(each)) == info.type) {
                 component = c.get();
                 break;
             }

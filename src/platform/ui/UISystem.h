@@ -47,6 +47,7 @@ public:
     void Draw(UIPainter& painter) const { Draw(painter, screenSize()); }
 
 private:
+    using EngineSystem::Draw;  // the frame's draw step, unused: the renderer draws the widgets
     void Sort() const;
 
     Engine& engine_;
