@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
-# Builds the game in a folder outside the source tree, installs it under a prefix, and plays a
-# headless match with the built and with the installed copy from a working folder that holds no
-# content: each must find its content by itself (the installed one after the build folder is gone
-# and the prefix has moved). Then checks the one-line errors for a content folder that is not
-# there. Configured like the release preset, so a compiler cache serves the objects it built.
+# Builds the game, installs it under a prefix, moves the build folder out of the source tree, and
+# plays a headless match with the built and with the installed copy from a working folder that
+# holds no content: each must find its content by itself (the installed one after the build
+# folder is gone and the prefix has moved). Then checks the one-line errors for a content folder
+# that is not there. Configured like the release preset and built in a folder beside its, so a
+# compiler cache serves the objects the release build made, also one that hashes paths relative
+# to the build folder (CCACHE_BASEDIR, .ci/run).
 set -euo pipefail
 src=$(cd "$(dirname "$0")/.." && pwd)
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+mkdir -p "$src/build"
+built=$(mktemp -d "$src/build/check-install.XXXXXX")
+trap 'rm -rf "$work" "$built"' EXIT
 unset STILLFIRE_DATA
 
 fail() {
@@ -35,14 +39,15 @@ no_content() {
 }
 
 mkdir -p "$work/elsewhere"
-cmake -S "$src" -B "$work/build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSTILLFIRE_TESTS=OFF \
+cmake -S "$src" -B "$built" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSTILLFIRE_TESTS=OFF \
     -DSTILLFIRE_BENCH=OFF >/dev/null
-cmake --build "$work/build" --target stillfire
-cmake --install "$work/build" --prefix "$work/prefix" >/dev/null
+cmake --build "$built" --target stillfire
+cmake --install "$built" --prefix "$work/prefix" >/dev/null
 [ -x "$work/prefix/bin/stillfire" ] || fail "no bin/stillfire under the prefix"
 [ -f "$work/prefix/share/stillfire/data/GameDifficultyDatas/Stage1.json" ] ||
     fail "no content under share/stillfire/data"
 
+mv "$built" "$work/build"
 play "$work/build/src/stillfire"
 rm -rf "$work/build"
 mv "$work/prefix" "$work/moved"
