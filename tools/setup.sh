@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, when any is missing. With --fuzz, also what
-# the fuzz build needs: clang and its runtime libraries (libFuzzer, the sanitizers); with
-# --ccache, the compiler cache (CI).
+# the fuzz build needs: clang, its runtime libraries (libFuzzer, the sanitizers) and
+# llvm-symbolizer, which puts files and lines in their reports; with --ccache, the compiler
+# cache (CI).
 set -euo pipefail
 packages=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev libglm-dev libbullet-dev
           libsdl2-dev libepoxy-dev nlohmann-json3-dev libsodium-dev libstb-dev fonts-dejavu-core
           xvfb xauth libgl1-mesa-dri libgles2)
 for option in "$@"; do
     case "$option" in
-        --fuzz) packages+=(clang libclang-rt-dev) ;;
+        --fuzz) packages+=(clang libclang-rt-dev llvm) ;;
         --ccache) packages+=(ccache) ;;
         *)
             echo "usage: tools/setup.sh [--fuzz] [--ccache]" >&2
