@@ -71,13 +71,17 @@ TEST_F(ContentTest, AWorldBuiltAfterAnotherReadsTheFilesAsTheyAreNow) {
 TEST(ParsedContentCache, KeepsNoMoreTextThanItsLimitTheOldestGoingFirst) {
     TempDataFolder data;
     const sf::DataFolder folder(data.root());
-    auto text = [](int i) { return R"({"n": )" + std::to_string(1000 + i) + "}"; };  // 11 bytes
+    auto text = [](int i) {  // 11 bytes each
+        std::string t = R"({"n": )";
+        return t.append(std::to_string(1000 + i)).append("}");
+    };
     const size_t size = text(0).size();
     const CacheLimit limit(3 * size);
     ASSERT_LE(sf::ParsedContentCache::keptBytes(), 3 * size);
     for (int i = 0; i < 5; ++i) {
-        data.Write("F" + std::to_string(i), text(i));
-        ASSERT_TRUE(sf::ReadContentFile(folder, "F" + std::to_string(i)).ok());
+        const std::string name = std::string("F").append(std::to_string(i));
+        data.Write(name, text(i));
+        ASSERT_TRUE(sf::ReadContentFile(folder, name).ok());
         EXPECT_LE(sf::ParsedContentCache::keptBytes(), 3 * size);
     }
     auto kept = [&](int i) {
@@ -89,7 +93,8 @@ TEST(ParsedContentCache, KeepsNoMoreTextThanItsLimitTheOldestGoingFirst) {
     EXPECT_TRUE(kept(2) && kept(3) && kept(4));
 
     // A file longer than the limit is not kept, nor pushes anything out.
-    data.Write("Big", R"({"text": ")" + std::string(4 * size, 'x') + R"("})");
+    std::string big = R"({"text": ")";
+    data.Write("Big", big.append(4 * size, 'x').append(R"("})"));
     ASSERT_TRUE(sf::ReadContentFile(folder, "Big").ok());
     EXPECT_TRUE(kept(2) && kept(3) && kept(4));
 
