@@ -1,4 +1,5 @@
-// Content loading: an idle scene manager's frame, parsing a data asset, copying a template.
+// Content loading: an idle scene manager's frame, parsing a data asset, copying a template, and
+// loading a whole world: the main scene, then the bench arena's course with its field.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -8,7 +9,11 @@
 #include <unistd.h>
 
 #include "AllocationCounter.h"
+#include "ArenaMatch.h"
+#include "app/HeadlessMatch.h"
 #include "platform/core/Engine.h"
+#include "platform/resources/ContentFile.h"
+#include "platform/resources/ParsedContentCache.h"
 #include "platform/resources/Resources.h"
 #include "platform/scene/SceneManager.h"
 
@@ -94,6 +99,26 @@ void BM_ParseDataAsset(benchmark::State& state) {
 }
 BENCHMARK(BM_ParseDataAsset);
 
+/// Parsing the largest course file of the shipped content, text to document.
+void BM_ParseCourseFile(benchmark::State& state) {
+    std::ifstream in(sf::DataFolder::Default().root() / "Scenes/BenchArena.json", std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(in), {}};
+    if (text.empty()) {
+        state.SkipWithError("no Scenes/BenchArena.json in the content folder");
+        return;
+    }
+    for (auto _ : state) {
+        sf::ContentFile file = sf::ParseContent(text, "BenchArena.json");
+        if (!file.ok()) {
+            state.SkipWithError(file.error.c_str());
+            return;
+        }
+        benchmark::DoNotOptimize(file.document);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_ParseCourseFile)->Unit(benchmark::kMicrosecond);
+
 void BM_CloneTemplate(benchmark::State& state) {
     BenchData data;
     sf::Engine engine(Deterministic());
@@ -107,5 +132,37 @@ void BM_CloneTemplate(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_CloneTemplate);
+
+/// A headless world from nothing until its arena course has come in (the main scene, the walk
+/// down the road behind the cover, the course with its pools of runners and models), as every
+/// headless test and run pays it; tearing it down is not timed. `parsed_kept` 1: as in a
+/// process that has built a world before, the content files' documents are kept from the
+/// loads before; 0: every load parses every file.
+void BM_LoadArenaWorld(benchmark::State& state) {
+    const int runners = static_cast<int>(state.range(0));
+    const size_t limit = sf::ParsedContentCache::limit();
+    sf::ParsedContentCache::SetLimit(state.range(1) ? limit : 0);
+    uint64_t seed = 1;
+    size_t allocations = 0;
+    for (auto _ : state) {
+        const size_t before = bench::AllocationCount();
+        std::unique_ptr<HeadlessMatch> match = bench::LoadArenaMatch(runners, seed++);
+        allocations += bench::AllocationCount() - before;
+        if (!match) {
+            state.SkipWithError("the benchmark's arena did not load");
+            break;
+        }
+        state.PauseTiming();
+        match.reset();
+        state.ResumeTiming();
+    }
+    sf::ParsedContentCache::SetLimit(limit);
+    state.counters["allocs_per_load"] =
+        static_cast<double>(allocations) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_LoadArenaWorld)
+    ->ArgNames({"runners", "parsed_kept"})
+    ->ArgsProduct({{30, 100}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -33,6 +33,7 @@
 #include "platform/render/DirectionalLight.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
+#include "platform/resources/ParsedContentCache.h"
 #include "platform/resources/Resources.h"
 #include "platform/services/Services.h"
 #include "platform/ui/OnScreen.h"
@@ -237,6 +238,9 @@ std::string ScreenshotPath(const std::string& prefix, float seconds) {
 
 int RunWindowedGame(const WindowedGameOptions& options) {
     RegisterGameTypesOnce();
+    // One world, whose scenes read their files once each: keeping the parsed documents would
+    // only hold a few MB of a phone's memory for a faster reload of a course.
+    sf::ParsedContentCache::SetLimit(0);
 
     // Declared before the engine: the renderer lets go of its GPU resources while the
     // window's context still lives.

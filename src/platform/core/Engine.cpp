@@ -145,15 +145,18 @@ void Engine::Step(float unscaledDeltaTime) {
 }
 
 void Engine::RunStarts() {
-    // Index loop: a Start may enable components that then start in this same pass.
-    for (size_t i = 0; i < pendingStart_.size(); ++i) {
-        Component* c = pendingStart_[i];
-        if (!c || c->started_ || !c->live_)
+    // What waits for its Start stands in the update list from startFrom_ on, in the order it
+    // was enabled: one disabled or destroyed before its turn left a null behind, one enabled
+    // again went to the back. Index loop: a Start may enable components that then start in
+    // this same pass.
+    for (size_t i = startFrom_; i < live_.size(); ++i) {
+        Component* c = live_[i];
+        if (!c || c->started_)
             continue;
         c->started_ = true;
         c->Start();
     }
-    pendingStart_.clear();
+    startFrom_ = live_.size();
 }
 
 void Engine::MakeLive(Component* c) {
@@ -161,8 +164,6 @@ void Engine::MakeLive(Component* c) {
     c->listIndex_ = static_cast<uint32_t>(live_.size());
     live_.push_back(c);
     ++liveCount_;
-    if (!c->started_)
-        pendingStart_.push_back(c);
 }
 
 void Engine::MakeDead(Component* c) {
@@ -171,21 +172,24 @@ void Engine::MakeDead(Component* c) {
         live_[c->listIndex_] = nullptr;
     liveHoles_ = true;
     --liveCount_;
-    for (Component*& p : pendingStart_)
-        if (p == c)
-            p = nullptr;
 }
 
 void Engine::CompactLive() {
     if (!liveHoles_)
         return;
     size_t w = 0;
+    size_t startFrom = 0;
     for (size_t r = 0; r < live_.size(); ++r) {
+        if (r == startFrom_)
+            startFrom = w;
         if (Component* c = live_[r]) {
             c->listIndex_ = static_cast<uint32_t>(w);
             live_[w++] = c;
         }
     }
+    if (startFrom_ >= live_.size())
+        startFrom = w;
+    startFrom_ = startFrom;
     live_.resize(w);
     liveHoles_ = false;
 }

@@ -204,10 +204,11 @@ private:
     Scene* activeScene_ = nullptr;
     int nextSceneHandle_ = 1;
 
-    std::vector<Component*> live_;  // enabled components of active nodes; null = removed
+    // Enabled components of active nodes in the order they were enabled; null = removed.
+    std::vector<Component*> live_;
     size_t liveCount_ = 0;
     bool liveHoles_ = false;
-    std::vector<Component*> pendingStart_;
+    size_t startFrom_ = 0;  // every component of live_ before this index has started
     std::vector<Ref<Node>> destroyNodes_;
     std::vector<Ref<Component>> destroyComponents_;
 

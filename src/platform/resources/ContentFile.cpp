@@ -6,8 +6,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/Hash.h"
 #include "platform/resources/ContentLimits.h"
 #include "platform/resources/ContentReadLog.h"
+#include "platform/resources/ParsedContentCache.h"
 
 namespace sf {
 
@@ -65,8 +67,13 @@ ContentFile ReadContentFile(const DataFolder& folder, std::string_view resourceP
         return out;
     }
     const std::string bytes = std::move(text).str();
-    NoteContentRead(folder.root(), std::string(resourcePath) + ".json", bytes);
-    return ParseContent(bytes, std::move(out.label));
+    const uint64_t hash = HashBytes(bytes);
+    NoteContentRead(folder.root(), std::string(resourcePath) + ".json", hash);
+    if ((out.document = ParsedContentCache::Find(hash, bytes)))
+        return out;
+    out = ParseContent(bytes, std::move(out.label));
+    ParsedContentCache::Add(hash, bytes, out.document);
+    return out;
 }
 
 }  // namespace sf

@@ -29,7 +29,11 @@ std::string FolderKey(const std::filesystem::path& root) {
 
 void NoteContentRead(const std::filesystem::path& root, std::string_view relativePath,
                      std::string_view bytes) {
-    const uint64_t hash = HashBytes(bytes);
+    NoteContentRead(root, relativePath, HashBytes(bytes));
+}
+
+void NoteContentRead(const std::filesystem::path& root, std::string_view relativePath,
+                     uint64_t hash) {
     const std::string key = FolderKey(root);
     const std::lock_guard lock(logMutex);
     filesRead[key].insert_or_assign(std::string(relativePath), hash);

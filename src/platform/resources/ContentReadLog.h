@@ -21,6 +21,9 @@ struct ContentFileHash {
 /// to play on other content. Safe from any thread.
 void NoteContentRead(const std::filesystem::path& root, std::string_view relativePath,
                      std::string_view bytes);
+/// The same, given the HashBytes of the bytes.
+void NoteContentRead(const std::filesystem::path& root, std::string_view relativePath,
+                     uint64_t hash);
 
 /// The files of that data folder read so far in this process, each with the hash of its bytes
 /// when last read, sorted by path.

@@ -186,11 +186,15 @@ std::string ContentReader::ReadString(const Json& value) const {
 }
 
 void ContentReader::ReadFloats(const Json& value, float* out, size_t count) const {
+    // Every vector of every file comes through here: the message is made only when it fails.
+    const auto fail = [&] { Fail("expected an array of " + std::to_string(count) + " numbers"); };
     if (!value.is_array() || value.size() != count)
-        Fail("expected an array of " + std::to_string(count) + " numbers");
-    const std::string what = "an array of " + std::to_string(count) + " numbers";
-    for (size_t i = 0; i < count; ++i)
-        out[i] = ReadFloatOrFail(*this, value[i], what);
+        fail();
+    for (size_t i = 0; i < count; ++i) {
+        if (!value[i].is_number())
+            fail();
+        out[i] = ReadFloatOrFail(*this, value[i], "a number");
+    }
 }
 
 glm::quat ContentReader::ReadRotation(const Json& value) const {

@@ -214,6 +214,8 @@ INSTANTIATE_TEST_SUITE_P(
             R"({"children": [{}, {"components": [{"type": "Spinner"}, {"type": "Mover", "speed": "fast"}]}]})",
             "children[1].components[1].speed: expected a number, found a string"},
         ErrorCase{"vector size", R"({"position": [1, 2]})", "position: expected an array of 3"},
+        ErrorCase{"vector element", R"({"scale": [1, "2", 3]})",
+                  "scale: expected an array of 3 numbers"},
         ErrorCase{"missing id", R"({"components": [{"type": "Mover", "target": "ghost"}]})",
                   "components[0].target: no node or component has the id 'ghost'"},
         ErrorCase{
