@@ -92,9 +92,11 @@ function(stillfire_add_test name shards cost environment kind)
         if(kind STREQUAL WINDOW)
             # Each case looks for a free display from a number of its own, so that virtual
             # displays started at the same moment by parallel tests do not take the same one.
+            # STILLFIRE_DISPLAY_BASE (110 by default) moves the whole range, so that suites of
+            # two checkouts run at once on one machine search apart.
             get_property(display GLOBAL PROPERTY STILLFIRE_NEXT_DISPLAY)
             if(NOT display)
-                set(display 110)
+                set(display ${STILLFIRE_DISPLAY_BASE})
             endif()
             math(EXPR next "${display} + 10")
             set_property(GLOBAL PROPERTY STILLFIRE_NEXT_DISPLAY ${next})
