@@ -81,12 +81,6 @@ AnimationEventController::Records::List& AnimationEventController::Records::edit
 
 // ---- Controller ------------------------------------------------------------------------------
 
-AnimationEventController::AnimationEventController(const AnimationEventController& other)
-    : sf::Component(other),
-      animator(other.animator),
-      metaFile(other.metaFile),
-      animationEvents(other.animationEvents) {}
-
 void AnimationEventController::Awake() {
     if (!animator && node())
         animator = node()->GetComponent<sf::Animator>();

@@ -13,6 +13,7 @@
 #include "platform/anim/AnimationEventReceiver.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
+#include "platform/core/FreshOnCopy.h"
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
 
@@ -91,6 +92,7 @@ public:
 
         Records() = default;
         Records(List list);
+        // Shares the list, or copies it when listeners are bound, which a clone redirects.
         Records(const Records& other);
         Records& operator=(const Records& other);
         Records& operator=(List list);
@@ -119,16 +121,13 @@ public:
 
     static constexpr std::string_view staticEventName = "s_static_event";
 
-    AnimationEventController() = default;
-    /// Shares or copies the records; callbacks registered at run time stay with the original.
-    AnimationEventController(const AnimationEventController& other);
-
     sf::Ref<sf::Animator> animator;  ///< set in scene data; the node's animator when left empty
     std::shared_ptr<const AnimationEventControllerMetaFile> metaFile;
     Records animationEvents;
-    /// Callbacks by clip name or static key. Lists keep a running callback in place while it
-    /// registers more, and take room per callback (a runner registers one or two per clip).
-    std::map<std::string, std::list<TemporaryEvent>, std::less<>> temporaryEvents;
+    /// Callbacks by clip name or static key, registered at run time: a copy has none. Lists
+    /// keep a running callback in place while it registers more, and take room per callback
+    /// (a runner registers one or two per clip).
+    sf::FreshOnCopy<std::map<std::string, std::list<TemporaryEvent>, std::less<>>> temporaryEvents;
 
     /// Entry point for the animator: delivers the keyframe event with that ID at the end of
     /// the frame. An ID that names no keyframe event does nothing.

@@ -70,9 +70,6 @@ void CopyLook(sf::Engine& engine, const sf::Node& from, sf::Node& parent) {
 
 }  // namespace
 
-GhostRunner::GhostRunner(const GhostRunner& other)
-    : sf::Component(other), track_(other.track_), modelSpeed_(other.modelSpeed_) {}
-
 GhostRunner* GhostRunner::Create(Ingame& match, const Model& model,
                                  std::shared_ptr<const Replay> run) {
     sf::Engine& engine = match.engine();
@@ -82,7 +79,7 @@ GhostRunner* GhostRunner::Create(Ingame& match, const Model& model,
     const float raceTime = run->raceTime;
     sf::Node* root = engine.CreateNodeIn(*course, "Ghost");
     auto* ghost = root->AddComponent<GhostRunner>();
-    ghost->match_ = &match;
+    ghost->run_.match = &match;
     ghost->track_ = GhostTrack(std::move(run));
     ghost->modelSpeed_ = model.speed > 0.0f ? model.speed : 3.5f;
 
@@ -93,9 +90,9 @@ GhostRunner* GhostRunner::Create(Ingame& match, const Model& model,
         if (HasMeshBelow(*child))
             CopyLook(engine, *child, *body);
     if (const sf::Animator* animator = model.animator.get())
-        ghost->animator_ = body->AddComponent<sf::Animator>(animator->controller());
+        ghost->run_.animator = body->AddComponent<sf::Animator>(animator->controller());
     body->AddComponent<RunnerPoser>();
-    ghost->look_ = body;
+    ghost->run_.look = body;
     body->SetActive(false);
     if (UIGame* hud = match.GetUIGame())
         hud->SetGhostRaceTime(raceTime);
@@ -103,8 +100,8 @@ GhostRunner* GhostRunner::Create(Ingame& match, const Model& model,
 }
 
 void GhostRunner::Update() {
-    const Ingame* match = match_.get();
-    sf::Node* body = look_.get();
+    const Ingame* match = run_.match.get();
+    sf::Node* body = run_.look.get();
     if (!match || !body || track_.empty())
         return;
     const bool shown = !match->IsState(Ingame::GameState::GameReady);
@@ -114,11 +111,11 @@ void GhostRunner::Update() {
         return;
     // The ghost's race goes on after the player's has ended.
     const double now = engine().time();
-    if (match->IsRaceStarted() && !started_) {
-        started_ = true;
-        startTime_ = now - match->GetRaceTime();
+    if (match->IsRaceStarted() && !run_.started) {
+        run_.started = true;
+        run_.startTime = now - match->GetRaceTime();
     }
-    const float seconds = started_ ? static_cast<float>(now - startTime_) : 0.0f;
+    const float seconds = run_.started ? static_cast<float>(now - run_.startTime) : 0.0f;
     const ReplayPose pose = track_.At(seconds);
     const glm::vec3 place{pose.x, pose.y, pose.z};
     const glm::vec3 before = node()->position();
@@ -128,24 +125,24 @@ void GhostRunner::Update() {
     const glm::vec3 moved = place - before;
     const float speed = dt > 0.0f ? glm::length(glm::vec3(moved.x, 0.0f, moved.z)) / dt : 0.0f;
     const bool clear = track_.replay()->outcome == ReplayOutcome::Won;
-    if (started_ && seconds >= track_.endTime() && clear) {
+    if (run_.started && seconds >= track_.endTime() && clear) {
         Show(Motion::Dance);
-    } else if (placed_ && speed > kRunningSpeed) {
+    } else if (run_.placed && speed > kRunningSpeed) {
         Show(Motion::Run);
         // The legs keep pace with the ground.
-        if (sf::Animator* animator = animator_.get())
+        if (sf::Animator* animator = run_.animator.get())
             animator->speed = std::clamp(speed / modelSpeed_, 0.6f, 1.6f);
     } else {
         Show(Motion::Idle);
     }
-    placed_ = true;
+    run_.placed = true;
 }
 
 void GhostRunner::Show(Motion motion) {
-    if (motion == motion_)
+    if (motion == run_.motion)
         return;
-    motion_ = motion;
-    sf::Animator* animator = animator_.get();
+    run_.motion = motion;
+    sf::Animator* animator = run_.animator.get();
     if (!animator)
         return;
     if (motion != Motion::Run)

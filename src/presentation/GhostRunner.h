@@ -3,6 +3,7 @@
 
 #include "app/replay/GhostTrack.h"
 #include "platform/core/Component.h"
+#include "platform/core/FreshOnCopy.h"
 #include "platform/core/Object.h"
 
 class Ingame;
@@ -33,25 +34,28 @@ public:
                                std::shared_ptr<const Replay> run);
 
     GhostRunner() = default;
-    GhostRunner(const GhostRunner& other);
 
     void Update() override;
 
     const GhostTrack& track() const { return track_; }
-    sf::Node* look() const { return look_.get(); }
+    sf::Node* look() const { return run_.look.get(); }
 
 private:
     /// The family of clips shown; the animator changes only when it changes.
     enum class Motion { None, Idle, Run, Dance };
     void Show(Motion motion);
 
-    sf::Ref<Ingame> match_;
-    sf::Ref<sf::Node> look_;  ///< the drawn copy, hidden until the countdown
-    sf::Ref<sf::Animator> animator_;
     GhostTrack track_;
     float modelSpeed_ = 3.5f;  ///< the model's run speed, at which its run clip plays as made
-    Motion motion_ = Motion::None;
-    bool started_ = false;  ///< the start signal has been seen
-    double startTime_ = 0;  ///< game time of the start signal
-    bool placed_ = false;   ///< placed on the track before (so it has a speed)
+    /// The race as it runs; a copy starts before it.
+    struct Run {
+        sf::Ref<Ingame> match;
+        sf::Ref<sf::Node> look;  ///< the drawn copy, hidden until the countdown
+        sf::Ref<sf::Animator> animator;
+        Motion motion = Motion::None;
+        bool started = false;  ///< the start signal has been seen
+        double startTime = 0;  ///< game time of the start signal
+        bool placed = false;   ///< placed on the track before (so it has a speed)
+    };
+    sf::FreshOnCopy<Run> run_;
 };

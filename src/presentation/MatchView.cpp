@@ -22,16 +22,14 @@ sf::Node* PlayerBody(const Ingame& match) {
 
 }  // namespace
 
-MatchView::MatchView(const MatchView& other) : sf::Component(other), ingame(other.ingame) {}
-
 void MatchView::Start() {
     Bind();
 }
 
 void MatchView::Bind() {
-    if (bound)
+    if (shown.bound)
         return;
-    bound = true;
+    shown.bound = true;
     if (!ingame)
         ingame = engine().FindComponent<Ingame>();
     // The ready view looks over the start grid.
@@ -61,9 +59,9 @@ void MatchView::FollowMatch() {
     const int ended = match->IsState(Ingame::GameState::GameClear)  ? 2
                       : match->IsState(Ingame::GameState::GameOver) ? 1
                                                                     : 0;
-    if (ended == shownResult)
+    if (ended == shown.shownResult)
         return;
-    shownResult = ended;
+    shown.shownResult = ended;
     CameraManager* camera = CameraManager::Instance();
     sf::Node* body = PlayerBody(*match);
     if (!camera || !body || ended == 0)

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/core/Component.h"
+#include "platform/core/FreshOnCopy.h"
 #include "platform/core/Object.h"
 
 class Ingame;
@@ -15,7 +16,6 @@ public:
     sf::Ref<Ingame> ingame;
 
     MatchView() = default;
-    MatchView(const MatchView& other);
 
     void Start() override;
     void Update() override;
@@ -24,6 +24,9 @@ private:
     void Bind();
     void FollowMatch();
 
-    bool bound = false;
-    int shownResult = 0;  ///< 0 none, 1 lost, 2 won: the camera mode already set
+    struct Shown {
+        bool bound = false;
+        int shownResult = 0;  ///< 0 none, 1 lost, 2 won: the camera mode already set
+    };
+    sf::FreshOnCopy<Shown> shown;
 };

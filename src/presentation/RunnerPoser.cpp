@@ -65,17 +65,14 @@ glm::vec3 Mirror(const glm::vec3& degrees) {
 
 }  // namespace
 
-RunnerPoser::RunnerPoser(const RunnerPoser& other)
-    : sf::Component(other), animator(other.animator), blendTime(other.blendTime) {}
-
 void RunnerPoser::LateUpdate() {
     Pose(engine().deltaTime());
 }
 
 void RunnerPoser::Bind() {
-    isBound = true;
-    parts.clear();
-    for (JointPivot& j : joints)
+    posing.isBound = true;
+    posing.parts.clear();
+    for (JointPivot& j : posing.joints)
         j = {};
     if (!animator)
         animator = node()->GetComponent<sf::Animator>();
@@ -86,11 +83,11 @@ void RunnerPoser::Bind() {
             found = child.get();
             break;
         }
-    bodyNode = found;
+    posing.bodyNode = found;
     if (!found)
         return;
-    bodyRestPosition = found->localPosition();
-    bodyRestRotation = found->localRotation();
+    posing.bodyRestPosition = found->localPosition();
+    posing.bodyRestRotation = found->localRotation();
 
     // Limbs first, then the other meshes, which follow the nearest limb.
     std::vector<sf::Node*> loose;
@@ -102,8 +99,8 @@ void RunnerPoser::Bind() {
                 loose.push_back(n);
             continue;
         }
-        parts.push_back({n, n->localPosition(), n->localRotation(), joint});
-        JointPivot& pivot = joints[joint];
+        posing.parts.push_back({n, n->localPosition(), n->localRotation(), joint});
+        JointPivot& pivot = posing.joints[joint];
         pivot.present = true;
         pivot.pivot = n->localPosition();
         if (const sf::MeshRenderer* mesh = n->GetComponent<sf::MeshRenderer>()) {
@@ -119,60 +116,60 @@ void RunnerPoser::Bind() {
                           n->localRotation() * (mesh->offset + glm::vec3(0.0f, along, 0.0f));
         }
     }
-    const size_t limbCount = parts.size();
+    const size_t limbCount = posing.parts.size();
     for (sf::Node* n : loose) {
         int nearest = -1;
         float best = std::numeric_limits<float>::max();
         for (size_t i = 0; i < limbCount; ++i) {
-            const float d = glm::distance(n->localPosition(), parts[i].restPosition);
+            const float d = glm::distance(n->localPosition(), posing.parts[i].restPosition);
             if (d < best) {
                 best = d;
-                nearest = parts[i].joint;
+                nearest = posing.parts[i].joint;
             }
         }
         if (nearest >= 0)
-            parts.push_back({n, n->localPosition(), n->localRotation(), nearest});
+            posing.parts.push_back({n, n->localPosition(), n->localRotation(), nearest});
     }
 }
 
 void RunnerPoser::Pose(float deltaTime) {
-    if (!isBound)
+    if (!posing.isBound)
         Bind();
     const sf::Animator* anim = animator.get();
     const sf::AnimationClip* clip = anim ? anim->GetCurrentClip(0) : nullptr;
-    if (!clip || !bodyNode)
+    if (!clip || !posing.bodyNode)
         return;
     const RunnerPose target = PoseFor(clip->poseName(), anim->GetTime(0), clip->length);
-    if (clip->poseName() != currentFamily) {
+    if (clip->poseName() != posing.currentFamily) {
         // Blend from what shows now; the very first pose shows at once.
-        blending = !currentFamily.empty() && blendTime > 0.0f;
-        blendFrom = applied;
-        blendElapsed = 0.0f;
-        currentFamily = clip->poseName();
+        posing.blending = !posing.currentFamily.empty() && blendTime > 0.0f;
+        posing.blendFrom = posing.applied;
+        posing.blendElapsed = 0.0f;
+        posing.currentFamily = clip->poseName();
     }
     RunnerPose pose = target;
-    if (blending) {
-        blendElapsed += std::max(0.0f, deltaTime);
-        const float t = std::clamp(blendElapsed / blendTime, 0.0f, 1.0f);
-        pose = Blend(blendFrom, target, t * t * (3.0f - 2.0f * t));
-        blending = t < 1.0f;
+    if (posing.blending) {
+        posing.blendElapsed += std::max(0.0f, deltaTime);
+        const float t = std::clamp(posing.blendElapsed / blendTime, 0.0f, 1.0f);
+        pose = Blend(posing.blendFrom, target, t * t * (3.0f - 2.0f * t));
+        posing.blending = t < 1.0f;
     }
     Apply(pose);
 }
 
 void RunnerPoser::Apply(const RunnerPose& pose) {
-    applied = pose;
-    sf::Node* bodyN = bodyNode.get();
-    bodyN->SetLocalPosition(bodyRestPosition + pose.bodyOffset);
-    bodyN->SetLocalRotation(bodyRestRotation * Euler(pose.body));
+    posing.applied = pose;
+    sf::Node* bodyN = posing.bodyNode.get();
+    bodyN->SetLocalPosition(posing.bodyRestPosition + pose.bodyOffset);
+    bodyN->SetLocalRotation(posing.bodyRestRotation * Euler(pose.body));
 
     PivotTurn turns[kJointCount];
     const glm::vec3 angles[kJointCount] = {pose.spine, pose.head,         Mirror(pose.armL),
                                            pose.armR,  Mirror(pose.legL), pose.legR};
     for (int j = 0; j < kJointCount; ++j)
-        turns[j] = {Euler(angles[j]), joints[j].pivot};
+        turns[j] = {Euler(angles[j]), posing.joints[j].pivot};
 
-    for (const Part& part : parts) {
+    for (const Part& part : posing.parts) {
         sf::Node* n = part.node.get();
         if (!n)
             continue;
@@ -183,7 +180,7 @@ void RunnerPoser::Apply(const RunnerPose& pose) {
         r = own.rotation * r;
         // The head and the arms ride on the spine.
         const bool upper = part.joint == kHead || part.joint == kArmL || part.joint == kArmR;
-        if (upper && joints[kSpine].present) {
+        if (upper && posing.joints[kSpine].present) {
             const PivotTurn& spine = turns[kSpine];
             p = spine.Point(p);
             r = spine.rotation * r;

@@ -6,6 +6,7 @@
 #include <glm/vec3.hpp>
 
 #include "platform/core/Component.h"
+#include "platform/core/FreshOnCopy.h"
 #include "platform/core/Object.h"
 #include "presentation/RunnerPoses.h"
 
@@ -34,7 +35,6 @@ public:
     float blendTime = 0.12f;
 
     RunnerPoser() = default;
-    RunnerPoser(const RunnerPoser& other);
 
     void LateUpdate() override;
 
@@ -43,12 +43,12 @@ public:
     /// Applies the pose of this moment, blending by `deltaTime` towards a new clip's.
     void Pose(float deltaTime);
 
-    bool bound() const { return isBound; }
+    bool bound() const { return posing.isBound; }
     /// The body node, or null.
-    sf::Node* body() const { return bodyNode.get(); }
+    sf::Node* body() const { return posing.bodyNode.get(); }
     /// The clip family posed last, and the pose applied.
-    const std::string& family() const { return currentFamily; }
-    const RunnerPose& appliedPose() const { return applied; }
+    const std::string& family() const { return posing.currentFamily; }
+    const RunnerPose& appliedPose() const { return posing.applied; }
 
 private:
     enum Joint { kSpine, kHead, kArmL, kArmR, kLegL, kLegR, kJointCount };
@@ -65,16 +65,18 @@ private:
 
     void Apply(const RunnerPose& pose);
 
-    sf::Ref<sf::Node> bodyNode;
-    glm::vec3 bodyRestPosition{0.0f};
-    glm::quat bodyRestRotation{1.0f, 0.0f, 0.0f, 0.0f};
-    std::vector<Part> parts;
-    JointPivot joints[kJointCount];
-    bool isBound = false;
-
-    std::string currentFamily;
-    RunnerPose applied;
-    RunnerPose blendFrom;
-    float blendElapsed = 0.0f;
-    bool blending = false;
+    struct Posing {
+        sf::Ref<sf::Node> bodyNode;
+        glm::vec3 bodyRestPosition{0.0f};
+        glm::quat bodyRestRotation{1.0f, 0.0f, 0.0f, 0.0f};
+        std::vector<Part> parts;
+        JointPivot joints[kJointCount];
+        bool isBound = false;
+        std::string currentFamily;
+        RunnerPose applied;
+        RunnerPose blendFrom;
+        float blendElapsed = 0.0f;
+        bool blending = false;
+    };
+    sf::FreshOnCopy<Posing> posing;
 };

@@ -3,22 +3,17 @@
 #include "framework/SceneController.h"
 #include "platform/core/Scene.h"
 
-SceneLoadCue::SceneLoadCue(const SceneLoadCue& other)
-    : sf::Component(other),
-      sceneName(other.sceneName),
-      onLoaded(other.onLoaded),
-      onUnloaded(other.onUnloaded) {}
-
 void SceneLoadCue::Awake() {
     Brindle::SceneController* scenes = Brindle::SceneController::Instance();
     if (!scenes)
         return;
-    controller = scenes;
-    loadedListener = Brindle::SceneController::onSceneLoaded().AddListener([this](sf::Scene& s) {
-        if (s.name() == sceneName)
-            onLoaded.Invoke();
-    });
-    unloadedListener =
+    listening.controller = scenes;
+    listening.loadedListener =
+        Brindle::SceneController::onSceneLoaded().AddListener([this](sf::Scene& s) {
+            if (s.name() == sceneName)
+                onLoaded.Invoke();
+        });
+    listening.unloadedListener =
         Brindle::SceneController::onSceneUnloaded().AddListener([this](sf::Scene& s) {
             if (s.name() == sceneName)
                 onUnloaded.Invoke();
@@ -27,8 +22,8 @@ void SceneLoadCue::Awake() {
 
 void SceneLoadCue::OnDestroy() {
     // Through the instance listened to: at shutdown the singleton may be gone already.
-    if (Brindle::SceneController* scenes = controller.get()) {
-        scenes->sceneLoadedEvent().RemoveListener(loadedListener);
-        scenes->sceneUnloadedEvent().RemoveListener(unloadedListener);
+    if (Brindle::SceneController* scenes = listening.controller.get()) {
+        scenes->sceneLoadedEvent().RemoveListener(listening.loadedListener);
+        scenes->sceneUnloadedEvent().RemoveListener(listening.unloadedListener);
     }
 }

@@ -3,6 +3,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
+#include "platform/core/FreshOnCopy.h"
 #include "platform/core/Object.h"
 
 namespace Brindle {
@@ -21,14 +22,15 @@ public:
     sf::Event<> onUnloaded;
 
     SceneLoadCue() = default;
-    /// A copy listens to nothing until it wakes.
-    SceneLoadCue(const SceneLoadCue& other);
 
     void Awake() override;
     void OnDestroy() override;
 
 private:
-    sf::Ref<Brindle::SceneController> controller;
-    sf::ListenerId loadedListener = 0;
-    sf::ListenerId unloadedListener = 0;
+    struct Listening {
+        sf::Ref<Brindle::SceneController> controller;
+        sf::ListenerId loadedListener = 0;
+        sf::ListenerId unloadedListener = 0;
+    };
+    sf::FreshOnCopy<Listening> listening;
 };

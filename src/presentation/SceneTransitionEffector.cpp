@@ -32,29 +32,18 @@ using Callback = SceneTransitionEffector::Callback;
 /// heap memory, and the cover opens as a match starts. The callback may ask for the cover again
 /// and so replace itself, so it is moved out while it runs and put back unless replaced.
 void CallKept(const sf::Ref<SceneTransitionEffector>& self,
-              Callback SceneTransitionEffector::*slot) {
+              Callback SceneTransitionEffector::Callbacks::*slot) {
     SceneTransitionEffector* effector = self.get();
     if (!effector)
         return;
-    Callback call = std::exchange(effector->*slot, nullptr);
+    Callback call = std::exchange(effector->callbacks.*slot, nullptr);
     if (!call)
         return;
     call();
-    if (SceneTransitionEffector* alive = self.get(); alive && !(alive->*slot))
-        alive->*slot = std::move(call);
+    if (SceneTransitionEffector* alive = self.get(); alive && !(alive->callbacks.*slot))
+        alive->callbacks.*slot = std::move(call);
 }
 }  // namespace
-
-SceneTransitionEffector::SceneTransitionEffector(const SceneTransitionEffector& other)
-    : sf::Component(other),
-      backTouchMask(other.backTouchMask),
-      baseObject(other.baseObject),
-      sfx_cover(other.sfx_cover),
-      sfx_uncover(other.sfx_uncover),
-      aec(other.aec),
-      textLoading(other.textLoading),
-      isShowLoading(other.isShowLoading),
-      progress(other.progress) {}
 
 void SceneTransitionEffector::Awake() {
     if (Brindle::AnimationEventController* events = aec.get()) {
@@ -68,7 +57,7 @@ void SceneTransitionEffector::Awake() {
                 return;
             if (sf::ui::Text* label = self->textLoading.get())
                 label->node()->SetActive(self->isShowLoading);
-            CallKept(self, &SceneTransitionEffector::onCovered);
+            CallKept(self, &SceneTransitionEffector::Callbacks::onCovered);
         });
         events->RegisterStartEvent(kClosed, [] {});
         events->RegisterStartEvent(kOpening, [self] {
@@ -78,7 +67,7 @@ void SceneTransitionEffector::Awake() {
         events->RegisterLastEvent(kOpening, [self] {
             if (!self)
                 return;
-            CallKept(self, &SceneTransitionEffector::onUncovered);
+            CallKept(self, &SceneTransitionEffector::Callbacks::onUncovered);
             if (!self)
                 return;
             SetActive(self->backTouchMask, false);
@@ -95,7 +84,7 @@ void SceneTransitionEffector::Awake() {
 void SceneTransitionEffector::Cover(Callback onCover, bool showLoading) {
     SetActive(backTouchMask, true);
     SetActive(baseObject, true);
-    onCovered = std::move(onCover);
+    callbacks.onCovered = std::move(onCover);
     isShowLoading = showLoading;
     if (sf::ui::Text* label = textLoading.get())
         label->node()->SetActive(false);
@@ -104,19 +93,20 @@ void SceneTransitionEffector::Cover(Callback onCover, bool showLoading) {
     if (Brindle::AnimationEventController* events = aec.get()) {
         events->Play(kClosing, 0);
     } else {
-        CallKept(sf::Ref<SceneTransitionEffector>(this), &SceneTransitionEffector::onCovered);
+        CallKept(sf::Ref<SceneTransitionEffector>(this),
+                 &SceneTransitionEffector::Callbacks::onCovered);
     }
 }
 
 void SceneTransitionEffector::Uncover(Callback onUncover) {
     SetActive(baseObject, true);
-    onUncovered = std::move(onUncover);
+    callbacks.onUncovered = std::move(onUncover);
     if (Brindle::AnimationEventController* events = aec.get()) {
         events->Play(kOpening, 0);
         return;
     }
     const sf::Ref<SceneTransitionEffector> self(this);
-    CallKept(self, &SceneTransitionEffector::onUncovered);
+    CallKept(self, &SceneTransitionEffector::Callbacks::onUncovered);
     if (!self)
         return;
     SetActive(backTouchMask, false);

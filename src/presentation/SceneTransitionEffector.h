@@ -2,6 +2,7 @@
 #include <functional>
 
 #include "platform/core/Component.h"
+#include "platform/core/FreshOnCopy.h"
 #include "platform/core/Object.h"
 
 namespace sf {
@@ -35,15 +36,17 @@ public:
     sf::Ref<Brindle::AnimationEventController> aec;
     sf::Ref<sf::ui::Text> textLoading;
 
-    Callback onCovered;
-    Callback onUncovered;
+    /// What to call once the cover has closed or opened; a copy carries none.
+    struct Callbacks {
+        Callback onCovered;
+        Callback onUncovered;
+    };
+    sf::FreshOnCopy<Callbacks> callbacks;
     bool isShowLoading = false;
     /// The percentage the label shows, 0 to 99.
     float progress = 0.0f;
 
     SceneTransitionEffector() = default;
-    /// A copy carries no callbacks.
-    SceneTransitionEffector(const SceneTransitionEffector& other);
 
     void Awake() override;
 

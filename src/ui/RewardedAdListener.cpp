@@ -6,7 +6,7 @@
 
 void RewardedAdListener::Listen(std::string adsID, std::function<void()> onFinished) {
     Stop();
-    listener = AdsManager::onFinished.AddListener(
+    listening.listener = AdsManager::onFinished.AddListener(
         [adsID = std::move(adsID), onFinished = std::move(onFinished)](const std::string& id) {
             if (id == adsID)
                 onFinished();
@@ -14,7 +14,7 @@ void RewardedAdListener::Listen(std::string adsID, std::function<void()> onFinis
 }
 
 void RewardedAdListener::Stop() {
-    if (listener != 0)
-        AdsManager::onFinished.RemoveListener(listener);
-    listener = 0;
+    if (listening.listener != 0)
+        AdsManager::onFinished.RemoveListener(listening.listener);
+    listening.listener = 0;
 }

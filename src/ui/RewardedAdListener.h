@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/core/Event.h"
+#include "platform/core/FreshOnCopy.h"
 
 /// Listens to the class-level end of rewarded advertisements (AdsManager::onFinished) and calls
 /// back only for one advertisement id: every screen that offers a video hears every finished
@@ -12,15 +13,18 @@
 class RewardedAdListener {
 public:
     RewardedAdListener() = default;
-    RewardedAdListener(const RewardedAdListener&) {}
+    RewardedAdListener(const RewardedAdListener&) = default;
     RewardedAdListener& operator=(const RewardedAdListener&) = delete;
     ~RewardedAdListener() { Stop(); }
 
     /// Calls `onFinished` for every finished video requested with `adsID`, until Stop.
     void Listen(std::string adsID, std::function<void()> onFinished);
     void Stop();
-    bool IsListening() const { return listener != 0; }
+    bool IsListening() const { return listening.listener != 0; }
 
 private:
-    sf::ListenerId listener = 0;
+    struct Listening {
+        sf::ListenerId listener = 0;
+    };
+    sf::FreshOnCopy<Listening> listening;
 };

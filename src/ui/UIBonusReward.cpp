@@ -19,17 +19,9 @@ void ShowNode(const sf::Ref<Brindle::UI::UIButtonBase>& button, bool shown) {
 
 }  // namespace
 
-UIBonusReward::UIBonusReward(const UIBonusReward& other)
-    : sf::Component(other),
-      btnBonusReward(other.btnBonusReward),
-      btnWatch(other.btnWatch),
-      textRemainingTime(other.textRemainingTime),
-      panelRewardBoxADS(other.panelRewardBoxADS),
-      boxOpener(other.boxOpener) {}
-
 void UIBonusReward::Awake() {
     ShowNode(btnBonusReward, false);
-    isOpened = false;
+    offer.isOpened = false;
     const sf::Ref<UIBonusReward> self(this);
     if (btnBonusReward)
         btnBonusReward->onClick += [self](sf::Node*) {
@@ -52,7 +44,7 @@ void UIBonusReward::Awake() {
 }
 
 void UIBonusReward::OnDisable() {
-    if (isOpened)
+    if (offer.isOpened)
         Close();
 }
 
@@ -73,26 +65,26 @@ void UIBonusReward::Reward() {
 }
 
 void UIBonusReward::Open(float time) {
-    isOpened = true;
+    offer.isOpened = true;
     ShowNode(btnBonusReward, true);
     if (GameManager* manager = GameManager::Instance())
         manager->PlaySound(AudioManager::SoundType::Effect, AudioClipNames::UI_BONUS_BOX_OPEN, 1);
-    targetTime = time;
+    offer.targetTime = time;
     SetRemainingTime(time);
-    handle = StartRoutine(Countdown());
+    offer.handle = StartRoutine(Countdown());
 }
 
 sf::Routine UIBonusReward::Countdown() {
     float elapsed = 0.0f;
     while (true) {
         elapsed += engine().deltaTime();
-        if (elapsed >= targetTime) {
+        if (elapsed >= offer.targetTime) {
             SetRemainingTime(0.0f);
-            handle = {};  // ending by itself: nothing to stop
+            offer.handle = {};  // ending by itself: nothing to stop
             Close();
             co_return;
         }
-        SetRemainingTime(targetTime - elapsed);
+        SetRemainingTime(offer.targetTime - elapsed);
         co_await sf::NextFrame{};
     }
 }
@@ -101,10 +93,10 @@ void UIBonusReward::Close() {
     if (panelRewardBoxADS)
         panelRewardBoxADS->Close();
     ShowNode(btnBonusReward, false);
-    if (handle)
-        StopRoutine(handle);
-    handle = {};
-    isOpened = false;
+    if (offer.handle)
+        StopRoutine(offer.handle);
+    offer.handle = {};
+    offer.isOpened = false;
 }
 
 void UIBonusReward::SetRemainingTime(float seconds) {

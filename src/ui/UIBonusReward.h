@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/core/Component.h"
+#include "platform/core/FreshOnCopy.h"
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
 #include "ui/RewardedAdListener.h"
@@ -33,8 +34,6 @@ public:
     sf::Ref<UIBoxOpener> boxOpener;
 
     UIBonusReward() = default;
-    /// A copy runs no offer.
-    UIBonusReward(const UIBonusReward& other);
 
     void Awake() override;
     /// Leaving the lobby (its screen hidden for a match) ends a running offer: its countdown
@@ -46,18 +45,21 @@ public:
     void Open(float time);
     /// Ends the offer (its panel too).
     void Close();
-    bool IsOpened() const { return isOpened; }
+    bool IsOpened() const { return offer.isOpened; }
 
-    float GetTargetTime() const { return targetTime; }
+    float GetTargetTime() const { return offer.targetTime; }
 
 private:
     sf::Routine Countdown();
     void Reward();
     void SetRemainingTime(float seconds);
 
-    bool isOpened = false;
-    sf::RoutineHandle handle;
-    /// Length of the running offer, seconds.
-    float targetTime = 0.0f;
     RewardedAdListener adsFinished;
+    struct Offer {
+        bool isOpened = false;
+        sf::RoutineHandle handle;
+        /// Length of the running offer, seconds.
+        float targetTime = 0.0f;
+    };
+    sf::FreshOnCopy<Offer> offer;
 };

@@ -18,8 +18,6 @@ void PlayEffect(const char* name) {
 
 }  // namespace
 
-UIBoxOpener::UIBoxOpener(const UIBoxOpener& other) : UIBaseOf(other), boxAEC(other.boxAEC) {}
-
 void UIBoxOpener::Awake() {
     Brindle::AnimationEventController* aec = boxAEC.get();
     if (!aec)
@@ -45,7 +43,7 @@ void UIBoxOpener::Awake() {
 
 void UIBoxOpener::Open(std::function<void()> opened) {
     UIBaseOf::Open(opened);
-    onOpened = std::move(opened);
+    opening.onOpened = std::move(opened);
     // The first activation runs the creation step, which registers the callbacks.
     node()->SetActive(true);
     if (boxAEC)
@@ -57,12 +55,12 @@ void UIBoxOpener::Close() {
     if (boxAEC)
         boxAEC->Play("idle", 0);
     node()->SetActive(false);
-    onOpened = nullptr;
+    opening.onOpened = nullptr;
 }
 
 void UIBoxOpener::Opened() {
     // Taken out first: the callback may open the box again, and Close clears it.
-    std::function<void()> call = std::exchange(onOpened, nullptr);
+    std::function<void()> call = std::exchange(opening.onOpened, nullptr);
     if (call)
         call();
     Close();

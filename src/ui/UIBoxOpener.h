@@ -3,6 +3,7 @@
 #include <string>
 
 #include "framework/AnimationEventController.h"
+#include "platform/core/FreshOnCopy.h"
 #include "platform/core/Object.h"
 #include "ui/framework/UIBase.h"
 
@@ -22,8 +23,6 @@ public:
     sf::Ref<Brindle::AnimationEventController> boxAEC;
 
     UIBoxOpener() = default;
-    /// A copy has no pending callback.
-    UIBoxOpener(const UIBoxOpener& other);
 
     void Awake() override;
     using UIBaseOf::Open;
@@ -31,7 +30,7 @@ public:
     void Close() override;
 
     /// Whether an opening waits for the box to open.
-    bool HasPendingCallback() const { return static_cast<bool>(onOpened); }
+    bool HasPendingCallback() const { return static_cast<bool>(opening.onOpened); }
     /// What the box's animation lacks for the sequence to run to its end (the states, the
     /// start and last events of its clips, the drop event), or empty.
     std::string MissingClipEvents() const;
@@ -39,5 +38,8 @@ public:
 private:
     void Opened();
 
-    std::function<void()> onOpened;
+    struct Opening {
+        std::function<void()> onOpened;
+    };
+    sf::FreshOnCopy<Opening> opening;
 };

@@ -21,18 +21,6 @@ void Wire(const sf::Ref<Brindle::UI::UIButtonBase>& button, std::function<void()
 }
 }  // namespace
 
-UILobby::UILobby(const UILobby& other)
-    : UIBase(other),
-      textGold(other.textGold),
-      btnAdsGold(other.btnAdsGold),
-      btnOption(other.btnOption),
-      btnGoogleLeaderboard(other.btnGoogleLeaderboard),
-      btnGameStart(other.btnGameStart),
-      btnLeft(other.btnLeft),
-      btnRight(other.btnRight),
-      canvasGroupController(other.canvasGroupController),
-      panelController(other.panelController) {}
-
 void UILobby::Awake() {
     const sf::Ref<UILobby> self(this);
     auto openPanel = [self](const char* id) {
@@ -51,14 +39,14 @@ void UILobby::Awake() {
     });
     // The lobby lives as long as the application; it lets go only when it is destroyed with
     // its world, since the profile's event is shared by every world.
-    goldListener = Account::onUpdatedGold.AddListener([self](int gold) {
+    wiring.goldListener = Account::onUpdatedGold.AddListener([self](int gold) {
         if (UILobby* lobby = self.get())
             lobby->SetGold(gold);
     });
 }
 
 void UILobby::OnDestroy() {
-    Account::onUpdatedGold.RemoveListener(goldListener);
+    Account::onUpdatedGold.RemoveListener(wiring.goldListener);
 }
 
 void UILobby::SetGold(int gold) {

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/core/Event.h"
+#include "platform/core/FreshOnCopy.h"
 #include "platform/core/Object.h"
 #include "ui/framework/UIBase.h"
 
@@ -31,8 +32,6 @@ public:
     sf::Ref<UIPanelController> panelController;
 
     UILobby() = default;
-    /// A copy listens to nothing until it wakes.
-    UILobby(const UILobby& other);
 
     /// Wires the buttons and follows the profile's gold.
     void Awake() override;
@@ -46,5 +45,8 @@ public:
 private:
     void SetGold(int gold);
 
-    sf::ListenerId goldListener = 0;
+    struct Wiring {
+        sf::ListenerId goldListener = 0;
+    };
+    sf::FreshOnCopy<Wiring> wiring;
 };

@@ -4,21 +4,18 @@
 #include "ui/UIBonusReward.h"
 #include "ui/framework/UIBase.h"
 
-UIManager::UIManager(const UIManager& other)
-    : sf::Component(other), uiGroups(other.uiGroups), bonusReward(other.bonusReward) {}
-
 void UIManager::Awake() {
     GameManager* manager = GameManager::Instance();
     if (!manager)
         return;
-    listened = manager;
-    listener =
+    listening.listened = manager;
+    listening.listener =
         manager->onChangedState.AddListener([this](GameManager::GameState state) { Open(state); });
 }
 
 void UIManager::OnDestroy() {
-    if (GameManager* manager = listened.get())
-        manager->onChangedState.RemoveListener(listener);
+    if (GameManager* manager = listening.listened.get())
+        manager->onChangedState.RemoveListener(listening.listener);
 }
 
 void UIManager::Open(GameManager::GameState state) {

@@ -4,6 +4,7 @@
 #include "app/GameManager.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
+#include "platform/core/FreshOnCopy.h"
 #include "platform/core/Object.h"
 
 namespace Brindle::UI {
@@ -28,8 +29,6 @@ public:
     sf::Ref<UIBonusReward> bonusReward;
 
     UIManager() = default;
-    /// A copy listens to nobody until it wakes.
-    UIManager(const UIManager& other);
 
     /// Listens to the application object's state changes.
     void Awake() override;
@@ -45,6 +44,9 @@ public:
     void OfferBonusReward(float draw);
 
 private:
-    sf::Ref<GameManager> listened;
-    sf::ListenerId listener = 0;
+    struct Listening {
+        sf::Ref<GameManager> listened;
+        sf::ListenerId listener = 0;
+    };
+    sf::FreshOnCopy<Listening> listening;
 };

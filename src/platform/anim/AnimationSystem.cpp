@@ -23,22 +23,23 @@ void AnimationSystem::Animate(float deltaTime) {
 }
 
 void AnimationSystem::Register(Animator& animator) {
-    if (animator.system_ == this)
+    if (animator.playback_.system == this)
         return;
     if (holes_ && !stepping_)
         Compact();
-    animator.system_ = this;
-    animator.systemIndex_ = static_cast<uint32_t>(animators_.size());
+    animator.playback_.system = this;
+    animator.playback_.systemIndex = static_cast<uint32_t>(animators_.size());
     animators_.push_back(&animator);
     ++count_;
 }
 
 void AnimationSystem::Unregister(Animator& animator) {
-    if (animator.system_ != this)
+    if (animator.playback_.system != this)
         return;
-    animator.system_ = nullptr;
-    if (animator.systemIndex_ < animators_.size() && animators_[animator.systemIndex_] == &animator)
-        animators_[animator.systemIndex_] = nullptr;
+    animator.playback_.system = nullptr;
+    if (animator.playback_.systemIndex < animators_.size() &&
+        animators_[animator.playback_.systemIndex] == &animator)
+        animators_[animator.playback_.systemIndex] = nullptr;
     holes_ = true;
     --count_;
 }
@@ -48,7 +49,7 @@ void AnimationSystem::Compact() {
     for (Animator* a : animators_) {
         if (!a)
             continue;
-        a->systemIndex_ = static_cast<uint32_t>(w);
+        a->playback_.systemIndex = static_cast<uint32_t>(w);
         animators_[w++] = a;
     }
     animators_.resize(w);

@@ -33,17 +33,13 @@ Animator::Animator(std::shared_ptr<const AnimatorController> controller) {
     SetController(std::move(controller));
 }
 
-Animator::Animator(const Animator& other)
-    : Component(other),
-      speed(other.speed),
-      applyRootMotion(other.applyRootMotion),
-      controller_(other.controller_) {
+void Animator::OnCopied() {
     ResetLayers();
 }
 
 Animator::~Animator() {
-    if (system_)
-        system_->Unregister(*this);
+    if (playback_.system)
+        playback_.system->Unregister(*this);
 }
 
 void Animator::SetController(std::shared_ptr<const AnimatorController> controller) {
@@ -56,10 +52,10 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
 }
 
 void Animator::ResetLayers() {
-    layers_.assign(controller_ ? static_cast<size_t>(std::max(1, controller_->layerCount)) : 1,
-                   Layer{});
-    defaultPending_ = true;
-    ++serial_;
+    playback_.layers.assign(
+        controller_ ? static_cast<size_t>(std::max(1, controller_->layerCount)) : 1, Layer{});
+    playback_.defaultPending = true;
+    ++playback_.serial;
 }
 
 void Animator::OnEnable() {
@@ -67,8 +63,8 @@ void Animator::OnEnable() {
 }
 
 void Animator::OnDisable() {
-    if (system_)
-        system_->Unregister(*this);
+    if (playback_.system)
+        playback_.system->Unregister(*this);
 }
 
 // ---- Playing ----------------------------------------------------------------------------------
@@ -104,10 +100,10 @@ bool Animator::Play(std::string_view stateName, int layer, float normalizedTime)
     } else {
         fresh.time = std::min(normalizedTime, 1.0f) * clip.length;
     }
-    layers_[layer] = fresh;
+    playback_.layers[layer] = fresh;
     if (layer == 0)
-        defaultPending_ = false;
-    ++serial_;
+        playback_.defaultPending = false;
+    ++playback_.serial;
 
     if (isActiveAndEnabled())
         RaiseAt(clip, fresh.time);  // nothing of this is touched after
@@ -119,7 +115,7 @@ bool Animator::Play(std::string_view stateName, int layer, float normalizedTime)
 const Animator::Layer* Animator::GetLayer(int layer) const {
     if (!controller_ || layer < 0 || layer >= layerCount())
         return nullptr;
-    const Layer& l = layers_[layer];
+    const Layer& l = playback_.layers[layer];
     return l.state >= 0 ? &l : nullptr;
 }
 
@@ -173,25 +169,25 @@ void Animator::Advance(float deltaTime) {
         return;
     const std::shared_ptr<const AnimatorController> keep = controller_;
 
-    if (defaultPending_) {
-        defaultPending_ = false;
-        if (layers_[0].state < 0 && !keep->defaultState.empty()) {
+    if (playback_.defaultPending) {
+        playback_.defaultPending = false;
+        if (playback_.layers[0].state < 0 && !keep->defaultState.empty()) {
             Layer fresh;
             fresh.state = keep->FindState(keep->defaultState);
             if (fresh.state >= 0) {
-                layers_[0] = fresh;
-                ++serial_;
-                const uint32_t entered = serial_;
+                playback_.layers[0] = fresh;
+                ++playback_.serial;
+                const uint32_t entered = playback_.serial;
                 if (RaiseAt(*keep->states[fresh.state].clip, 0) == Outcome::Destroyed)
                     return;
-                if (serial_ != entered)
+                if (playback_.serial != entered)
                     return;
             }
         }
     }
 
     glm::vec3 root(0.0f);
-    for (size_t i = 0; i < layers_.size(); ++i) {
+    for (size_t i = 0; i < playback_.layers.size(); ++i) {
         const Outcome o = AdvanceLayer(i, deltaTime, i == 0 ? &root : nullptr);
         if (o == Outcome::Destroyed)
             return;
@@ -205,7 +201,7 @@ void Animator::Advance(float deltaTime) {
 Animator::Outcome Animator::AdvanceLayer(size_t index, float deltaTime, glm::vec3* rootMotion) {
     const AnimatorController& ctrl = *controller_;
     const float animatorSpeed = speed > 0 ? speed : 0.0f;
-    Layer* l = &layers_[index];
+    Layer* l = &playback_.layers[index];
 
     // An ended clip blends out over its fade, and is reported at least until this step.
     if (l->fadeState >= 0) {
@@ -237,7 +233,7 @@ Animator::Outcome Animator::AdvanceLayer(size_t index, float deltaTime, glm::vec
 
         if (Outcome o = RaiseBetween(clip, from, to); o != Outcome::Continue)
             return o;
-        l = &layers_[index];
+        l = &playback_.layers[index];
         if (!reachesEnd)
             break;
 
@@ -248,7 +244,7 @@ Animator::Outcome Animator::AdvanceLayer(size_t index, float deltaTime, glm::vec
             l->time = 0;
             if (Outcome o = RaiseAt(clip, 0); o != Outcome::Continue)
                 return o;
-            l = &layers_[index];
+            l = &playback_.layers[index];
             continue;
         }
         if (state.nextIndex < 0 || ++follows > kMaxFollowsPerStep)
@@ -261,10 +257,10 @@ Animator::Outcome Animator::AdvanceLayer(size_t index, float deltaTime, glm::vec
         l->state = state.nextIndex;
         l->time = 0;
         l->loops = 0;
-        ++serial_;
+        ++playback_.serial;
         if (Outcome o = RaiseAt(*ctrl.states[l->state].clip, 0); o != Outcome::Continue)
             return o;
-        l = &layers_[index];
+        l = &playback_.layers[index];
     }
     return Outcome::Continue;
 }
@@ -297,7 +293,7 @@ Animator::Outcome Animator::RaiseAt(const AnimationClip& clip, float at) {
 
 Animator::Outcome Animator::Notify(const std::string& id) {
     const Ref<Animator> self(this);
-    const uint32_t serial = serial_;
+    const uint32_t serial = playback_.serial;
     Node* n = node();
     // Index loop: a receiver may add components to the node.
     for (size_t i = 0; i < n->components().size(); ++i) {
@@ -308,7 +304,7 @@ Animator::Outcome Animator::Notify(const std::string& id) {
         if (!self)
             return Outcome::Destroyed;
     }
-    return serial_ == serial ? Outcome::Continue : Outcome::Interrupted;
+    return playback_.serial == serial ? Outcome::Continue : Outcome::Interrupted;
 }
 
 void Animator::MoveRoot(const glm::vec3& localDelta) {

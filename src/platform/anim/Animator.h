@@ -10,6 +10,7 @@
 
 #include "platform/anim/AnimatorController.h"
 #include "platform/core/Component.h"
+#include "platform/core/FreshOnCopy.h"
 
 namespace sf {
 
@@ -59,7 +60,6 @@ public:
 
     Animator();
     explicit Animator(std::shared_ptr<const AnimatorController> controller);
-    Animator(const Animator& other);  // settings only; the copy starts in its default state
     ~Animator() override;
 
     /// Playback speed multiplier; 0 holds the pose. Negative values count as 0.
@@ -71,7 +71,7 @@ public:
     /// Replaces the controller; every layer is reset and the default state is entered on the
     /// next step.
     void SetController(std::shared_ptr<const AnimatorController> controller);
-    int layerCount() const { return static_cast<int>(layers_.size()); }
+    int layerCount() const { return static_cast<int>(playback_.layers.size()); }
 
     /// Starts the named state on the layer at `normalizedTime` (0..1 of the clip; for a looping
     /// clip the whole part counts loops), even if it is already playing. Events on that start
@@ -93,6 +93,7 @@ public:
     /// AnimationSystem; tests and tools may call it directly.
     void Advance(float deltaTime);
 
+    void OnCopied() override;  // the copy starts at the controller's default states
     void OnEnable() override;
     void OnDisable() override;
 
@@ -119,11 +120,15 @@ private:
     const Layer* GetLayer(int layer) const;
 
     std::shared_ptr<const AnimatorController> controller_;
-    std::vector<Layer> layers_;
-    uint32_t serial_ = 0;  ///< bumps on every state change, so a step notices re-entrant plays
-    bool defaultPending_ = true;
-    AnimationSystem* system_ = nullptr;  ///< set while registered
-    uint32_t systemIndex_ = 0;
+    /// What plays; a copy starts over.
+    struct Playback {
+        std::vector<Layer> layers;
+        uint32_t serial = 0;  ///< bumps on every state change, so a step notices re-entrant plays
+        bool defaultPending = true;
+        AnimationSystem* system = nullptr;  ///< set while registered
+        uint32_t systemIndex = 0;
+    };
+    FreshOnCopy<Playback> playback_;
 };
 
 }  // namespace sf

@@ -32,7 +32,7 @@ public:
     std::string output;  ///< name of the mixer group in the default mixer ("BGM"); empty: none
 
     AudioSource() = default;
-    /// Copies the settings and the clip; the copy is stopped.
+    // The voice (its playing, its place in the audio system's list) stays with the original.
     AudioSource(const AudioSource& other);
 
     void Awake() override;

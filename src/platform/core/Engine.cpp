@@ -309,6 +309,7 @@ std::unique_ptr<Node> Engine::CloneTree(const Node& original, CloneContext& ctx)
             continue;
         ctx.Map(c.get(), cc.get());
         cc->node_ = copy.get();
+        cc->OnCopied();
         copy->components_.push_back(std::move(cc));
     }
     for (const auto& ch : original.children_) {

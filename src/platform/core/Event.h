@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/FreshOnCopy.h"
+
 namespace sf {
 
 /// Identifies one listener of one event, for removal.
@@ -17,19 +19,6 @@ template <class... Args>
 class Event {
 public:
     using Callback = std::function<void(Args...)>;
-
-    Event() = default;
-    Event(const Event& other) : listeners_(other.listeners_), nextId_(other.nextId_) {
-        Compact();
-    }
-    Event& operator=(const Event& other) {
-        if (this != &other) {
-            listeners_ = other.listeners_;
-            nextId_ = other.nextId_;
-            Compact();
-        }
-        return *this;
-    }
 
     ListenerId AddListener(Callback callback) {
         const ListenerId id = nextId_++;
@@ -44,33 +33,39 @@ public:
             if (l.id == id && l.alive) {
                 l.alive = false;
                 dirty_ = true;
-                if (raising_ == 0) Compact();
+                if (raising_.depth == 0)
+                    Compact();
                 return true;
             }
         }
         return false;
     }
     void RemoveAllListeners() {
-        for (Listener& l : listeners_) l.alive = false;
+        for (Listener& l : listeners_)
+            l.alive = false;
         dirty_ = true;
-        if (raising_ == 0) Compact();
+        if (raising_.depth == 0)
+            Compact();
     }
 
     size_t ListenerCount() const {
         size_t n = 0;
-        for (const Listener& l : listeners_) n += l.alive;
+        for (const Listener& l : listeners_)
+            n += l.alive;
         return n;
     }
 
     void Invoke(Args... args) {
         const size_t count = listeners_.size();
-        ++raising_;
+        ++raising_.depth;
         for (size_t i = 0; i < count; ++i) {
             // A deque keeps the running callback in place when a listener adds listeners, and
             // removal during a raise only marks the entry.
-            if (listeners_[i].alive) listeners_[i].callback(args...);
+            if (listeners_[i].alive)
+                listeners_[i].callback(args...);
         }
-        if (--raising_ == 0 && dirty_) Compact();
+        if (--raising_.depth == 0 && dirty_)
+            Compact();
     }
     void operator()(Args... args) { Invoke(std::forward<Args>(args)...); }
 
@@ -85,10 +80,16 @@ private:
         dirty_ = false;
     }
 
+    struct Raising {
+        int depth = 0;  ///< raises in progress (a listener may raise the event again)
+    };
+
     std::deque<Listener> listeners_;
     ListenerId nextId_ = 1;
-    int raising_ = 0;
+    /// Removed listeners wait in the list while it is raised (a copy made meanwhile drops them
+    /// at its first raise).
     bool dirty_ = false;
+    FreshOnCopy<Raising> raising_;
 };
 
 }  // namespace sf

@@ -24,7 +24,8 @@ class Rigidbody;
 class Collider : public Component {
 public:
     Collider();
-    Collider(const Collider& other);  // settings only
+    // The Bullet shape and object are the original's: the copy makes its own when placed.
+    Collider(const Collider& other);
     ~Collider() override;
 
     /// Offset of the shape from the node, in the node's local space (scaled with the node).

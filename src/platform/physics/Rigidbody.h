@@ -31,7 +31,8 @@ public:
     SF_COMPONENT(Rigidbody)
 
     Rigidbody();
-    Rigidbody(const Rigidbody& other);  // settings only
+    // The Bullet body is the original's: the copy makes its own from the settings.
+    Rigidbody(const Rigidbody& other);
     ~Rigidbody() override;
 
     // Settings.

@@ -34,11 +34,6 @@ glm::vec3 InCone(Random& r, const glm::vec3& axis, float angleDeg) {
 
 }  // namespace
 
-ParticleSystem::ParticleSystem(const ParticleSystem& other)
-    : RenderComponent(other), ParticleSettings(other) {
-    ReserveParticles();
-}
-
 void ParticleSystem::ReserveParticles() {
     // Beyond a bound a very large authored maximum grows the list as it fills instead.
     constexpr int kReserveLimit = 4096;

@@ -83,10 +83,6 @@ public:
         float rotation;  ///< radians
     };
 
-    ParticleSystem() = default;
-    /// The settings; the copy starts stopped and empty.
-    ParticleSystem(const ParticleSystem& other);
-
     /// Starts a new cycle from its beginning (also when already playing; living particles stay).
     void Play();
     /// Ends emission; living particles fly on unless `clear`.
@@ -105,6 +101,7 @@ public:
     void Simulate(float deltaTime);
 
     void Awake() override;
+    void OnCopied() override { ReserveParticles(); }  // the copy starts stopped and empty
     void OnEnable() override;
     void Update() override;
 

@@ -10,11 +10,6 @@
 
 namespace sf {
 
-TrailRenderer::TrailRenderer(const TrailRenderer& other)
-    : RenderComponent(other), TrailSettings(other) {
-    ReservePoints();
-}
-
 void TrailRenderer::ReservePoints() {
     // Points live `time` seconds, at most one a frame, plus the live head; a very long trail
     // grows its list as it fills instead.

@@ -41,10 +41,6 @@ public:
         double time;  ///< game time the node was there, seconds
     };
 
-    TrailRenderer() = default;
-    /// The settings; the copy starts without points.
-    TrailRenderer(const TrailRenderer& other);
-
     void Clear() { state_.points.clear(); }
     /// Oldest first; the last point follows the node.
     const std::vector<Point>& points() const { return state_.points; }
@@ -52,6 +48,7 @@ public:
     void Record(const glm::vec3& position, double now);
 
     void Awake() override { ReservePoints(); }
+    void OnCopied() override { ReservePoints(); }  // the copy starts without points
     /// A node moved while inactive would otherwise draw a streak from where it was.
     void OnEnable() override { Clear(); }
     void LateUpdate() override;

@@ -19,13 +19,6 @@ StoreKey::~StoreKey() {
     sodium_memzero(bytes_.data(), bytes_.size());
 }
 
-StoreKey::StoreKey(const StoreKey& other) : bytes_(other.bytes_) {}
-
-StoreKey& StoreKey::operator=(const StoreKey& other) {
-    bytes_ = other.bytes_;
-    return *this;
-}
-
 StoreKey StoreKey::Generate() {
     EnsureSodium();
     StoreKey key;

@@ -19,8 +19,8 @@ public:
 
     StoreKey();
     ~StoreKey();
-    StoreKey(const StoreKey& other);
-    StoreKey& operator=(const StoreKey& other);
+    StoreKey(const StoreKey& other) = default;
+    StoreKey& operator=(const StoreKey& other) = default;
 
     /// A new random key.
     static StoreKey Generate();

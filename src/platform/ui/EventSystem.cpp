@@ -26,9 +26,6 @@ Node* CommonRoot(Node* a, Node* b) {
 
 }  // namespace
 
-EventSystem::EventSystem(const EventSystem& other)
-    : Component(other), pixelDragThreshold(other.pixelDragThreshold) {}
-
 EventSystem::~EventSystem() {
     StopListening();
 }

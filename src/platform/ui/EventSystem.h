@@ -34,7 +34,6 @@ public:
     float pixelDragThreshold = 10.0f;
 
     EventSystem() = default;
-    EventSystem(const EventSystem& other);
     ~EventSystem() override;
 
     /// The first active dispatcher in the engine's loaded scenes, or null.

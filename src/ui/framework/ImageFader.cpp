@@ -26,17 +26,6 @@ bool SameColor(const glm::vec4& a, const glm::vec4& b) {
 
 }  // namespace
 
-ImageFader::ImageFader(const ImageFader& other)
-    : sf::Component(other),
-      fadeOutColor(other.fadeOutColor),
-      fadeInOnStart(other.fadeInOnStart),
-      fadeIn(other.fadeIn),
-      fadeOut(other.fadeOut),
-      onFadeInStart(other.onFadeInStart),
-      onFadeInFinish(other.onFadeInFinish),
-      onFadeOutStart(other.onFadeOutStart),
-      onFadeOutFinish(other.onFadeOutFinish) {}
-
 ImageFader::~ImageFader() {
     Unregister();
 }

@@ -52,7 +52,7 @@ public:
     sf::Event<> onFadeOutFinish;
 
     ImageFader() = default;
-    ImageFader(const ImageFader& other);
+    ImageFader(const ImageFader&) = default;
     ~ImageFader() override;
 
     /// Whether a fade of this fader is animating.

@@ -2,9 +2,6 @@
 
 namespace Brindle::UI {
 
-UIBase::UIBase(const UIBase& other)
-    : sf::Component(other), onOpen(other.onOpen), onClose(other.onClose), state(other.state) {}
-
 void UIBase::Open() {
     state = State::Opened;
     Initialize();
@@ -21,10 +18,10 @@ bool UIBase::IsOpenable() {
 }
 
 void UIBase::Initialize() {
-    if (isInitialize)
+    if (built_.isInitialize)
         return;
     OnInitialize();
-    isInitialize = true;
+    built_.isInitialize = true;
 }
 
 }  // namespace Brindle::UI

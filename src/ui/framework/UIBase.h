@@ -3,6 +3,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
+#include "platform/core/FreshOnCopy.h"
 
 namespace Brindle::UI {
 
@@ -26,10 +27,6 @@ public:
     sf::Event<> onClose;
     State state = State::Closed;
 
-    UIBase() = default;
-    /// A copy has not been initialised yet.
-    UIBase(const UIBase& other);
-
     /// Marks the panel open, runs the one-time initialisation if it has not run, raises onOpen.
     virtual void Open();
     /// Marks the panel closed, raises onClose.
@@ -44,7 +41,10 @@ protected:
 private:
     void Initialize();
 
-    bool isInitialize = false;
+    struct Built {
+        bool isInitialize = false;
+    };
+    sf::FreshOnCopy<Built> built_;  ///< a copy has not been initialised yet
 };
 
 /// A panel opened with one to five arguments: `UIBaseOf<GameDifficultyData*>`. The base

@@ -6,6 +6,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Event.h"
+#include "platform/core/FreshOnCopy.h"
 #include "platform/core/Node.h"
 #include "platform/core/Object.h"
 #include "platform/ui/Button.h"
@@ -47,9 +48,6 @@ public:
     class ButtonEvent {
     public:
         using Callback = std::function<void(T)>;
-        ButtonEvent() = default;
-        ButtonEvent(const ButtonEvent&) {}
-        ButtonEvent& operator=(const ButtonEvent&) { return *this; }
 
         sf::ListenerId AddListener(Callback callback) {
             return event_.AddListener(std::move(callback));
@@ -64,7 +62,7 @@ public:
             if (event_.ListenerCount() > 0)
                 event_.Invoke(value);
         }
-        sf::Event<T> event_;
+        sf::FreshOnCopy<sf::Event<T>> event_;
     };
 
     ButtonEvent onClick;
