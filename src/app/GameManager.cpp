@@ -32,14 +32,7 @@ void SetActive(const sf::Ref<sf::Node>& node, bool active) {
 
 GameManager::GameManager() = default;
 
-// A copy is a new application object: it builds its own services when it wakes.
-GameManager::GameManager(const GameManager& other)
-    : LocalSingleton<GameManager>(other),
-      uiManager(other.uiManager),
-      BGM(other.BGM),
-      lobbyMap(other.lobbyMap),
-      lobbyPlayer(other.lobbyPlayer),
-      bgmFadeSpeed(other.bgmFadeSpeed) {}
+GameManager::GameManager(const GameManager& other) = default;
 
 GameManager::~GameManager() = default;
 
@@ -47,22 +40,22 @@ void GameManager::Awake() {
     engine().SetTargetFrameRate(60);
     engine().SetKeepAwake(true);
     CreateServices();
-    account->Load();
-    ghostShown = sf::Services::Of(engine()).store().GetString(GHOST_OPTION_KEY, "on") != "off";
+    run.account->Load();
+    run.ghostShown = sf::Services::Of(engine()).store().GetString(GHOST_OPTION_KEY, "on") != "off";
     TransitionTo(GameState::Title);
     // The UI manager listens to state changes from its own creation, which may come later.
     if (UIManager* ui = uiManager.get())
         ui->Open(GameState::Title);
     if (const sf::AudioSource* music = BGM.get())
-        originBGMVolume = music->volume;
+        run.originBGMVolume = music->volume;
     if (CameraManager* camera = CameraManager::Instance()) {
-        cameraMamager = camera;
+        run.cameraMamager = camera;
         camera->SetMode(CameraController::CameraMode::Lobby);
     }
-    activatingListener =
+    run.activatingListener =
         sf::SceneManager::Of(engine()).sceneActivating.AddListener([this](sf::Scene& scene) {
-            if (!enteringScene.empty() && scene.name() == enteringScene) {
-                enteringScene.clear();
+            if (!run.enteringScene.empty() && scene.name() == run.enteringScene) {
+                run.enteringScene.clear();
                 EnterMatch();
             }
         });
@@ -70,21 +63,21 @@ void GameManager::Awake() {
 
 void GameManager::OnDestroy() {
     if (sf::SceneManager* scenes = engine().GetSystem<sf::SceneManager>())
-        scenes->sceneActivating.RemoveListener(activatingListener);
+        scenes->sceneActivating.RemoveListener(run.activatingListener);
     LocalSingleton<GameManager>::OnDestroy();
 }
 
 void GameManager::Start() {
     // Sign-in is tried once per run; its auth code is not used further.
     const sf::Ref<GameManager> self(this);
-    googleManager->Login(
+    run.googleManager->Login(
         [self](const std::string&) {
             if (GameManager* manager = self.get())
-                manager->UnlockAchievement(manager->achievement_welcome, [](bool) {});
+                manager->UnlockAchievement(manager->run.achievement_welcome, [](bool) {});
         },
         [] {});
-    SetBGMVolume(account->GetBGMVolume());
-    SetEffectVolume(account->GetEffectVolume());
+    SetBGMVolume(run.account->GetBGMVolume());
+    SetEffectVolume(run.account->GetEffectVolume());
 }
 
 void GameManager::OnApplicationPause(bool paused) {
@@ -105,18 +98,18 @@ void GameManager::StartLobby() {
 }
 
 void GameManager::StartGame() {
-    if (nextMatchSeed) {
-        matchSeed = *nextMatchSeed;
-        nextMatchSeed.reset();
+    if (run.nextMatchSeed) {
+        run.matchSeed = *run.nextMatchSeed;
+        run.nextMatchSeed.reset();
     } else {
         // From the shared generator and the wall clock: every match of a session plays
         // differently, and a run on a clock that stands still repeats.
         sf::Random& random = engine().random();
         const uint64_t drawn = static_cast<uint64_t>(random.NextU32()) << 32 | random.NextU32();
-        matchSeed = sf::Hasher().AddValue(drawn).AddValue(engine().clock().UtcNowMs()).value();
+        run.matchSeed = sf::Hasher().AddValue(drawn).AddValue(engine().clock().UtcNowMs()).value();
     }
     StopBGMCoroutine();
-    bgmHandle = StartRoutine(ChangeVolumeOfBGM(false));
+    run.bgmHandle = StartRoutine(ChangeVolumeOfBGM(false));
     const sf::Ref<GameManager> self(this);
     SceneTransitionManager::Instance()->Cover(
         [self] {
@@ -134,20 +127,20 @@ void GameManager::OnCoveredForGame() {
     const GameDifficultyData* stage = GetCurrentDifficultyData();
     if (!stage) {
         sf::Log::Error("GameManager: no stage " +
-                       std::to_string(account->GetCurrentDifficultyDataIndex()) + " to play");
+                       std::to_string(run.account->GetCurrentDifficultyDataIndex()) + " to play");
         return;
     }
     // The course's match sets its camera and uncovers the screen once its scene has started.
-    enteringScene = stage->sceneName;
+    run.enteringScene = stage->sceneName;
     Brindle::SceneController::AdditiveLoad(stage->sceneName, true, nullptr, nullptr, nullptr);
 }
 
 void GameManager::EnterMatch() {
-    engine().random().Seed(matchSeed);
+    engine().random().Seed(run.matchSeed);
     // Physics steps then fall at the same moments of the match in every run, whatever the
     // frames before it were.
     engine().ResetFixedStepPhase();
-    if (CameraManager* camera = cameraMamager.get())
+    if (CameraManager* camera = run.cameraMamager.get())
         camera->ResetForMatch();
     onEnteringMatch.Invoke();
 }
@@ -164,8 +157,8 @@ void GameManager::DestroyGame() {
 
 void GameManager::OnCoveredForLobby() {
     engine().SetTargetFrameRate(60);
-    account->Save();
-    if (CameraManager* camera = cameraMamager.get())
+    run.account->Save();
+    if (CameraManager* camera = run.cameraMamager.get())
         camera->SetMode(CameraController::CameraMode::Lobby);
     const GameDifficultyData* stage = GetCurrentDifficultyData();
     if (!stage)
@@ -184,7 +177,7 @@ void GameManager::OnGameUnloaded() {
     SetActive(lobbyMap, true);
     SetActive(lobbyPlayer, true);
     StopBGMCoroutine();
-    bgmHandle = StartRoutine(ChangeVolumeOfBGM(true));
+    run.bgmHandle = StartRoutine(ChangeVolumeOfBGM(true));
     TransitionTo(GameState::Lobby);
     StartRoutine(WaitForDelay(2.0f));
 }
@@ -198,14 +191,14 @@ sf::Routine GameManager::WaitForDelay(float delay) {
         GameManager* manager = self.get();
         if (!manager)
             return;
-        Account& profile = *manager->account;
+        Account& profile = *manager->run.account;
         if (profile.GetPlayCount() % 2 != 0 || profile.IsWirteReview())
             return;
-        manager->googleManager->WriteReview(
+        manager->run.googleManager->WriteReview(
             [self] {
                 // Stored with the next save.
                 if (GameManager* m = self.get())
-                    m->account->SetWirteReview(true);
+                    m->run.account->SetWirteReview(true);
             },
             [](const std::string&) {});
     });
@@ -213,8 +206,8 @@ sf::Routine GameManager::WaitForDelay(float delay) {
 
 sf::Routine GameManager::ChangeVolumeOfBGM(bool isIncrease) {
     const float speed = isIncrease ? std::abs(bgmFadeSpeed) : -std::abs(bgmFadeSpeed);
-    const float target = isIncrease ? originBGMVolume : 0.0f;
-    float volume = isIncrease ? 0.0f : originBGMVolume;
+    const float target = isIncrease ? run.originBGMVolume : 0.0f;
+    float volume = isIncrease ? 0.0f : run.originBGMVolume;
     if (sf::AudioSource* music = BGM.get())
         music->volume = volume;
     while (true) {
@@ -232,13 +225,13 @@ sf::Routine GameManager::ChangeVolumeOfBGM(bool isIncrease) {
 }
 
 void GameManager::StopBGMCoroutine() {
-    if (bgmHandle)
-        StopRoutine(bgmHandle);
-    bgmHandle = {};
+    if (run.bgmHandle)
+        StopRoutine(run.bgmHandle);
+    run.bgmHandle = {};
 }
 
 void GameManager::Save() {
-    account->Save();
+    run.account->Save();
 }
 
 void GameManager::Quit() {
@@ -249,130 +242,131 @@ void GameManager::Quit() {
 void GameManager::CreateServices() {
     sf::Services& services = sf::Services::Of(engine());
     const sf::ServiceSettings& settings = services.settings();
-    achievement_welcome = settings.achievement_welcome;
-    if (!account)
-        account = std::make_unique<Account>(services.store());
-    if (!adsManager)
-        adsManager = std::make_unique<AdsManager>(false, services.advertising(), settings.gameID);
-    if (!googleManager)
-        googleManager = std::make_unique<GoogleManager>(services.gameServices(), services.review(),
-                                                        settings.leaderboard_stagetable);
-    if (!modelDatabase)
-        modelDatabase = std::make_unique<ModelDatabase>();
-    if (!audioManager)
-        audioManager = std::make_unique<AudioManager>(20);
-    if (!gameDifficultyDatabase)
-        gameDifficultyDatabase = std::make_unique<GameDifficultyDatabase>();
+    run.achievement_welcome = settings.achievement_welcome;
+    if (!run.account)
+        run.account = std::make_unique<Account>(services.store());
+    if (!run.adsManager)
+        run.adsManager =
+            std::make_unique<AdsManager>(false, services.advertising(), settings.gameID);
+    if (!run.googleManager)
+        run.googleManager = std::make_unique<GoogleManager>(
+            services.gameServices(), services.review(), settings.leaderboard_stagetable);
+    if (!run.modelDatabase)
+        run.modelDatabase = std::make_unique<ModelDatabase>();
+    if (!run.audioManager)
+        run.audioManager = std::make_unique<AudioManager>(20);
+    if (!run.gameDifficultyDatabase)
+        run.gameDifficultyDatabase = std::make_unique<GameDifficultyDatabase>();
 }
 
 void GameManager::TransitionTo(GameState state) {
-    gameState = state;
+    run.gameState = state;
     onChangedState.Invoke(state);
 }
 
 void GameManager::SetGameDifficultyDatabase(std::unique_ptr<GameDifficultyDatabase> database) {
-    gameDifficultyDatabase = std::move(database);
+    run.gameDifficultyDatabase = std::move(database);
 }
 
 void GameManager::SetModelDatabase(std::unique_ptr<ModelDatabase> database) {
-    modelDatabase = std::move(database);
+    run.modelDatabase = std::move(database);
 }
 
 // ---- Profile ----------------------------------------------------------------------------------
 
 void GameManager::AddGold(int gold) {
-    account->AddGold(gold);
+    run.account->AddGold(gold);
 }
 int GameManager::GetGold() const {
-    return account->GetGold();
+    return run.account->GetGold();
 }
 void GameManager::SetCurrentModel(ModelType modelType) {
-    account->SetCurrentModel(modelType);
+    run.account->SetCurrentModel(modelType);
 }
 GameManager::ModelType GameManager::GetCurrentModel() const {
-    return account->GetCurrentModel();
+    return run.account->GetCurrentModel();
 }
 void GameManager::RegisterAvailableModel(ModelType modelType) {
-    account->RegisterAvailableModel(modelType);
+    run.account->RegisterAvailableModel(modelType);
 }
 bool GameManager::IsAvailableModel(ModelType modelType) const {
-    return account->IsAvailableModel(modelType);
+    return run.account->IsAvailableModel(modelType);
 }
 GameManager::ModelType GameManager::GetAvailableModels() const {
-    return account->GetAvailableModels();
+    return run.account->GetAvailableModels();
 }
 void GameManager::AddPlayCount() {
-    account->AddPlayCount();
+    run.account->AddPlayCount();
 }
 int GameManager::GetPlayCount() const {
-    return account->GetPlayCount();
+    return run.account->GetPlayCount();
 }
 bool GameManager::IsWirteReview() const {
-    return account->IsWirteReview();
+    return run.account->IsWirteReview();
 }
 void GameManager::SetWirteReview(bool value) {
-    account->SetWirteReview(value);
+    run.account->SetWirteReview(value);
 }
 
 // ---- Catalogues -------------------------------------------------------------------------------
 
 Model* GameManager::GetModel(ModelType modelType) const {
-    return modelDatabase->Get(modelType);
+    return run.modelDatabase->Get(modelType);
 }
 
 const ModelDatabase::ModelMap& GameManager::GetAllModels() const {
-    return modelDatabase->GetAll();
+    return run.modelDatabase->GetAll();
 }
 
 const GameDifficultyData* GameManager::GetCurrentDifficultyData() const {
-    return gameDifficultyDatabase->Get(account->GetCurrentDifficultyDataIndex());
+    return run.gameDifficultyDatabase->Get(run.account->GetCurrentDifficultyDataIndex());
 }
 
 const GameDifficultyData* GameManager::GetGameDifficultyData(int index) const {
-    return gameDifficultyDatabase->Get(index);
+    return run.gameDifficultyDatabase->Get(index);
 }
 
 int GameManager::GetGameDifficultyDataCount() const {
-    return gameDifficultyDatabase->GetCount();
+    return run.gameDifficultyDatabase->GetCount();
 }
 
 void GameManager::SetCurrentDifficultyIndex(int index) {
-    account->SetCurrentDifficultyDataIndex(index);
+    run.account->SetCurrentDifficultyDataIndex(index);
 }
 
 void GameManager::SetCurrentMaxDifficultyDataIndex(int index) {
-    if (index <= account->GetCurrentMaxDifficultyDataIndex())
+    if (index <= run.account->GetCurrentMaxDifficultyDataIndex())
         return;
-    account->SetCurrentMaxDifficultyDataIndex(
+    run.account->SetCurrentMaxDifficultyDataIndex(
         std::clamp(index, 1, std::max(1, GetGameDifficultyDataCount())));
 }
 
 int GameManager::GetCurrentMaxDifficultyDataIndex() const {
-    return account->GetCurrentMaxDifficultyDataIndex();
+    return run.account->GetCurrentMaxDifficultyDataIndex();
 }
 
 // ---- Sounds and advertising -------------------------------------------------------------------
 
 sf::AudioSource* GameManager::PlaySound(AudioManager::SoundType type, std::string_view name,
                                         int maxSimultaneousCount) {
-    return audioManager->Play(type, name, maxSimultaneousCount);
+    return run.audioManager->Play(type, name, maxSimultaneousCount);
 }
 
 sf::AudioSource* GameManager::PlaySound(AudioManager::SoundType type, std::string_view name,
                                         float pitch, float volume, int maxSimultaneousCount) {
-    return audioManager->Play(type, name, pitch, volume, maxSimultaneousCount);
+    return run.audioManager->Play(type, name, pitch, volume, maxSimultaneousCount);
 }
 
 sf::AudioSource* GameManager::PlaySoundRandomPitch(AudioManager::SoundType type,
                                                    std::string_view name, float min, float max,
                                                    int maxSimultaneousCount) {
-    return audioManager->PlayRandomPitch(type, name, min, max, maxSimultaneousCount);
+    return run.audioManager->PlayRandomPitch(type, name, min, max, maxSimultaneousCount);
 }
 
 sf::AudioSource* GameManager::PlaySoundRandomPitch(AudioManager::SoundType type,
                                                    std::string_view name, float min, float max,
                                                    float volume, int maxSimultaneousCount) {
-    return audioManager->PlayRandomPitch(type, name, min, max, volume, maxSimultaneousCount);
+    return run.audioManager->PlayRandomPitch(type, name, min, max, volume, maxSimultaneousCount);
 }
 
 sf::AudioSource* GameManager::PlaySoundRandomPitchByGameSpeed(AudioManager::SoundType type,
@@ -389,44 +383,44 @@ sf::AudioSource* GameManager::PlaySoundRandomPitchByGameSpeed(AudioManager::Soun
 }
 
 void GameManager::SetVolume(const std::string& key, float value) {
-    audioManager->SetVolume(key, value);
+    run.audioManager->SetVolume(key, value);
 }
 
 void GameManager::SetBGMVolume(float volume) {
-    audioManager->SetVolume(Define::AudioMixerBgmVolume, volume);
-    account->SetBGMVolume(volume);
+    run.audioManager->SetVolume(Define::AudioMixerBgmVolume, volume);
+    run.account->SetBGMVolume(volume);
 }
 
 void GameManager::SetGhostShown(bool shown) {
-    ghostShown = shown;
+    run.ghostShown = shown;
     sf::Services::Of(engine()).store().SetString(GHOST_OPTION_KEY, shown ? "on" : "off");
 }
 
 void GameManager::SetEffectVolume(float volume) {
-    audioManager->SetVolume(Define::AudioMixerEffectVolume, volume);
-    account->SetEffectVolume(volume);
+    run.audioManager->SetVolume(Define::AudioMixerEffectVolume, volume);
+    run.account->SetEffectVolume(volume);
 }
 
 float GameManager::GetBGMVolume() const {
-    return account->GetBGMVolume();
+    return run.account->GetBGMVolume();
 }
 
 float GameManager::GetEffectVolume() const {
-    return account->GetEffectVolume();
+    return run.account->GetEffectVolume();
 }
 
 void GameManager::ShowRewardAD(AdsManager::AdsType adsType, const std::string& adsID) {
-    adsManager->ShowRewardAD(adsType, adsID);
+    run.adsManager->ShowRewardAD(adsType, adsID);
 }
 
 void GameManager::AddScoreToLeaderboard(int data, std::function<void(bool)> onSuccess) {
-    googleManager->AddScoreToLeaderboard(data, std::move(onSuccess));
+    run.googleManager->AddScoreToLeaderboard(data, std::move(onSuccess));
 }
 
 void GameManager::ShowLeaderboard() {
-    googleManager->ShowLeaderboard();
+    run.googleManager->ShowLeaderboard();
 }
 
 void GameManager::UnlockAchievement(const std::string& id, std::function<void(bool)> onSuccess) {
-    googleManager->UnlockAchievement(id, std::move(onSuccess));
+    run.googleManager->UnlockAchievement(id, std::move(onSuccess));
 }

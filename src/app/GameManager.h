@@ -10,6 +10,7 @@
 #include "app/AudioManager.h"
 #include "framework/LocalSingleton.h"
 #include "platform/core/Event.h"
+#include "platform/core/FreshOnCopy.h"
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
 #include "runners/ModelDatabase.h"
@@ -49,12 +50,12 @@ public:
     static constexpr float ADS_BONUS_CHANCE = 35.0f;       ///< percent
     static constexpr float ADS_BONUS_TIME_LIMIT = 120.0f;  ///< seconds
 
-    GameStateEvent onChangedState;
+    sf::FreshOnCopy<GameStateEvent> onChangedState;
     /// Raised when a match's course is about to come in, its objects not yet awake, once the
     /// match's start is set: the shared random generator seeded with the match's seed, the
     /// fixed-step phase at 0, the camera rig at rest. From here on a match plays the same
     /// whatever came before it (the replays start here).
-    sf::Event<> onEnteringMatch;
+    sf::FreshOnCopy<sf::Event<>> onEnteringMatch;
 
     /// The screen switcher (scene data).
     sf::Ref<UIManager> uiManager;
@@ -68,6 +69,8 @@ public:
     float bgmFadeSpeed = 0.8f;
 
     GameManager();
+    /// The default copy, made where the services are whole types: a copy is a new application
+    /// object, which builds its own services when it wakes.
     GameManager(const GameManager& other);
     ~GameManager() override;
 
@@ -87,9 +90,9 @@ public:
     void StartGame();
     /// The next StartGame plays with this seed instead of drawing one (a run given a seed, a
     /// replay).
-    void SetNextMatchSeed(uint64_t seed) { nextMatchSeed = seed; }
+    void SetNextMatchSeed(uint64_t seed) { run.nextMatchSeed = seed; }
     /// The seed of the match started last (0 before the first).
-    uint64_t GetMatchSeed() const { return matchSeed; }
+    uint64_t GetMatchSeed() const { return run.matchSeed; }
     /// Ends the match: the cover closes, the profile is saved, the course scene is unloaded
     /// with everything in it, the music fades in, the state becomes Lobby, and 2 s later the
     /// bonus box may be offered before the cover opens.
@@ -133,7 +136,7 @@ public:
     static constexpr const char* GHOST_OPTION_KEY = "option_ghost";
     /// Whether a windowed match shows the ghost of the stage's fastest clear (on unless turned
     /// off).
-    bool IsGhostShown() const { return ghostShown; }
+    bool IsGhostShown() const { return run.ghostShown; }
     /// Changes the ghost option and stores it at once.
     void SetGhostShown(bool shown);
 
@@ -163,16 +166,16 @@ public:
     void ShowLeaderboard();
     void UnlockAchievement(const std::string& id, std::function<void(bool)> onSuccess);
 
-    GameState GetGameState() const { return gameState; }
+    GameState GetGameState() const { return run.gameState; }
     /// The music's authored volume, read on creation: where a fade-in ends.
-    float GetOriginBGMVolume() const { return originBGMVolume; }
-    bool IsBGMFading() const { return IsRoutineRunning(bgmHandle); }
+    float GetOriginBGMVolume() const { return run.originBGMVolume; }
+    bool IsBGMFading() const { return IsRoutineRunning(run.bgmHandle); }
 
     // The services, for the screens and for tests.
-    Account& GetAccount() const { return *account; }
-    AudioManager& GetAudioManager() const { return *audioManager; }
-    AdsManager& GetAdsManager() const { return *adsManager; }
-    GoogleManager& GetGoogleManager() const { return *googleManager; }
+    Account& GetAccount() const { return *run.account; }
+    AudioManager& GetAudioManager() const { return *run.audioManager; }
+    AdsManager& GetAdsManager() const { return *run.adsManager; }
+    GoogleManager& GetGoogleManager() const { return *run.googleManager; }
     /// Replaces the stage catalogue (a headless run or a test that brings its own stages).
     void SetGameDifficultyDatabase(std::unique_ptr<GameDifficultyDatabase> database);
     /// Replaces the model catalogue.
@@ -193,22 +196,26 @@ private:
     sf::Routine ChangeVolumeOfBGM(bool isIncrease);
     void StopBGMCoroutine();
 
-    std::unique_ptr<Account> account;
-    std::unique_ptr<AdsManager> adsManager;
-    std::unique_ptr<GoogleManager> googleManager;
-    std::unique_ptr<ModelDatabase> modelDatabase;
-    std::unique_ptr<AudioManager> audioManager;
-    std::unique_ptr<GameDifficultyDatabase> gameDifficultyDatabase;
-    GameState gameState = GameState::Title;
-    sf::Ref<CameraManager> cameraMamager;
-    float originBGMVolume = 1.0f;
-    sf::RoutineHandle bgmHandle;
-    /// The game-services id of the welcome achievement (a setting).
-    std::string achievement_welcome;
-    bool ghostShown = true;
-    uint64_t matchSeed = 0;
-    std::optional<uint64_t> nextMatchSeed;
-    /// The course scene on its way in, until it wakes.
-    std::string enteringScene;
-    sf::ListenerId activatingListener = 0;
+    /// What the application object builds and keeps while it runs; a copy starts with none.
+    struct Run {
+        std::unique_ptr<Account> account;
+        std::unique_ptr<AdsManager> adsManager;
+        std::unique_ptr<GoogleManager> googleManager;
+        std::unique_ptr<ModelDatabase> modelDatabase;
+        std::unique_ptr<AudioManager> audioManager;
+        std::unique_ptr<GameDifficultyDatabase> gameDifficultyDatabase;
+        GameState gameState = GameState::Title;
+        sf::Ref<CameraManager> cameraMamager;
+        float originBGMVolume = 1.0f;
+        sf::RoutineHandle bgmHandle;
+        /// The game-services id of the welcome achievement (a setting).
+        std::string achievement_welcome;
+        bool ghostShown = true;
+        uint64_t matchSeed = 0;
+        std::optional<uint64_t> nextMatchSeed;
+        /// The course scene on its way in, until it wakes.
+        std::string enteringScene;
+        sf::ListenerId activatingListener = 0;
+    };
+    sf::FreshOnCopy<Run> run;
 };

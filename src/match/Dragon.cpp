@@ -37,80 +37,78 @@ uint32_t LayerBit(std::string_view name) {
 }  // namespace
 
 Dragon::Dragon() = default;
-
-// A copy carries the authored settings; its machine and pools are made when it wakes.
-Dragon::Dragon(const Dragon& other)
-    : sf::Component(other), firePosition(other.firePosition), roar(other.roar) {}
+Dragon::Dragon(const Dragon& other) = default;
 
 Dragon::~Dragon() = default;
 
 void Dragon::Awake() {
-    obstacleLayerMask = LayerBit("Obstacle");
-    animator = node()->GetComponent<sf::Animator>();
-    aec = node()->GetComponent<Brindle::AnimationEventController>();
+    watch.obstacleLayerMask = LayerBit("Obstacle");
+    watch.animator = node()->GetComponent<sf::Animator>();
+    watch.aec = node()->GetComponent<Brindle::AnimationEventController>();
 
     sf::Resources& resources = sf::Resources::Of(engine());
     sf::Node* fireball = resources.LoadTemplate(FIREBALL_PATH);
-    origin = fireball ? fireball->GetComponent<Fireball>() : nullptr;
-    vfxOrigin = resources.LoadTemplate(EXPLOSION_PATH);
-    if (!origin)
+    watch.origin = fireball ? fireball->GetComponent<Fireball>() : nullptr;
+    watch.vfxOrigin = resources.LoadTemplate(EXPLOSION_PATH);
+    if (!watch.origin)
         sf::Log::Error("[Dragon] no fireball template at '" + std::string(FIREBALL_PATH) + "'");
-    if (!vfxOrigin)
+    if (!watch.vfxOrigin)
         sf::Log::Error("[Dragon] no explosion template at '" + std::string(EXPLOSION_PATH) + "'");
 
     const std::string sceneName = node()->scene() ? node()->scene()->name() : std::string();
-    pooler = std::make_unique<Veltrix::Pooler<Fireball>>(
-        POOL_PRELOAD_COUNT, sceneName, std::initializer_list<const Fireball*>{origin.get()});
-    vfxPooler = std::make_unique<Veltrix::SceneObjectPooler>(
-        POOL_PRELOAD_COUNT, sceneName, std::initializer_list<const sf::Node*>{vfxOrigin.get()});
-    pooler->PoolAll();
-    vfxPooler->PoolAll();
+    watch.pooler = std::make_unique<Veltrix::Pooler<Fireball>>(
+        POOL_PRELOAD_COUNT, sceneName, std::initializer_list<const Fireball*>{watch.origin.get()});
+    watch.vfxPooler = std::make_unique<Veltrix::SceneObjectPooler>(
+        POOL_PRELOAD_COUNT, sceneName,
+        std::initializer_list<const sf::Node*>{watch.vfxOrigin.get()});
+    watch.pooler->PoolAll();
+    watch.vfxPooler->PoolAll();
 
-    stateMachine = std::make_unique<Veltrix::VTXStateMachine>();
-    states.clear();
-    states.push_back(std::make_unique<DragonIdleState>(this));
-    states.push_back(std::make_unique<DragonCheckState>(this));
-    states.push_back(std::make_unique<DragonFireState>(this));
-    for (const auto& state : states)
-        stateMachine->Add(state.get());
-    stateMachine->TransitionToState("idle");
+    watch.stateMachine = std::make_unique<Veltrix::VTXStateMachine>();
+    watch.states.clear();
+    watch.states.push_back(std::make_unique<DragonIdleState>(this));
+    watch.states.push_back(std::make_unique<DragonCheckState>(this));
+    watch.states.push_back(std::make_unique<DragonFireState>(this));
+    for (const auto& state : watch.states)
+        watch.stateMachine->Add(state.get());
+    watch.stateMachine->TransitionToState("idle");
 }
 
 void Dragon::Update() {
     ReserveForField();
-    if (stateMachine)
-        stateMachine->ManualUpdate();
+    if (watch.stateMachine)
+        watch.stateMachine->ManualUpdate();
 }
 
 void Dragon::ReserveForField() {
-    if (!actorManager)
+    if (!watch.actorManager)
         return;
     // The placed runners and those still to come. A turn shoots each runner at most once, so
     // with a fireball and an explosion per runner made up front and room for every runner in
     // the lists, nothing is made or grown while the dragon fires.
-    const size_t field = static_cast<size_t>(actorManager->GetActorCount()) +
-                         static_cast<size_t>(actorManager->GetSpawnCount());
-    if (field <= reservedField)
+    const size_t field = static_cast<size_t>(watch.actorManager->GetActorCount()) +
+                         static_cast<size_t>(watch.actorManager->GetSpawnCount());
+    if (field <= watch.reservedField)
         return;
-    reservedField = field;
-    targets.reserve(field);
-    others.reserve(field);
-    moveOthers.reserve(field);
+    watch.reservedField = field;
+    watch.targets.reserve(field);
+    watch.others.reserve(field);
+    watch.moveOthers.reserve(field);
     const int copies = static_cast<int>(field);
-    if (pooler && origin)
-        pooler->AddPool(origin.get(), copies);
-    if (vfxPooler && vfxOrigin)
-        vfxPooler->AddPool(vfxOrigin.get(), copies);
+    if (watch.pooler && watch.origin)
+        watch.pooler->AddPool(watch.origin.get(), copies);
+    if (watch.vfxPooler && watch.vfxOrigin)
+        watch.vfxPooler->AddPool(watch.vfxOrigin.get(), copies);
 }
 
 const Fireball* Dragon::GetFireballOrigin() const {
-    return origin.get();
+    return watch.origin.get();
 }
 
 void Dragon::Init(ActorManager* actorManager, float maxTurnTime, float minTurnTime) {
-    this->actorManager = actorManager;
-    maxCheckTime = maxTurnTime;
-    minCheckTime = minTurnTime;
+    watch.actorManager = actorManager;
+    watch.maxCheckTime = maxTurnTime;
+    watch.minCheckTime = minTurnTime;
 }
 
 void Dragon::StartFire() {
@@ -119,23 +117,24 @@ void Dragon::StartFire() {
 }
 
 void Dragon::StartCheck() {
-    isFiring = true;
+    watch.isFiring = true;
     TransitionToState("check");
 }
 
 void Dragon::TransitionToState(std::string_view id) {
-    if (stateMachine)
-        stateMachine->TransitionToState(id);
+    if (watch.stateMachine)
+        watch.stateMachine->TransitionToState(id);
 }
 
 bool Dragon::IsInState(std::string_view id) const {
-    return stateMachine && stateMachine->current() && stateMachine->current()->id() == id;
+    return watch.stateMachine && watch.stateMachine->current() &&
+           watch.stateMachine->current()->id() == id;
 }
 
 std::string_view Dragon::GetCurrentStateId() const {
-    if (!stateMachine || !stateMachine->current())
+    if (!watch.stateMachine || !watch.stateMachine->current())
         return {};
-    return stateMachine->current()->id();
+    return watch.stateMachine->current()->id();
 }
 
 bool Dragon::CheckObstacle(const Actor* actor) const {
@@ -146,8 +145,8 @@ bool Dragon::CheckObstacle(const Actor* actor) const {
     const glm::vec3 from = firePosition ? firePosition->position() : node()->position();
     const glm::vec3 direction = model->GetCenterPosition() - from;
     // The ray is not cut at the runner: anything of the layer on the whole line hides it.
-    return world->Raycast(from, direction, std::numeric_limits<float>::max(), obstacleLayerMask,
-                          nullptr);
+    return world->Raycast(from, direction, std::numeric_limits<float>::max(),
+                          watch.obstacleLayerMask, nullptr);
 }
 
 bool Dragon::IsTarget(const Actor* actor) const {
@@ -157,30 +156,30 @@ bool Dragon::IsTarget(const Actor* actor) const {
 }
 
 void Dragon::CheckTargets() {
-    targets.clear();
-    others.clear();
-    if (!actorManager)
+    watch.targets.clear();
+    watch.others.clear();
+    if (!watch.actorManager)
         return;
-    for (Actor* actor : actorManager->GetActors())
-        (IsTarget(actor) ? targets : others).emplace_back(actor);
+    for (Actor* actor : watch.actorManager->GetActors())
+        (IsTarget(actor) ? watch.targets : watch.others).emplace_back(actor);
 }
 
 void Dragon::CheckTargetsFromOthers() {
-    moveOthers.clear();
-    for (const sf::Ref<Actor>& actor : others) {
+    watch.moveOthers.clear();
+    for (const sf::Ref<Actor>& actor : watch.others) {
         if (!IsTarget(actor.get()))
             continue;
-        targets.push_back(actor);
-        moveOthers.push_back(actor);
+        watch.targets.push_back(actor);
+        watch.moveOthers.push_back(actor);
     }
-    for (const sf::Ref<Actor>& actor : moveOthers)
-        std::erase(others, actor);
+    for (const sf::Ref<Actor>& actor : watch.moveOthers)
+        std::erase(watch.others, actor);
 }
 
 void Dragon::Shoot(Actor* actor) {
-    if (!actor || !pooler)
+    if (!actor || !watch.pooler)
         return;  // a runner destroyed while queued is nobody to shoot
-    Fireball* fireball = pooler->Get(origin.get());
+    Fireball* fireball = watch.pooler->Get(watch.origin.get());
     if (!fireball)
         return;
     fireball->node()->SetPosition(firePosition ? firePosition->position() : node()->position());
@@ -193,12 +192,13 @@ void Dragon::Shoot(Actor* actor) {
 }
 
 void Dragon::OnFireballCollide(const glm::vec3& position) {
-    if (sf::Node* explosion = vfxPooler ? vfxPooler->Get(vfxOrigin.get()) : nullptr)
+    if (sf::Node* explosion =
+            watch.vfxPooler ? watch.vfxPooler->Get(watch.vfxOrigin.get()) : nullptr)
         explosion->SetPosition(position);
 }
 
 void Dragon::PlayAnimation(std::string_view animationName) {
-    if (sf::Animator* a = animator.get())
+    if (sf::Animator* a = watch.animator.get())
         a->Play(animationName);
 }
 
@@ -208,7 +208,7 @@ void Dragon::Roar() {
 }
 
 bool Dragon::RegisterLastEvent(const std::string& animationName, std::function<void()> callback) {
-    Brindle::AnimationEventController* controller = aec.get();
+    Brindle::AnimationEventController* controller = watch.aec.get();
     return controller && controller->RegisterLastEvent(animationName, std::move(callback));
 }
 
@@ -242,5 +242,5 @@ float Dragon::GetRandomFireDelay() {
 }
 
 float Dragon::GetRandomCheckTime() {
-    return engine().random().Range(minCheckTime, maxCheckTime);
+    return engine().random().Range(watch.minCheckTime, watch.maxCheckTime);
 }

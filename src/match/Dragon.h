@@ -9,6 +9,7 @@
 #include <glm/vec3.hpp>
 
 #include "platform/core/Component.h"
+#include "platform/core/FreshOnCopy.h"
 #include "platform/core/Object.h"
 #include "toolkit/VTXStateMachine.h"
 
@@ -53,6 +54,7 @@ public:
     sf::Ref<sf::AudioSource> roar;   ///< played when the breath starts
 
     Dragon();
+    /// The default copy, made where the pools and states are whole types.
     Dragon(const Dragon& other);
     ~Dragon() override;
 
@@ -64,14 +66,14 @@ public:
     /// The start of the dragon's turn: one look at the field, then the check state.
     virtual void StartFire();
     void StartCheck();
-    void StopFire() { isFiring = false; }
+    void StopFire() { watch.isFiring = false; }
     /// True from StartFire until the dragon has spent a frame resting.
-    virtual bool IsFiring() const { return isFiring; }
+    virtual bool IsFiring() const { return watch.isFiring; }
     /// Runners still to be shot, in shooting order.
-    std::vector<sf::Ref<Actor>>& GetTargets() { return targets; }
-    const std::vector<sf::Ref<Actor>>& GetTargets() const { return targets; }
+    std::vector<sf::Ref<Actor>>& GetTargets() { return watch.targets; }
+    const std::vector<sf::Ref<Actor>>& GetTargets() const { return watch.targets; }
     /// Runners watched but not targeted.
-    const std::vector<sf::Ref<Actor>>& GetOthers() const { return others; }
+    const std::vector<sf::Ref<Actor>>& GetOthers() const { return watch.others; }
     /// Switches the state machine; "idle" makes the dragon drop everything and rest.
     virtual void TransitionToState(std::string_view id);
     bool IsInState(std::string_view id) const;
@@ -98,11 +100,11 @@ public:
     float GetRandomFireDelay();
     float GetRandomCheckTime();
 
-    uint32_t GetObstacleLayerMask() const { return obstacleLayerMask; }
-    Veltrix::Pooler<Fireball>* GetFireballPool() const { return pooler.get(); }
-    Veltrix::SceneObjectPooler* GetExplosionPool() const { return vfxPooler.get(); }
+    uint32_t GetObstacleLayerMask() const { return watch.obstacleLayerMask; }
+    Veltrix::Pooler<Fireball>* GetFireballPool() const { return watch.pooler.get(); }
+    Veltrix::SceneObjectPooler* GetExplosionPool() const { return watch.vfxPooler.get(); }
     const Fireball* GetFireballOrigin() const;
-    const sf::Node* GetExplosionOrigin() const { return vfxOrigin.get(); }
+    const sf::Node* GetExplosionOrigin() const { return watch.vfxOrigin.get(); }
 
 private:
     /// Whether the runner may be shot now: seen, moving, alive, on the course, not finished.
@@ -114,21 +116,24 @@ private:
     /// Gives the target lists and the pools room for the whole field.
     void ReserveForField();
 
-    uint32_t obstacleLayerMask = 0;
-    sf::Ref<sf::Animator> animator;
-    sf::Ref<Brindle::AnimationEventController> aec;
-    std::unique_ptr<Veltrix::VTXStateMachine> stateMachine;
-    std::vector<std::unique_ptr<DragonState>> states;
-    ActorManager* actorManager = nullptr;
-    sf::Ref<Fireball> origin;
-    sf::Ref<sf::Node> vfxOrigin;
-    std::unique_ptr<Veltrix::Pooler<Fireball>> pooler;
-    std::unique_ptr<Veltrix::SceneObjectPooler> vfxPooler;
-    float maxCheckTime = 0.0f;
-    float minCheckTime = 0.0f;
-    std::vector<sf::Ref<Actor>> targets;
-    std::vector<sf::Ref<Actor>> others;
-    std::vector<sf::Ref<Actor>> moveOthers;
-    size_t reservedField = 0;  // runners the lists and pools have room for
-    bool isFiring = false;
+    struct Watch {
+        uint32_t obstacleLayerMask = 0;
+        sf::Ref<sf::Animator> animator;
+        sf::Ref<Brindle::AnimationEventController> aec;
+        std::unique_ptr<Veltrix::VTXStateMachine> stateMachine;
+        std::vector<std::unique_ptr<DragonState>> states;
+        ActorManager* actorManager = nullptr;
+        sf::Ref<Fireball> origin;
+        sf::Ref<sf::Node> vfxOrigin;
+        std::unique_ptr<Veltrix::Pooler<Fireball>> pooler;
+        std::unique_ptr<Veltrix::SceneObjectPooler> vfxPooler;
+        float maxCheckTime = 0.0f;
+        float minCheckTime = 0.0f;
+        std::vector<sf::Ref<Actor>> targets;
+        std::vector<sf::Ref<Actor>> others;
+        std::vector<sf::Ref<Actor>> moveOthers;
+        size_t reservedField = 0;  // runners the lists and pools have room for
+        bool isFiring = false;
+    };
+    sf::FreshOnCopy<Watch> watch;
 };

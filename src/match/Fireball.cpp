@@ -9,16 +9,14 @@
 #include "platform/core/Node.h"
 #include "runners/Actor.h"
 
-Fireball::Fireball(const Fireball& other) : sf::Component(other), speed(other.speed) {}
-
 Actor* Fireball::GetTarget() const {
-    return target.get();
+    return flight.target.get();
 }
 
 void Fireball::FixedUpdate() {
-    if (!isActivated)
+    if (!flight.isActivated)
         return;
-    Actor* actor = target.get();
+    Actor* actor = flight.target.get();
     if (!actor || !actor->node()->activeInHierarchy()) {
         OnTargetLost();
         return;
@@ -38,14 +36,14 @@ void Fireball::FixedUpdate() {
 void Fireball::Shoot(Actor* to) {
     if (to)
         node()->LookAt(to->node()->position());
-    target = to;
-    isActivated = true;
+    flight.target = to;
+    flight.isActivated = true;
 }
 
 void Fireball::DestroySelf() {
     node()->SetActive(false);
-    target = nullptr;
-    isActivated = false;
+    flight.target = nullptr;
+    flight.isActivated = false;
 }
 
 void Fireball::OnTargetLost() {

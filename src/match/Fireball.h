@@ -3,6 +3,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
+#include "platform/core/FreshOnCopy.h"
 #include "platform/core/Object.h"
 
 class Actor;
@@ -20,12 +21,10 @@ public:
     /// Flight speed, units per second.
     float speed = 50.0f;
     /// Raised on arrival with the runner's position. Emptied whenever the node is deactivated,
-    /// so each reuse starts without the last user's listeners.
-    sf::Event<glm::vec3> onCollide;
+    /// so each reuse starts without the last user's listeners; a copy has none.
+    sf::FreshOnCopy<sf::Event<glm::vec3>> onCollide;
 
     Fireball() = default;
-    /// Copies the settings; listeners and flight stay with the original.
-    Fireball(const Fireball& other);
 
     void FixedUpdate() override;
     /// Turns to the runner and starts homing in on it.
@@ -38,10 +37,13 @@ public:
 
     void OnDisable() override;
 
-    bool IsActivated() const { return isActivated; }
+    bool IsActivated() const { return flight.isActivated; }
     Actor* GetTarget() const;
 
 private:
-    bool isActivated = false;
-    sf::Ref<Actor> target;
+    struct Flight {
+        bool isActivated = false;
+        sf::Ref<Actor> target;
+    };
+    sf::FreshOnCopy<Flight> flight;
 };

@@ -20,16 +20,7 @@
 using CameraMode = CameraController::CameraMode;
 
 Ingame::Ingame() = default;
-
-// A copy carries the scene references; the match itself is built when it wakes.
-Ingame::Ingame(const Ingame& other)
-    : sf::Component(other),
-      startGrid(other.startGrid),
-      goal(other.goal),
-      dangerSong(other.dangerSong),
-      dragon(other.dragon),
-      uiGame(other.uiGame),
-      player(other.player) {}
+Ingame::Ingame(const Ingame& other) = default;
 
 Ingame::~Ingame() {
     // The routines refer to the working objects: end them first.
@@ -37,29 +28,30 @@ Ingame::~Ingame() {
 }
 
 void Ingame::Awake() {
-    gameManager = GameManager::Instance();
-    currentDifficultyData = gameManager->GetCurrentDifficultyData();
+    run.gameManager = GameManager::Instance();
+    run.currentDifficultyData = run.gameManager->GetCurrentDifficultyData();
 
     StartLine* startLine = startGrid->node()->GetComponent<StartLine>();
     if (sf::Collider* wall = startLine->startWall.get())
-        startWall = wall->node();
+        run.startWall = wall->node();
 
     const std::string sceneName = node()->scene() ? node()->scene()->name() : std::string();
-    actorManager =
+    run.actorManager =
         std::make_unique<ActorManager>(this, startGrid.get(), startLine, goal.get(), sceneName);
-    enemyManager = std::make_unique<EnemyManager>(actorManager.get(), sceneName);
-    battleManager = std::make_unique<BattleManager>(actorManager.get(), enemyManager.get(),
-                                                    dangerSong.get(), dragon.get());
+    run.enemyManager = std::make_unique<EnemyManager>(run.actorManager.get(), sceneName);
+    run.battleManager = std::make_unique<BattleManager>(
+        run.actorManager.get(), run.enemyManager.get(), dangerSong.get(), dragon.get());
 
-    goalListener = player->onGoal.AddListener([this] { OnGoal(); });
-    deathListener = player->ondeath.AddListener([this](Actor*) { OnPlayerDeath(); });
+    run.goalListener = player->onGoal.AddListener([this] { OnGoal(); });
+    run.deathListener = player->ondeath.AddListener([this](Actor*) { OnPlayerDeath(); });
 
-    actorManager->RegisterSpawnList(player.get(), gameManager->GetCurrentModel());
-    enemyManager->RegisterEnemies(*currentDifficultyData);
+    run.actorManager->RegisterSpawnList(player.get(), run.gameManager->GetCurrentModel());
+    run.enemyManager->RegisterEnemies(*run.currentDifficultyData);
 
-    battleManager->onChangedDangerGauge.AddListener(
+    run.battleManager->onChangedDangerGauge.AddListener(
         [this](float value) { onChangedDangerGauge.Invoke(value); });
-    actorManager->onChangedActors.AddListener([this](int count) { onChangedActors.Invoke(count); });
+    run.actorManager->onChangedActors.AddListener(
+        [this](int count) { onChangedActors.Invoke(count); });
 }
 
 void Ingame::Start() {
@@ -74,8 +66,8 @@ void Ingame::Start() {
 void Ingame::OnDestroy() {
     StopAllRoutines();
     if (Player* p = player.get()) {
-        p->onGoal.RemoveListener(goalListener);
-        p->ondeath.RemoveListener(deathListener);
+        p->onGoal.RemoveListener(run.goalListener);
+        p->ondeath.RemoveListener(run.deathListener);
     }
 }
 
@@ -88,33 +80,33 @@ UIGame* Ingame::GetUIGame() const {
 }
 
 int Ingame::GetSurvivorCount() const {
-    return actorManager->GetActorCount();
+    return run.actorManager->GetActorCount();
 }
 
 int Ingame::GetActorSpawnCount() const {
-    return actorManager->GetSpawnCount();
+    return run.actorManager->GetSpawnCount();
 }
 
 double Ingame::GetRaceTime() const {
-    if (raceStartTime < 0.0)
+    if (run.raceStartTime < 0.0)
         return 0.0;
-    return (raceEndTime >= 0.0 ? raceEndTime : engine().time()) - raceStartTime;
+    return (run.raceEndTime >= 0.0 ? run.raceEndTime : engine().time()) - run.raceStartTime;
 }
 
 bool Ingame::IsFinished() const {
-    return currentState == GameState::GameOver || currentState == GameState::GameClear;
+    return run.currentState == GameState::GameOver || run.currentState == GameState::GameClear;
 }
 
 void Ingame::SetNextState(GameState state) {
     if (!IsFinished())
-        currentState = state;
+        run.currentState = state;
 }
 
 // ---- The loop and its phases ------------------------------------------------------------------
 
 sf::Routine Ingame::GameLoop() {
     while (true) {
-        switch (currentState) {
+        switch (run.currentState) {
             case GameState::GameReady:
                 co_await OnGameReady();
                 break;
@@ -137,7 +129,7 @@ sf::Routine Ingame::GameLoop() {
 sf::Routine Ingame::OnGameReady() {
     onGameReady.Invoke();
     co_await sf::WaitForSeconds(1.5f);
-    co_await actorManager->SpawnActors();
+    co_await run.actorManager->SpawnActors();
     co_await sf::WaitForSeconds(1.0f);
     if (CameraManager* camera = CameraManager::Instance()) {
         camera->SetMode(CameraMode::GamePlayer);
@@ -150,35 +142,35 @@ sf::Routine Ingame::OnGameReady() {
 }
 
 sf::Routine Ingame::OnGameStart() {
-    gameManager->PlaySound(AudioManager::SoundType::Effect, "sfx_ui_voice_ready", 1);
-    co_await battleManager->WaitingRoom(uiGame.get(), WAITING_ROOM_TIME, [this] {
+    run.gameManager->PlaySound(AudioManager::SoundType::Effect, "sfx_ui_voice_ready", 1);
+    co_await run.battleManager->WaitingRoom(uiGame.get(), WAITING_ROOM_TIME, [this] {
         // A match that ended during the countdown keeps its result.
         if (IsFinished())
             return;
-        raceStartTime = engine().time();
+        run.raceStartTime = engine().time();
         onGameStart.Invoke();
         // The clock starts on this event and may run out at once: the match then stays over.
         if (IsFinished())
             return;
         SetNextState(GameState::StartGreenLight);
-        if (sf::Node* wall = startWall.get())
+        if (sf::Node* wall = run.startWall.get())
             wall->SetActive(false);
-        gameManager->PlaySound(AudioManager::SoundType::Effect, "sfx_ui_voice_go", 1);
+        run.gameManager->PlaySound(AudioManager::SoundType::Effect, "sfx_ui_voice_go", 1);
     });
 }
 
 sf::Routine Ingame::OnStartGreenLight() {
     onStartGreenLight.Invoke();
-    battleHandle = StartRoutine(battleManager->StartSong());
-    co_await battleHandle;
+    run.battleHandle = StartRoutine(run.battleManager->StartSong());
+    co_await run.battleHandle;
     // A song stopped by the end of the match leads nowhere.
     SetNextState(GameState::StartRedLight);
 }
 
 sf::Routine Ingame::OnStartRedLight() {
     onStartRedLight.Invoke();
-    battleHandle = StartRoutine(battleManager->StartTurn());
-    co_await battleHandle;
+    run.battleHandle = StartRoutine(run.battleManager->StartTurn());
+    co_await run.battleHandle;
     SetNextState(GameState::StartGreenLight);
 }
 
@@ -187,16 +179,16 @@ sf::Routine Ingame::OnStartRedLight() {
 void Ingame::OnGoal() {
     if (IsFinished())
         return;
-    currentState = GameState::GameClear;
-    raceEndTime = engine().time();
+    run.currentState = GameState::GameClear;
+    run.raceEndTime = engine().time();
     StartRoutine(OnGameClear());
 }
 
 void Ingame::OnPlayerDeath() {
     if (IsFinished())
         return;
-    currentState = GameState::GameOver;
-    raceEndTime = engine().time();
+    run.currentState = GameState::GameOver;
+    run.raceEndTime = engine().time();
     StartRoutine(OnGameOver());
 }
 
@@ -205,19 +197,19 @@ void Ingame::GameOver() {
 }
 
 void Ingame::StopBattle() {
-    if (battleHandle)
-        StopRoutine(battleHandle);
-    battleManager->Stop();
+    if (run.battleHandle)
+        StopRoutine(run.battleHandle);
+    run.battleManager->Stop();
 }
 
 void Ingame::ShowCycleAdvertisement() {
-    if (gameManager->GetPlayCount() % GameManager::ADS_CYCLE == 0)
-        gameManager->ShowRewardAD(AdsManager::AdsType::Interstitial, "Game_ADS_Cycle");
+    if (run.gameManager->GetPlayCount() % GameManager::ADS_CYCLE == 0)
+        run.gameManager->ShowRewardAD(AdsManager::AdsType::Interstitial, "Game_ADS_Cycle");
 }
 
 sf::Routine Ingame::OnGameOver() {
-    gameManager->PlaySound(AudioManager::SoundType::Effect, "sfx_ui_voice_game_over", 1);
-    gameManager->AddPlayCount();
+    run.gameManager->PlaySound(AudioManager::SoundType::Effect, "sfx_ui_voice_game_over", 1);
+    run.gameManager->AddPlayCount();
     StopBattle();
     co_await sf::WaitForSeconds(RESULT_DELAY);
     ShowCycleAdvertisement();
@@ -225,10 +217,10 @@ sf::Routine Ingame::OnGameOver() {
 }
 
 sf::Routine Ingame::OnGameClear() {
-    gameManager->PlaySound(AudioManager::SoundType::Effect, "sfx_ui_voice_win", 1);
-    gameManager->AddPlayCount();
+    run.gameManager->PlaySound(AudioManager::SoundType::Effect, "sfx_ui_voice_win", 1);
+    run.gameManager->AddPlayCount();
     StopBattle();
-    gameManager->AddGold(currentDifficultyData->reward);
+    run.gameManager->AddGold(run.currentDifficultyData->reward);
     co_await sf::WaitForSeconds(RESULT_DELAY);
     ShowCycleAdvertisement();
     onGameClear.Invoke();

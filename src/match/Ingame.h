@@ -5,6 +5,7 @@
 #include "match/Events.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
+#include "platform/core/FreshOnCopy.h"
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
 #include "toolkit/VTXGrid.h"
@@ -45,14 +46,15 @@ public:
 
     static constexpr float WAITING_ROOM_TIME = 5.0f;  ///< seconds of countdown
 
-    sf::Event<> onGameReady;
-    sf::Event<> onGameStart;
-    FloatEvent onChangedDangerGauge;
-    sf::Event<> onStartGreenLight;
-    sf::Event<> onStartRedLight;
-    sf::Event<> onGameOver;
-    sf::Event<> onGameClear;
-    IntEvent onChangedActors;
+    // Listened to in code by the screens and the match's watchers; a copy has no listeners.
+    sf::FreshOnCopy<sf::Event<>> onGameReady;
+    sf::FreshOnCopy<sf::Event<>> onGameStart;
+    sf::FreshOnCopy<FloatEvent> onChangedDangerGauge;
+    sf::FreshOnCopy<sf::Event<>> onStartGreenLight;
+    sf::FreshOnCopy<sf::Event<>> onStartRedLight;
+    sf::FreshOnCopy<sf::Event<>> onGameOver;
+    sf::FreshOnCopy<sf::Event<>> onGameClear;
+    sf::FreshOnCopy<IntEvent> onChangedActors;
 
     // Scene references.
     sf::Ref<Veltrix::VTXGrid> startGrid;  ///< its node carries the StartLine too
@@ -63,6 +65,7 @@ public:
     sf::Ref<Player> player;
 
     Ingame();
+    /// The default copy, made where the match's working objects are whole types.
     Ingame(const Ingame& other);
     ~Ingame() override;
 
@@ -76,28 +79,42 @@ public:
     int GetSurvivorCount() const;
     /// Runners still waiting to be placed.
     int GetActorSpawnCount() const;
-    bool IsState(GameState state) const { return currentState == state; }
-    GameState GetState() const { return currentState; }
+    bool IsState(GameState state) const { return run.currentState == state; }
+    GameState GetState() const { return run.currentState; }
     /// Ends the match as lost, unless it has already ended.
     void GameOver();
     /// Whether the start signal has been given (the countdown is over).
-    bool IsRaceStarted() const { return raceStartTime >= 0.0; }
+    bool IsRaceStarted() const { return run.raceStartTime >= 0.0; }
     /// Seconds of game time from the start signal to the end of the race (the goal, the fire
     /// or the clock), or to now while it runs; 0 before the start.
     double GetRaceTime() const;
 
-    ActorManager* GetActorManager() const { return actorManager.get(); }
-    EnemyManager* GetEnemyManager() const { return enemyManager.get(); }
-    BattleManager* GetBattleManager() const { return battleManager.get(); }
+    ActorManager* GetActorManager() const { return run.actorManager.get(); }
+    EnemyManager* GetEnemyManager() const { return run.enemyManager.get(); }
+    BattleManager* GetBattleManager() const { return run.battleManager.get(); }
 
 protected:
     /// Drives the states: runs the routine of the current state to its end, waits a frame,
     /// and repeats for as long as the scene lives.
     virtual sf::Routine GameLoop();
 
-    std::unique_ptr<ActorManager> actorManager;
-    std::unique_ptr<EnemyManager> enemyManager;
-    std::unique_ptr<BattleManager> battleManager;
+    /// What the match builds and runs from its Awake; a copy has not started.
+    struct Run {
+        std::unique_ptr<ActorManager> actorManager;
+        std::unique_ptr<EnemyManager> enemyManager;
+        std::unique_ptr<BattleManager> battleManager;
+        sf::RoutineHandle battleHandle;
+        sf::Ref<sf::Node> startWall;
+        GameState currentState = GameState::GameReady;
+        /// Game times of the start signal and of the end of the race; -1 until then.
+        double raceStartTime = -1.0;
+        double raceEndTime = -1.0;
+        sf::Ref<GameManager> gameManager;
+        const GameDifficultyData* currentDifficultyData = nullptr;
+        sf::ListenerId goalListener = 0;
+        sf::ListenerId deathListener = 0;
+    };
+    sf::FreshOnCopy<Run> run;
 
 private:
     /// Seconds between the end of the match and its result event.
@@ -117,15 +134,4 @@ private:
     void OnPlayerDeath();
     void StopBattle();
     void ShowCycleAdvertisement();
-
-    sf::RoutineHandle battleHandle;
-    sf::Ref<sf::Node> startWall;
-    GameState currentState = GameState::GameReady;
-    /// Game times of the start signal and of the end of the race; -1 until then.
-    double raceStartTime = -1.0;
-    double raceEndTime = -1.0;
-    sf::Ref<GameManager> gameManager;
-    const GameDifficultyData* currentDifficultyData = nullptr;
-    sf::ListenerId goalListener = 0;
-    sf::ListenerId deathListener = 0;
 };

@@ -27,43 +27,34 @@
 
 Actor::Actor() = default;
 
-// A copy carries the authored settings; the match binding and the states are made by Init.
-Actor::Actor(const Actor& other)
-    : sf::Component(other),
-      onGoal(other.onGoal),
-      attacker(other.attacker),
-      fXController(other.fXController),
-      ingame(other.ingame),
-      goal(other.goal),
-      startLine(other.startLine) {}
-
 Actor::~Actor() {
-    if (Attacker* volume = hitListenerOn.get())
-        volume->onAttack.RemoveListener(hitListener);
+    if (Attacker* volume = run.hitListenerOn.get())
+        volume->onAttack.RemoveListener(run.hitListener);
 }
 
 void Actor::Init(Ingame* ingame, Skill* skill, Goal* goal, StartLine* startLine, Model* model,
                  const glm::vec3& initPosition) {
-    rigidbody = node()->GetComponent<sf::Rigidbody>();
+    run.rigidbody = node()->GetComponent<sf::Rigidbody>();
     // The old states go only after the machine that points at them.
-    stateMachine = std::make_unique<Veltrix::VTXStateMachine>();
-    states.clear();
+    run.stateMachine = std::make_unique<Veltrix::VTXStateMachine>();
+    run.states.clear();
     this->ingame = ingame;
     this->goal = goal;
     this->startLine = startLine;
-    currentModel = model;
-    isFrozen = false;
+    run.currentModel = model;
+    run.isFrozen = false;
 
     if (Attacker* volume = attacker.get()) {
         volume->Init(model ? model->selfCollider.get() : nullptr);
         // A second Init must not play the hit effect twice.
-        if (Attacker* old = hitListenerOn.get())
-            old->onAttack.RemoveListener(hitListener);
-        hitListener = volume->onAttack.AddListener([self = sf::Ref<Actor>(this)](glm::vec3 point) {
-            if (Actor* a = self.get())
-                a->PlayHitFX(point);
-        });
-        hitListenerOn = volume;
+        if (Attacker* old = run.hitListenerOn.get())
+            old->onAttack.RemoveListener(run.hitListener);
+        run.hitListener =
+            volume->onAttack.AddListener([self = sf::Ref<Actor>(this)](glm::vec3 point) {
+                if (Actor* a = self.get())
+                    a->PlayHitFX(point);
+            });
+        run.hitListenerOn = volume;
     }
 
     node()->SetPosition(initPosition);
@@ -71,13 +62,13 @@ void Actor::Init(Ingame* ingame, Skill* skill, Goal* goal, StartLine* startLine,
         sf::Node* body = model->node();
         body->SetPositionAndRotation(node()->position(), node()->rotation());
         node()->SetParent(body, true);
-        rigidbody = body->GetComponent<sf::Rigidbody>();
-        animator = model->animator;
-        aec = model->aec;
+        run.rigidbody = body->GetComponent<sf::Rigidbody>();
+        run.animator = model->animator;
+        run.aec = model->aec;
     }
 
-    currentSkill = skill;
-    currentAttackCooldown = ATTACK_COOLDOWN;
+    run.currentSkill = skill;
+    run.currentAttackCooldown = ATTACK_COOLDOWN;
     if (skill)
         skill->Init(this);
 
@@ -106,21 +97,21 @@ void Actor::InitialzeStates() {
 }
 
 void Actor::AddState(std::unique_ptr<ActorState> state) {
-    stateMachine->Add(state.get());
-    states.push_back(std::move(state));
+    run.stateMachine->Add(state.get());
+    run.states.push_back(std::move(state));
 }
 
 void Actor::Update() {
-    if (stateMachine)
-        stateMachine->ManualUpdate();
+    if (run.stateMachine)
+        run.stateMachine->ManualUpdate();
     // Stops growing at the first value above the maximum.
-    if (currentAttackCooldown <= ATTACK_COOLDOWN)
-        currentAttackCooldown += engine().deltaTime();
+    if (run.currentAttackCooldown <= ATTACK_COOLDOWN)
+        run.currentAttackCooldown += engine().deltaTime();
 }
 
 void Actor::FixedUpdate() {
-    if (stateMachine)
-        stateMachine->ManualFixedUpdate();
+    if (run.stateMachine)
+        run.stateMachine->ManualFixedUpdate();
 }
 
 void Actor::OnFinishAction() {
@@ -128,24 +119,24 @@ void Actor::OnFinishAction() {
 }
 
 void Actor::Die() {
-    if (Model* model = currentModel.get()) {
+    if (Model* model = run.currentModel.get()) {
         const float heading = engine().random().Range(0.0f, 360.0f);
         model->node()->SetEulerAngles({0.0f, heading, 0.0f});
     }
     TransitionToState("death");
-    if (sf::Rigidbody* body = rigidbody.get())
+    if (sf::Rigidbody* body = run.rigidbody.get())
         body->SetIsKinematic(true);
     ondeath.Invoke(this);
 }
 
 void Actor::Move(const glm::vec3& dir) {
-    Model* model = currentModel.get();
+    Model* model = run.currentModel.get();
     if (!model)
         return;
     const float step = model->speed * engine().deltaTime();
     sf::Node* body = model->node();
     const glm::vec3 target = body->position() + dir * step;
-    if (sf::Rigidbody* rb = rigidbody.get())
+    if (sf::Rigidbody* rb = run.rigidbody.get())
         rb->MovePosition(target);
     else
         body->SetPosition(target);
@@ -160,27 +151,27 @@ void Actor::Move(const glm::vec3& dir) {
 }
 
 void Actor::PlayAnimation(std::string_view animationName) {
-    if (sf::Animator* a = animator.get())
+    if (sf::Animator* a = run.animator.get())
         a->Play(animationName);
 }
 
 void Actor::SetRootmotion(bool value) {
-    if (sf::Animator* a = animator.get())
+    if (sf::Animator* a = run.animator.get())
         a->applyRootMotion = value;
 }
 
 void Actor::SetAnimationSpeed(float speed) {
-    if (sf::Animator* a = animator.get())
+    if (sf::Animator* a = run.animator.get())
         a->speed = speed;
 }
 
 bool Actor::RegisterEvent(const std::string& eventName, AnimationCallback callback) {
-    Brindle::AnimationEventController* events = aec.get();
+    Brindle::AnimationEventController* events = run.aec.get();
     return events && events->RegisterEvent(eventName, std::move(callback));
 }
 
 bool Actor::RegisterLastEvent(const std::string& animationName, AnimationCallback callback) {
-    Brindle::AnimationEventController* events = aec.get();
+    Brindle::AnimationEventController* events = run.aec.get();
     return events && events->RegisterLastEvent(animationName, std::move(callback));
 }
 
@@ -197,45 +188,46 @@ Actor::AnimationCallback Actor::TransitionCallback(std::string id) {
 }
 
 void Actor::TransitionToState(std::string_view id) {
-    if (stateMachine)
-        stateMachine->TransitionToState(id);
+    if (run.stateMachine)
+        run.stateMachine->TransitionToState(id);
 }
 
 bool Actor::IsInState(std::string_view id) const {
-    return stateMachine && stateMachine->current() && stateMachine->current()->id() == id;
+    return run.stateMachine && run.stateMachine->current() &&
+           run.stateMachine->current()->id() == id;
 }
 
 std::string_view Actor::GetCurrentStateId() const {
-    if (!stateMachine || !stateMachine->current())
+    if (!run.stateMachine || !run.stateMachine->current())
         return {};
-    return stateMachine->current()->id();
+    return run.stateMachine->current()->id();
 }
 
 void Actor::AddForce(const glm::vec3& force) {
-    if (sf::Rigidbody* body = rigidbody.get())
+    if (sf::Rigidbody* body = run.rigidbody.get())
         body->AddImpulse(force);
 }
 
 void Actor::Stop() {
-    if (sf::Rigidbody* body = rigidbody.get()) {
+    if (sf::Rigidbody* body = run.rigidbody.get()) {
         body->SetVelocity(glm::vec3(0.0f));
         body->SetAngularVelocity(glm::vec3(0.0f));
     }
 }
 
 bool Actor::IsSkillUsable() const {
-    return currentSkill && currentSkill->isUsable && IsTargetable() &&
-           currentSkill->actionType() == Skill::ActionType::Active;
+    return run.currentSkill && run.currentSkill->isUsable && IsTargetable() &&
+           run.currentSkill->actionType() == Skill::ActionType::Active;
 }
 
 void Actor::OnUseSkill() {
-    if (currentSkill)
-        currentSkill->OnUse();
+    if (run.currentSkill)
+        run.currentSkill->OnUse();
 }
 
 void Actor::OnFinishSKill() {
-    if (currentSkill)
-        currentSkill->OnExitSkillState();
+    if (run.currentSkill)
+        run.currentSkill->OnExitSkillState();
 }
 
 void Actor::OnStartAttack() {
@@ -243,7 +235,7 @@ void Actor::OnStartAttack() {
         volume->node()->SetActive(true);
         volume->ResetAttack();
     }
-    currentAttackCooldown = 0.0f;
+    run.currentAttackCooldown = 0.0f;
 }
 
 void Actor::OnFinishAttack() {
@@ -252,7 +244,7 @@ void Actor::OnFinishAttack() {
 }
 
 void Actor::OnTakeAttack(const glm::vec3& dir) {
-    if (Model* model = currentModel.get())
+    if (Model* model = run.currentModel.get())
         model->OnTakeAttack(this, dir);
 }
 
@@ -262,13 +254,13 @@ void Actor::OnFall(const glm::vec3& /*dir*/) {
 
 void Actor::Emerge(const glm::vec3& position) {
     Stop();
-    isFrozen = false;
+    run.isFrozen = false;
     TransitionToState("emerge");
-    if (Model* model = currentModel.get()) {
+    if (Model* model = run.currentModel.get()) {
         model->node()->SetPosition(position);
         model->node()->LookAt(position + glm::vec3(0, 0, 1));
     }
-    currentAttackCooldown = ATTACK_COOLDOWN;
+    run.currentAttackCooldown = ATTACK_COOLDOWN;
 }
 
 bool Actor::IsTargetable() const {
@@ -293,13 +285,13 @@ float Actor::GetDistanceToGoal() const {
 }
 
 glm::vec3 Actor::GetPosition() const {
-    if (Model* model = currentModel.get())
+    if (Model* model = run.currentModel.get())
         return model->node()->position();
     return node()->position();
 }
 
 glm::vec3 Actor::GetForward() const {
-    if (Model* model = currentModel.get())
+    if (Model* model = run.currentModel.get())
         return model->node()->forward();
     return node()->forward();
 }
@@ -312,7 +304,7 @@ glm::vec3 Actor::GetHorizontalDirectionTo(const glm::vec3& point) const {
 }
 
 Model* Actor::GetModel() const {
-    return currentModel.get();
+    return run.currentModel.get();
 }
 
 Ingame* Actor::GetIngame() const {
@@ -320,15 +312,15 @@ Ingame* Actor::GetIngame() const {
 }
 
 sf::Rigidbody* Actor::GetRigidbody() const {
-    return rigidbody.get();
+    return run.rigidbody.get();
 }
 
 sf::Animator* Actor::GetAnimator() const {
-    return animator.get();
+    return run.animator.get();
 }
 
 Brindle::AnimationEventController* Actor::GetAnimationEventController() const {
-    return aec.get();
+    return run.aec.get();
 }
 
 void Actor::PlayLandingFX() {

@@ -9,6 +9,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
+#include "platform/core/FreshOnCopy.h"
 #include "platform/core/Object.h"
 #include "runners/ActorState.h"
 #include "toolkit/VTXStateMachine.h"
@@ -40,13 +41,13 @@ public:
 
     static constexpr float ATTACK_COOLDOWN = 7.0f;  ///< seconds between two attack windows
 
-    sf::Event<> onGoal;                  ///< raised when the runner enters its goal state
-    sf::Event<Actor*> ondeath;           ///< raised by Die with this runner
+    sf::Event<> onGoal;  ///< raised when the runner enters its goal state
+    /// Raised by Die with this runner; listened to in code, by the match that runs it.
+    sf::FreshOnCopy<sf::Event<Actor*>> ondeath;
     sf::Ref<Attacker> attacker;          ///< melee hit volume; inactive outside a window
     sf::Ref<FXController> fXController;  ///< effects and footsteps
 
     Actor();
-    Actor(const Actor& other);
     ~Actor() override;
 
     /// Binds the runner to a model and a match and parks it at `initPosition`.
@@ -81,7 +82,7 @@ public:
     bool IsInState(std::string_view id) const;
     /// The current state's id, empty before the first transition.
     std::string_view GetCurrentStateId() const;
-    const Veltrix::VTXStateMachine* GetStateMachine() const { return stateMachine.get(); }
+    const Veltrix::VTXStateMachine* GetStateMachine() const { return run.stateMachine.get(); }
 
     // Physics.
     /// An instant impulse on the body.
@@ -90,10 +91,10 @@ public:
     void Stop();
 
     // Attack and skill.
-    bool IsAttackable() const { return currentAttackCooldown >= ATTACK_COOLDOWN; }
-    float GetCurrentAttackCooldown() const { return currentAttackCooldown; }
+    bool IsAttackable() const { return run.currentAttackCooldown >= ATTACK_COOLDOWN; }
+    float GetCurrentAttackCooldown() const { return run.currentAttackCooldown; }
     float GetMaxAttackCooldown() const { return ATTACK_COOLDOWN; }
-    Skill* GetCurrentSkill() const { return currentSkill; }
+    Skill* GetCurrentSkill() const { return run.currentSkill; }
     /// A usable active skill on a targetable runner.
     bool IsSkillUsable() const;
     void OnUseSkill();
@@ -106,8 +107,8 @@ public:
     /// Knocked down; the fall animation carries the runner the way the model faces.
     void OnFall(const glm::vec3& dir);
 
-    void Freeze(bool value) { isFrozen = value; }
-    bool IsFrozen() const { return isFrozen; }
+    void Freeze(bool value) { run.isFrozen = value; }
+    bool IsFrozen() const { return run.isFrozen; }
     /// Drops the runner onto the course at `position`, facing the goal.
     void Emerge(const glm::vec3& position);
 
@@ -142,19 +143,22 @@ protected:
     void AddState(std::unique_ptr<ActorState> state);
 
     sf::Ref<Ingame> ingame;
-    sf::Ref<sf::Rigidbody> rigidbody;
-    sf::Ref<sf::Animator> animator;
-    sf::Ref<Brindle::AnimationEventController> aec;
-    std::unique_ptr<Veltrix::VTXStateMachine> stateMachine;
-    std::vector<std::unique_ptr<ActorState>> states;
     sf::Ref<Goal> goal;
     sf::Ref<StartLine> startLine;
-    sf::Ref<Model> currentModel;
-    Skill* currentSkill = nullptr;
-    bool isFrozen = false;
-    float currentAttackCooldown = ATTACK_COOLDOWN;
 
-private:
-    sf::Ref<Attacker> hitListenerOn;  ///< the volume whose onAttack plays our hit effect
-    sf::ListenerId hitListener = 0;
+    /// What the runner is bound to and does in its match (Init binds it); a copy is unbound.
+    struct Run {
+        sf::Ref<sf::Rigidbody> rigidbody;
+        sf::Ref<sf::Animator> animator;
+        sf::Ref<Brindle::AnimationEventController> aec;
+        std::unique_ptr<Veltrix::VTXStateMachine> stateMachine;
+        std::vector<std::unique_ptr<ActorState>> states;
+        sf::Ref<Model> currentModel;
+        Skill* currentSkill = nullptr;
+        bool isFrozen = false;
+        float currentAttackCooldown = ATTACK_COOLDOWN;
+        sf::Ref<Attacker> hitListenerOn;  ///< the volume whose onAttack plays our hit effect
+        sf::ListenerId hitListener = 0;
+    };
+    sf::FreshOnCopy<Run> run;
 };

@@ -21,23 +21,6 @@ namespace {
 constexpr float kMaxAttackAngle = 30.0f;  ///< degrees to the right of straight ahead
 }
 
-Enemy::Enemy(const Enemy& other)
-    : Actor(other),
-      type(other.type),
-      chaseChance(other.chaseChance),
-      chaseCheckInterval(other.chaseCheckInterval),
-      maxChaseStartDistance(other.maxChaseStartDistance),
-      minGoalCheckTime(other.minGoalCheckTime),
-      maxGoalCheckTime(other.maxGoalCheckTime),
-      maxChaseDuration(other.maxChaseDuration),
-      maxChaseFinishDistance(other.maxChaseFinishDistance),
-      maxAttackDistance(other.maxAttackDistance),
-      maxStopDelay(other.maxStopDelay),
-      minStopDelay(other.minStopDelay),
-      maxMoveDelay(other.maxMoveDelay),
-      minMoveDelay(other.minMoveDelay),
-      forceFollowPlayerChance(other.forceFollowPlayerChance) {}
-
 void Enemy::Init(Ingame* ingame, Skill* skill, Goal* goal, StartLine* startLine, Model* model,
                  const glm::vec3& initPosition) {
     Actor::Init(ingame, skill, goal, startLine, model, initPosition);
@@ -60,7 +43,7 @@ void Enemy::OnFinishAction() {
 
 void Enemy::InitializeAI(ActorManager* actorManager, float aggresionMult, float reactionDelayMult,
                          float persistence, float forceFollowPlayerChance) {
-    this->actorManager = actorManager;
+    roster.actorManager = actorManager;
     chaseChance = chaseChance * aggresionMult * DIFFICULTY_TO_CHASE_CHANCE_MULT;
     chaseCheckInterval -= (aggresionMult - 1.0f) * DIFFICULTY_TO_CHASE_CHECK_INTERVAL_DECREMENT;
     maxChaseStartDistance += (persistence - 1.0f) * DIFFICULTY_TO_CHASE_START_DISTANCE_INCREMENT;
@@ -96,7 +79,7 @@ sf::Routine Enemy::WaitAndMove() {
     co_await sf::WaitForSeconds(engine().random().Range(minMoveDelay, maxMoveDelay));
     if (IsInState("death"))
         co_return;
-    isFrozen = false;
+    run.isFrozen = false;
     SetAnimationSpeed(1.0f);
     if (IsInState("idle"))
         TransitionToState("onward");
@@ -106,7 +89,7 @@ sf::Routine Enemy::WaitAndStop() {
     co_await sf::WaitForSeconds(engine().random().Range(minStopDelay, maxStopDelay));
     while (true) {
         if (IsStoppable()) {
-            isFrozen = true;
+            run.isFrozen = true;
             SetAnimationSpeed(0.0f);
             Stop();
             co_return;
@@ -132,13 +115,13 @@ float Enemy::GetRandomGoalCheckTime() const {
 
 bool Enemy::SearchTarget() {
     target = nullptr;
-    if (!actorManager)
+    if (!roster.actorManager)
         return false;
     const glm::vec3 position = GetPosition();
     const float ownDistanceToGoal = GetDistanceToGoal();
     const float maxDistance2 = maxChaseStartDistance * maxChaseStartDistance;
     float targetDistance2 = 0.0f;
-    for (Actor* other : actorManager->GetActors()) {
+    for (Actor* other : roster.actorManager->GetActors()) {
         if (other == this || !other->IsTargetable())
             continue;
         // The forced pick is rolled per candidate, before any distance test.

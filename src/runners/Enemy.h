@@ -37,11 +37,10 @@ public:
     float maxMoveDelay = 1.5f;             ///< s, reaction delay at green light
     float minMoveDelay = 0.4f;             ///< s
     float forceFollowPlayerChance = 0.0f;  ///< per candidate examined; set by InitializeAI
-    sf::Ref<Actor> target;                 ///< the runner being chased, or none
+    /// The runner being chased, or none; a copy chases nobody.
+    sf::FreshOnCopy<sf::Ref<Actor>> target;
 
     Enemy() = default;
-    /// A copy carries the template's tuning; roster, target and routines are per match.
-    Enemy(const Enemy& other);
 
     void Init(Ingame* ingame, Skill* skill, Goal* goal, StartLine* startLine, Model* model,
               const glm::vec3& initPosition) override;
@@ -88,5 +87,9 @@ protected:
     /// Not in "death", "fall" or "attack".
     bool IsStoppable() const;
 
-    ActorManager* actorManager = nullptr;
+    /// The match's roster, given by InitializeAI; a copy has none.
+    struct Roster {
+        ActorManager* actorManager = nullptr;
+    };
+    sf::FreshOnCopy<Roster> roster;
 };

@@ -29,23 +29,16 @@ constexpr float kMinMoveLength = 0.1f;
 
 Player::Player() = default;
 
-Player::Player(const Player& other)
-    : Actor(other),
-      uiGame(other.uiGame),
-      axisHorizontal(other.axisHorizontal),
-      axisVertical(other.axisVertical),
-      turnSmoothTime(other.turnSmoothTime) {}
-
 Player::~Player() = default;
 
 void Player::Init(Ingame* ingame, Skill* skill, Goal* goal, StartLine* startLine, Model* model,
                   const glm::vec3& initPosition) {
     if (CameraManager* camera = CameraManager::Instance())
-        mainCamera = camera->GetMainCamera();
+        steering.mainCamera = camera->GetMainCamera();
     Actor::Init(ingame, skill, goal, startLine, model, initPosition);
-    joystickOwner = ingame ? ingame->GetUIGame() : nullptr;
-    turnSmoothVelocity = 0.0f;
-    direction = glm::vec3(0.0f);
+    steering.joystickOwner = ingame ? ingame->GetUIGame() : nullptr;
+    steering.turnSmoothVelocity = 0.0f;
+    steering.direction = glm::vec3(0.0f);
     RegisterLastEvent("standup", TransitionCallback("idle"));
     RegisterLastEvent("attack", TransitionCallback("idle"));
 }
@@ -59,7 +52,7 @@ void Player::InitialzeStates() {
 }
 
 const sf::ui::Joystick* Player::GetJoystick() const {
-    const UIGame* hud = joystickOwner.get();
+    const UIGame* hud = steering.joystickOwner.get();
     return hud ? hud->GetJoystick() : nullptr;
 }
 
@@ -88,51 +81,51 @@ bool Player::IsIdle() const {
 void Player::UpdateInput() {
     float v[4];
     ReadInputs(v);
-    direction = glm::vec3(v[0], 0.0f, v[1]);
-    if (direction != glm::vec3(0.0f)) {
-        Move(direction);
+    steering.direction = glm::vec3(v[0], 0.0f, v[1]);
+    if (steering.direction != glm::vec3(0.0f)) {
+        Move(steering.direction);
         return;
     }
-    direction = glm::vec3(v[2], 0.0f, v[3]);
-    Move(direction);
+    steering.direction = glm::vec3(v[2], 0.0f, v[3]);
+    Move(steering.direction);
 }
 
 float Player::CameraHeading() const {
-    const sf::Node* camera = mainCamera.get();
+    const sf::Node* camera = steering.mainCamera.get();
     return camera ? HeadingOf(*camera) : 0.0f;
 }
 
 void Player::Move(const glm::vec3& dir) {
-    Model* model = currentModel.get();
+    Model* model = run.currentModel.get();
     if (!model || glm::length(dir) < kMinMoveLength)
         return;
     const float target = glm::degrees(std::atan2(dir.x, dir.z)) + CameraHeading();
     sf::Node* body = model->node();
     const float dt = engine().deltaTime();
     const float angle =
-        SmoothDampAngle(HeadingOf(*body), target, turnSmoothVelocity, turnSmoothTime, dt);
+        SmoothDampAngle(HeadingOf(*body), target, steering.turnSmoothVelocity, turnSmoothTime, dt);
     body->SetEulerAngles({0.0f, angle, 0.0f});
 
     // The body runs along the target heading at once; only the visible turn is smoothed.
     const float t = glm::radians(target);
     const glm::vec3 forward(std::sin(t), 0.0f, std::cos(t));
     const glm::vec3 next = body->position() + forward * model->speed * dt;
-    if (sf::Rigidbody* rb = rigidbody.get())
+    if (sf::Rigidbody* rb = run.rigidbody.get())
         rb->MovePosition(next);
     else
         body->SetPosition(next);
 }
 
 void Player::TryFreezePlayer() {
-    if (isFrozen) {
+    if (run.isFrozen) {
         if (IsMoving()) {
-            isFrozen = false;
+            run.isFrozen = false;
             SetAnimationSpeed(1.0f);
         }
         return;
     }
     if (IsIdle()) {
-        isFrozen = true;
+        run.isFrozen = true;
         SetAnimationSpeed(0.0f);
         Stop();
     }
@@ -147,7 +140,7 @@ void Player::TryUseSkill() {
     if (!IsSkillUsable())
         return;
     // The sprint is a speed boost while running on; the other skills have their own state.
-    if (currentSkill->type() == SkillManager::SkillType::Sprint)
+    if (run.currentSkill->type() == SkillManager::SkillType::Sprint)
         OnUseSkill();
     else
         TransitionToState("skill");

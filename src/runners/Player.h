@@ -2,6 +2,7 @@
 #include <string>
 
 #include <glm/vec3.hpp>
+#include "platform/core/FreshOnCopy.h"
 
 #include "platform/core/Object.h"
 #include "runners/Actor.h"
@@ -24,7 +25,6 @@ public:
     float turnSmoothTime = 0.15f;  ///< seconds
 
     Player();
-    Player(const Player& other);
     ~Player() override;
 
     void Init(Ingame* ingame, Skill* skill, Goal* goal, StartLine* startLine, Model* model,
@@ -48,7 +48,7 @@ public:
     void TryUseSkill();
 
     /// The last input direction (x from the horizontal input, z from the vertical).
-    const glm::vec3& GetDirection() const { return direction; }
+    const glm::vec3& GetDirection() const { return steering.direction; }
     /// The joystick read besides the raw axes; null before Init or without a HUD.
     const sf::ui::Joystick* GetJoystick() const;
 
@@ -58,8 +58,11 @@ private:
     /// The heading of the camera that defines forward for the controls, degrees.
     float CameraHeading() const;
 
-    sf::Ref<UIGame> joystickOwner;  ///< the match's HUD, whose joystick is read
-    glm::vec3 direction{0.0f};
-    float turnSmoothVelocity = 0.0f;
-    sf::Ref<sf::Node> mainCamera;
+    struct Steering {
+        sf::Ref<UIGame> joystickOwner;  ///< the match's HUD, whose joystick is read
+        glm::vec3 direction{0.0f};
+        float turnSmoothVelocity = 0.0f;
+        sf::Ref<sf::Node> mainCamera;
+    };
+    sf::FreshOnCopy<Steering> steering;
 };

@@ -6,15 +6,9 @@
 #include "runners/EffectSound.h"
 #include "runners/skills/Attacker.h"
 
-SlashModel::SlashModel(const SlashModel& other)
-    : Model(other),
-      attacker(other.attacker),
-      hitVFX(other.hitVFX),
-      currentSlashDelay(other.currentSlashDelay) {}
-
 SlashModel::~SlashModel() {
-    if (Attacker* volume = attacker.get(); volume && listening)
-        volume->onAttack.RemoveListener(hitListener);
+    if (Attacker* volume = attacker.get(); volume && wiring.listening)
+        volume->onAttack.RemoveListener(wiring.hitListener);
 }
 
 void SlashModel::Awake() {
@@ -22,9 +16,9 @@ void SlashModel::Awake() {
     if (!volume)
         return;
     volume->Init(selfCollider.get());
-    hitListener =
+    wiring.hitListener =
         volume->onAttack.AddListener([this](const glm::vec3& point) { PlayHitFX(point); });
-    listening = true;
+    wiring.listening = true;
 }
 
 void SlashModel::OnStartAttack() {

@@ -2,6 +2,7 @@
 #include <glm/vec3.hpp>
 
 #include "platform/core/Event.h"
+#include "platform/core/FreshOnCopy.h"
 #include "platform/core/Object.h"
 #include "runners/Model.h"
 
@@ -20,7 +21,6 @@ public:
     float currentSlashDelay = 0.0f;      ///< unused
 
     SlashModel() = default;
-    SlashModel(const SlashModel& other);  // settings only; the copy wires its own volume
     ~SlashModel() override;
 
     void Awake() override;
@@ -31,6 +31,9 @@ public:
     void PlayHitFX(const glm::vec3& point);
 
 private:
-    sf::ListenerId hitListener = 0;
-    bool listening = false;
+    struct Wiring {
+        sf::ListenerId hitListener = 0;
+        bool listening = false;
+    };
+    sf::FreshOnCopy<Wiring> wiring;
 };

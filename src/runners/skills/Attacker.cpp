@@ -7,15 +7,6 @@
 #include "runners/Actor.h"
 #include "runners/Model.h"
 
-Attacker::Attacker() {
-    attacked.reserve(kHitRoom);
-}
-
-Attacker::Attacker(const Attacker& other)
-    : sf::Component(other), onAttack(other.onAttack), attacker(other.attacker) {
-    attacked.reserve(kHitRoom);
-}
-
 void Attacker::Init(sf::Collider* collider) {
     attacker = collider;
 }

@@ -5,6 +5,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
+#include "platform/core/FreshOnCopy.h"
 #include "platform/core/Object.h"
 
 namespace sf {
@@ -17,13 +18,17 @@ class Attacker : public sf::Component {
 public:
     SF_COMPONENT(Attacker)
 
-    sf::Event<glm::vec3> onAttack;  ///< once per runner hit, with that runner's hit point
-    std::vector<sf::Ref<sf::Collider>> attacked;  ///< bodies hit in the current window
-    sf::Ref<sf::Collider> attacker;               ///< the own runner's body, never hit
+    /// Bodies hit in one window, with room made for a crowd when it is made (volumes are
+    /// copies made up front and woken by their first swing), so a hit never takes memory in
+    /// play.
+    struct HitList : std::vector<sf::Ref<sf::Collider>> {
+        static constexpr size_t kRoom = 16;
+        HitList() { reserve(kRoom); }
+    };
 
-    Attacker();
-    /// Copies the settings; the copy's list of hits is empty but has its room.
-    Attacker(const Attacker& other);
+    sf::Event<glm::vec3> onAttack;      ///< once per runner hit, with that runner's hit point
+    sf::FreshOnCopy<HitList> attacked;  ///< bodies hit in the current window; a copy's is empty
+    sf::Ref<sf::Collider> attacker;     ///< the own runner's body, never hit
 
     /// Sets the own body.
     void Init(sf::Collider* collider);
@@ -38,9 +43,5 @@ public:
                                   const glm::vec3& fallback);
 
 private:
-    /// Hits a window has room for before its list grows (volumes are copies made up front and
-    /// woken by their first swing).
-    static constexpr size_t kHitRoom = 16;
-
     bool HasAttacked(const sf::Collider& collider) const;
 };
