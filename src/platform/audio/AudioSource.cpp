@@ -12,18 +12,6 @@ namespace {
 std::atomic<uint64_t> nextVoiceId{1};
 }
 
-AudioSource::AudioSource(const AudioSource& other)
-    : Component(other),
-      clip(other.clip),
-      pitch(other.pitch),
-      volume(other.volume),
-      loop(other.loop),
-      playOnAwake(other.playOnAwake),
-      dopplerLevel(other.dopplerLevel),
-      output(other.output),
-      clipData_(other.clipData_),
-      outputGroup_(other.outputGroup_) {}
-
 void AudioSource::Awake() {
     if (AudioSystem* system = engine().GetSystem<AudioSystem>())
         system->MakeRoomForSource();
@@ -48,24 +36,24 @@ void AudioSource::Play() {
         outputGroup_ = nullptr;
     else if (!outputGroup_ || outputGroup_->name() != output)
         outputGroup_ = system.FindGroup(output);
-    time_ = startTime_ = 0;
-    playing_ = true;
-    ++playCount_;
-    voiceId_ = nextVoiceId.fetch_add(1, std::memory_order_relaxed);
+    voice_.time = voice_.startTime = 0;
+    voice_.playing = true;
+    ++voice_.playCount;
+    voice_.voiceId = nextVoiceId.fetch_add(1, std::memory_order_relaxed);
     system.Track(*this);
 }
 
 void AudioSource::Stop() {
-    playing_ = false;
-    time_ = 0;
+    voice_.playing = false;
+    voice_.time = 0;
 }
 
 void AudioSource::SetTime(double seconds) {
     const double length = clipData_ ? clipData_->length() : 0.0;
-    time_ = seconds < 0 ? 0 : (clipData_ && seconds > length ? length : seconds);
-    if (playing_) {  // the mixer starts a voice it has not seen at its start time
-        startTime_ = time_;
-        voiceId_ = nextVoiceId.fetch_add(1, std::memory_order_relaxed);
+    voice_.time = seconds < 0 ? 0 : (clipData_ && seconds > length ? length : seconds);
+    if (voice_.playing) {  // the mixer starts a voice it has not seen at its start time
+        voice_.startTime = voice_.time;
+        voice_.voiceId = nextVoiceId.fetch_add(1, std::memory_order_relaxed);
     }
 }
 

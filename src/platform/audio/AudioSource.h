@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/core/Component.h"
+#include "platform/core/FreshOnCopy.h"
 
 namespace sf {
 
@@ -31,10 +32,6 @@ public:
     float dopplerLevel = 1.0f;  ///< kept for the game's resets; there is no 3D panning
     std::string output;  ///< name of the mixer group in the default mixer ("BGM"); empty: none
 
-    AudioSource() = default;
-    // The voice (its playing, its place in the audio system's list) stays with the original.
-    AudioSource(const AudioSource& other);
-
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
@@ -42,12 +39,12 @@ public:
     /// Starts the clip from its beginning (again, if it was playing).
     void Play();
     void Stop();
-    bool isPlaying() const { return playing_; }
+    bool isPlaying() const { return voice_.playing; }
     /// How many times Play was called.
-    int playCount() const { return playCount_; }
+    int playCount() const { return voice_.playCount; }
 
     /// Play position in the clip, seconds at pitch 1.
-    double time() const { return time_; }
+    double time() const { return voice_.time; }
     void SetTime(double seconds);
 
     /// Sets the clip data and its name; null clears both.
@@ -61,19 +58,23 @@ public:
     void SetOutputAudioMixerGroup(AudioMixerGroup* group);
 
     /// One playing of this source: a new value on every Play (the mixer keys voices by it).
-    uint64_t voiceId() const { return voiceId_; }
+    uint64_t voiceId() const { return voice_.voiceId; }
 
 private:
     friend class AudioSystem;
 
     std::shared_ptr<const AudioClip> clipData_;
     AudioMixerGroup* outputGroup_ = nullptr;  // owned by the engine's audio system
-    double time_ = 0;
-    double startTime_ = 0;  // where the current playing began, for the mixer
-    uint64_t voiceId_ = 0;
-    int playCount_ = 0;
-    bool playing_ = false;
-    bool tracked_ = false;  // in the audio system's list of sources to advance
+    /// The playing; a copy is stopped.
+    struct Voice {
+        double time = 0;
+        double startTime = 0;  ///< where the current playing began, for the mixer
+        uint64_t voiceId = 0;
+        int playCount = 0;
+        bool playing = false;
+        bool tracked = false;  ///< in the audio system's list of sources to advance
+    };
+    FreshOnCopy<Voice> voice_;
 };
 
 }  // namespace sf

@@ -174,9 +174,9 @@ AudioMixerGroup* AudioSystem::FindGroup(std::string_view name) {
 // ---- Playback ---------------------------------------------------------------------------------
 
 void AudioSystem::Track(AudioSource& source) {
-    if (source.tracked_)
+    if (source.voice_.tracked)
         return;
-    source.tracked_ = true;
+    source.voice_.tracked = true;
     tracked_.emplace_back(&source);
 }
 
@@ -189,7 +189,7 @@ void AudioSystem::MakeRoomForSource() {
 size_t AudioSystem::playingCount() const {
     size_t n = 0;
     for (const Ref<AudioSource>& r : tracked_)
-        if (const AudioSource* s = r.get(); s && s->playing_)
+        if (const AudioSource* s = r.get(); s && s->voice_.playing)
             ++n;
     return n;
 }
@@ -200,18 +200,18 @@ void AudioSystem::Animate(float deltaTime) {
         AudioSource* s = tracked_[i].get();
         if (!s)
             continue;
-        if (s->playing_ && s->clipData_) {
+        if (s->voice_.playing && s->clipData_) {
             const double length = s->clipData_->length();
-            s->time_ += static_cast<double>(deltaTime) * std::max(s->pitch, 0.0f);
-            if (s->time_ + kEndTolerance >= length) {
+            s->voice_.time += static_cast<double>(deltaTime) * std::max(s->pitch, 0.0f);
+            if (s->voice_.time + kEndTolerance >= length) {
                 if (s->loop && length > 0)
-                    s->time_ = std::fmod(s->time_, length);
+                    s->voice_.time = std::fmod(s->voice_.time, length);
                 else
                     s->Stop();
             }
         }
-        if (!s->playing_) {
-            s->tracked_ = false;
+        if (!s->voice_.playing) {
+            s->voice_.tracked = false;
             continue;
         }
         tracked_[kept++] = tracked_[i];
@@ -226,14 +226,14 @@ void AudioSystem::BuildVoices(std::vector<Voice>& out) const {
         out.reserve(std::max(tracked_.size(), VoiceMixer::kMaxVoices));
     for (const Ref<AudioSource>& r : tracked_) {
         const AudioSource* s = r.get();
-        if (!s || !s->playing_ || !s->clipData_)
+        if (!s || !s->voice_.playing || !s->clipData_)
             continue;
         const AudioClip& clip = *s->clipData_;
         const float groupGain = s->outputGroup_ ? s->outputGroup_->LinearGain() : 1.0f;
         Voice v;
-        v.id = s->voiceId_;
+        v.id = s->voice_.voiceId;
         v.clip = s->clipData_;
-        v.startFrame = s->startTime_ * clip.sampleRate;
+        v.startFrame = s->voice_.startTime * clip.sampleRate;
         v.rate = std::max(s->pitch, 0.0f) * static_cast<float>(clip.sampleRate);
         v.gain = std::clamp(s->volume, 0.0f, 1.0f) * groupGain;
         v.loop = s->loop;

@@ -22,12 +22,7 @@ Collider::Collider() {
     pending.emplace_back(this);
 }
 
-Collider::Collider(const Collider& other)
-    : Component(other),
-      center_(other.center_),
-      isTrigger_(other.isTrigger_),
-      friction_(other.friction_),
-      bounciness_(other.bounciness_) {
+Collider::Collider(const Collider& other) : Component(other), settings_(other.settings_) {
     pending.emplace_back(this);
 }
 
@@ -62,24 +57,24 @@ Collider::~Collider() {
 }
 
 void Collider::SetCenter(const glm::vec3& center) {
-    center_ = center;
+    settings_.center = center;
     ShapeChanged();
 }
 
 void Collider::SetIsTrigger(bool trigger) {
-    if (isTrigger_ == trigger)
+    if (settings_.isTrigger == trigger)
         return;
-    isTrigger_ = trigger;
+    settings_.isTrigger = trigger;
     ShapeChanged();
 }
 
 void Collider::SetFriction(float friction) {
-    friction_ = friction < 0 ? 0 : friction;
+    settings_.friction = friction < 0 ? 0 : friction;
     ShapeChanged();
 }
 
 void Collider::SetBounciness(float bounciness) {
-    bounciness_ = bounciness < 0 ? 0 : bounciness;
+    settings_.bounciness = bounciness < 0 ? 0 : bounciness;
     ShapeChanged();
 }
 
@@ -122,7 +117,7 @@ void Collider::ShapeChanged() {
 void Collider::ShapePose(glm::vec3& position, glm::quat& rotation) const {
     const Node* n = node();
     rotation = n->rotation();
-    position = n->position() + rotation * (n->lossyScale() * center_);
+    position = n->position() + rotation * (n->lossyScale() * settings_.center);
 }
 
 bool Collider::SyncStandalone() {

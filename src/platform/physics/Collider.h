@@ -29,16 +29,16 @@ public:
     ~Collider() override;
 
     /// Offset of the shape from the node, in the node's local space (scaled with the node).
-    const glm::vec3& center() const { return center_; }
+    const glm::vec3& center() const { return settings_.center; }
     void SetCenter(const glm::vec3& center);
-    bool isTrigger() const { return isTrigger_; }
+    bool isTrigger() const { return settings_.isTrigger; }
     void SetIsTrigger(bool trigger);
     /// Friction coefficient (Bullet multiplies the two touching values); default 0.6. A body
     /// takes the value of its first collider.
-    float friction() const { return friction_; }
+    float friction() const { return settings_.friction; }
     void SetFriction(float friction);
     /// Restitution, 0 = no bounce; default 0. A body takes the value of its first collider.
-    float bounciness() const { return bounciness_; }
+    float bounciness() const { return settings_.bounciness; }
     void SetBounciness(float bounciness);
 
     /// The body this collider moves with, or null for a static collider.
@@ -77,10 +77,13 @@ private:
     /// Moves the collider's own object to its node when the node moved; true if it did.
     bool SyncStandalone();
 
-    glm::vec3 center_{0.0f};
-    bool isTrigger_ = false;
-    float friction_ = 0.6f;
-    float bounciness_ = 0.0f;
+    struct Settings {
+        glm::vec3 center{0.0f};
+        bool isTrigger = false;
+        float friction = 0.6f;
+        float bounciness = 0.0f;
+    };
+    Settings settings_;
 
     // Run-time state, owned by the physics world while the collider is in it.
     PhysicsWorld* world_ = nullptr;

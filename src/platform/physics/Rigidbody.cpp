@@ -36,21 +36,14 @@ Rigidbody::Rigidbody() {
 }
 
 Rigidbody::Rigidbody(const Rigidbody& other)
-    : Component(other),
-      RootMotionReceiver(other),
-      mass_(other.mass_),
-      drag_(other.drag_),
-      angularDrag_(other.angularDrag_),
-      useGravity_(other.useGravity_),
-      isKinematic_(other.isKinematic_),
-      freeze_{other.freeze_[0], other.freeze_[1], other.freeze_[2]} {
+    : Component(other), RootMotionReceiver(other), settings_(other.settings_) {
     MakeBulletBody();
 }
 
 void Rigidbody::MakeBulletBody() {
     compound_ = std::make_unique<btCompoundShape>(/*enableDynamicAabbTree=*/false, 0);
     ownedBody_ = std::make_unique<btRigidBody>(
-        btRigidBody::btRigidBodyConstructionInfo(mass_, nullptr, compound_.get()));
+        btRigidBody::btRigidBodyConstructionInfo(settings_.mass, nullptr, compound_.get()));
     colliders_.reserve(4);  // parts joining later (a shield) find room
 }
 
@@ -66,7 +59,7 @@ void Rigidbody::SetMass(float mass) {
         Log::Warning("[Physics] rigid body mass must be above 0; using 0.0001");
         mass = 1e-4f;
     }
-    mass_ = mass;
+    settings_.mass = mass;
     if (body_) {
         RebuildShape();  // inertia follows the mass
         body_->activate(true);
@@ -74,21 +67,21 @@ void Rigidbody::SetMass(float mass) {
 }
 
 void Rigidbody::SetDrag(float drag) {
-    drag_ = std::max(drag, 0.0f);
+    settings_.drag = std::max(drag, 0.0f);
     if (body_)
         ApplySettings();
 }
 
 void Rigidbody::SetAngularDrag(float angularDrag) {
-    angularDrag_ = std::max(angularDrag, 0.0f);
+    settings_.angularDrag = std::max(angularDrag, 0.0f);
     if (body_)
         ApplySettings();
 }
 
 void Rigidbody::SetUseGravity(bool use) {
-    if (useGravity_ == use)
+    if (settings_.useGravity == use)
         return;
-    useGravity_ = use;
+    settings_.useGravity = use;
     if (body_) {
         ApplySettings();
         body_->activate(true);
@@ -96,9 +89,9 @@ void Rigidbody::SetUseGravity(bool use) {
 }
 
 void Rigidbody::SetIsKinematic(bool kinematic) {
-    if (isKinematic_ == kinematic)
+    if (settings_.isKinematic == kinematic)
         return;
-    isKinematic_ = kinematic;
+    settings_.isKinematic = kinematic;
     if (!body_)
         return;
     if (!kinematic) {
@@ -111,9 +104,9 @@ void Rigidbody::SetIsKinematic(bool kinematic) {
 }
 
 void Rigidbody::SetFreezeRotation(bool x, bool y, bool z) {
-    freeze_[0] = x;
-    freeze_[1] = y;
-    freeze_[2] = z;
+    settings_.freeze[0] = x;
+    settings_.freeze[1] = y;
+    settings_.freeze[2] = z;
     if (body_)
         ApplySettings();
 }
@@ -125,7 +118,7 @@ glm::vec3 Rigidbody::velocity() const {
 }
 
 void Rigidbody::SetVelocity(const glm::vec3& velocity) {
-    if (!body_ || isKinematic_)
+    if (!body_ || settings_.isKinematic)
         return;
     body_->setLinearVelocity(ToBt(velocity));
     if (glm::dot(velocity, velocity) > 0)
@@ -137,7 +130,7 @@ glm::vec3 Rigidbody::angularVelocity() const {
 }
 
 void Rigidbody::SetAngularVelocity(const glm::vec3& angularVelocity) {
-    if (!body_ || isKinematic_)
+    if (!body_ || settings_.isKinematic)
         return;
     body_->setAngularVelocity(ToBt(angularVelocity));
     if (glm::dot(angularVelocity, angularVelocity) > 0)
@@ -163,21 +156,21 @@ void Rigidbody::WakeUp() {
 // ---- Forces -----------------------------------------------------------------------------------
 
 void Rigidbody::AddForce(const glm::vec3& force) {
-    if (!body_ || isKinematic_)
+    if (!body_ || settings_.isKinematic)
         return;
     body_->applyCentralForce(ToBt(force));
     body_->activate(true);
 }
 
 void Rigidbody::AddImpulse(const glm::vec3& impulse) {
-    if (!body_ || isKinematic_)
+    if (!body_ || settings_.isKinematic)
         return;
     body_->applyCentralImpulse(ToBt(impulse));
     body_->activate(true);
 }
 
 void Rigidbody::AddImpulseAtPosition(const glm::vec3& impulse, const glm::vec3& worldPoint) {
-    if (!body_ || isKinematic_)
+    if (!body_ || settings_.isKinematic)
         return;
     const btVector3 relative = ToBt(worldPoint) - body_->getCenterOfMassPosition();
     body_->applyImpulse(ToBt(impulse), relative);
@@ -235,7 +228,7 @@ void Rigidbody::OnDisable() {
 void Rigidbody::Create(PhysicsWorld& world) {
     world_ = &world;
     // Renewed in place: the state of a new body without asking the allocator again.
-    btRigidBody::btRigidBodyConstructionInfo info(mass_, nullptr, compound_.get());
+    btRigidBody::btRigidBodyConstructionInfo info(settings_.mass, nullptr, compound_.get());
     ownedBody_->~btRigidBody();
     new (ownedBody_.get()) btRigidBody(info);
     body_ = ownedBody_.get();
@@ -263,7 +256,7 @@ void Rigidbody::Leave() {
 void Rigidbody::ApplySettings() {
     btRigidBody& b = *body_;
     const float dt = engine().fixedDeltaTime();
-    if (isKinematic_) {
+    if (settings_.isKinematic) {
         b.setMassProps(0, btVector3(0, 0, 0));
         // Not static: Bullet derives a kinematic body's velocity from its moves only while it
         // is on the list of non-static bodies.
@@ -271,23 +264,24 @@ void Rigidbody::ApplySettings() {
                             ~btCollisionObject::CF_STATIC_OBJECT);
         b.forceActivationState(DISABLE_DEACTIVATION);
     } else {
-        b.setMassProps(mass_, ToBt(inertia_));
+        b.setMassProps(settings_.mass, ToBt(inertia_));
         b.setCollisionFlags(b.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT |
                                                       btCollisionObject::CF_STATIC_OBJECT));
         if (b.getActivationState() == DISABLE_DEACTIVATION)
             b.forceActivationState(ACTIVE_TAG);
     }
     b.updateInertiaTensor();
-    b.setDamping(BulletDamping(drag_, dt), BulletDamping(angularDrag_, dt));
-    if (useGravity_ && !isKinematic_) {
+    b.setDamping(BulletDamping(settings_.drag, dt), BulletDamping(settings_.angularDrag, dt));
+    if (settings_.useGravity && !settings_.isKinematic) {
         b.setFlags(b.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
         b.setGravity(ToBt(world_->gravity()));
     } else {
         b.setFlags(b.getFlags() | BT_DISABLE_WORLD_GRAVITY);
         b.setGravity(btVector3(0, 0, 0));
     }
-    b.setAngularFactor(
-        btVector3(freeze_[0] ? 0.0f : 1.0f, freeze_[1] ? 0.0f : 1.0f, freeze_[2] ? 0.0f : 1.0f));
+    b.setAngularFactor(btVector3(settings_.freeze[0] ? 0.0f : 1.0f,
+                                 settings_.freeze[1] ? 0.0f : 1.0f,
+                                 settings_.freeze[2] ? 0.0f : 1.0f));
     const Collider* first = colliders_.empty() ? nullptr : colliders_.front();
     b.setFriction(first ? first->friction() : 0.6f);
     b.setRestitution(first ? first->bounciness() : 0.0f);
@@ -342,11 +336,11 @@ void Rigidbody::RebuildShape() {
         }
     }
     if (!colliders_.empty()) {
-        shape->calculateLocalInertia(mass_, inertia);
+        shape->calculateLocalInertia(settings_.mass, inertia);
         inertia_ = ToGlm(inertia);
     } else if (inertia_ == glm::vec3(0.0f)) {
         // No shape (yet): a ball of half a unit, so impulses off the centre still turn it.
-        inertia_ = glm::vec3(0.1f * mass_);
+        inertia_ = glm::vec3(0.1f * settings_.mass);
     }
     const bool newShape = body_->getCollisionShape() != shape;
     if (newShape)
@@ -388,13 +382,13 @@ void Rigidbody::Readd() {
     w.addRigidBody(body_, filterGroup(), filterMask());
     // addRigidBody puts bodies that look static to sleep and resets gravity; settle both.
     ApplySettings();
-    if (!isKinematic_)
+    if (!settings_.isKinematic)
         body_->activate(true);
 }
 
 void Rigidbody::Teleport(const glm::vec3& position, const glm::quat& rotation) {
     const btTransform t = BodyPose(position, rotation);
-    if (isKinematic_) {
+    if (settings_.isKinematic) {
         body_->setWorldTransform(t);
         body_->setInterpolationWorldTransform(t);  // a jump, not a move: no velocity from it
     } else {
@@ -435,7 +429,7 @@ void Rigidbody::PreStep(float dt) {
         const glm::vec3 to = (hasMovePosition_ ? movePosition_ : from) + rootDelta_;
         glm::quat rotation = hasMoveRotation_ ? moveRotation_ : current;
         rotation = glm::normalize(rootRotation_ * rotation);
-        if (isKinematic_) {
+        if (settings_.isKinematic) {
             // The interpolation transform keeps the old pose: Bullet turns the difference into
             // the kinematic body's velocity, so it pushes what it moves into.
             b.setWorldTransform(BodyPose(to, rotation));
@@ -465,7 +459,7 @@ void Rigidbody::PreStep(float dt) {
 
 void Rigidbody::PostStep() {
     btRigidBody& b = *body_;
-    if (isKinematic_) {
+    if (settings_.isKinematic) {
         if (movedKinematic_)
             WriteToNode();
         movedKinematic_ = false;

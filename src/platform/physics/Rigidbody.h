@@ -37,26 +37,26 @@ public:
 
     // Settings.
     /// Mass, kg; default 1.
-    float mass() const { return mass_; }
+    float mass() const { return settings_.mass; }
     void SetMass(float mass);
     /// Linear drag, 1/s: each step the velocity is divided by (1 + drag × step); default 0.
-    float drag() const { return drag_; }
+    float drag() const { return settings_.drag; }
     void SetDrag(float drag);
     /// Angular drag, 1/s, like drag; default 0.05.
-    float angularDrag() const { return angularDrag_; }
+    float angularDrag() const { return settings_.angularDrag; }
     void SetAngularDrag(float angularDrag);
-    bool useGravity() const { return useGravity_; }
+    bool useGravity() const { return settings_.useGravity; }
     void SetUseGravity(bool use);
     /// A kinematic body is moved only by code (MovePosition or its node) and pushes simulated
     /// bodies; switching it off hands the body to the simulation (it falls).
-    bool isKinematic() const { return isKinematic_; }
+    bool isKinematic() const { return settings_.isKinematic; }
     void SetIsKinematic(bool kinematic);
     /// Locks rotation about world axes (an upright runner freezes x and z).
     void SetFreezeRotation(bool x, bool y, bool z);
     void SetFreezeRotation(bool all) { SetFreezeRotation(all, all, all); }
-    bool freezeRotationX() const { return freeze_[0]; }
-    bool freezeRotationY() const { return freeze_[1]; }
-    bool freezeRotationZ() const { return freeze_[2]; }
+    bool freezeRotationX() const { return settings_.freeze[0]; }
+    bool freezeRotationY() const { return settings_.freeze[1]; }
+    bool freezeRotationZ() const { return settings_.freeze[2]; }
 
     // State.
     /// Linear velocity, units/s.
@@ -119,12 +119,15 @@ private:
     void PreStep(float dt);
     void PostStep();
 
-    float mass_ = 1.0f;
-    float drag_ = 0.0f;
-    float angularDrag_ = 0.05f;
-    bool useGravity_ = true;
-    bool isKinematic_ = false;
-    bool freeze_[3] = {false, false, false};
+    struct Settings {
+        float mass = 1.0f;
+        float drag = 0.0f;
+        float angularDrag = 0.05f;
+        bool useGravity = true;
+        bool isKinematic = false;
+        bool freeze[3] = {false, false, false};
+    };
+    Settings settings_;
 
     // Run-time state while in the physics world.
     PhysicsWorld* world_ = nullptr;
