@@ -404,13 +404,26 @@ void ReadRecords(AEC& aec, const Json& value, sf::ContentReader& reader) {
     aec.animationEvents = std::move(records);
 }
 
+/// The records as text: each clip with its keyframe events and their listeners.
+std::string RecordsText(const AEC& aec) {
+    std::string text;
+    for (const auto& record : aec.animationEvents) {
+        text += record.clipName + " @" + sf::detail::AddressText(record.clip.get()) + ":";
+        for (const auto& e : record.keyframeEvents)
+            text += " " + e.keyName + "/" + std::to_string(e.eventKeyframe) + "/" +
+                    (e.onKeyframe ? std::to_string(e.onKeyframe->ListenerCount()) : "-");
+        text += "; ";
+    }
+    return text;
+}
+
 }  // namespace
 
 void RegisterAnimationEventControllerType(sf::TypeRegistry& registry) {
     registry.Component<AEC>("AnimationEventController")
         .Field("animator", &AEC::animator)
         .FieldWith("metaFile", [](AEC&, const Json&, sf::ContentReader&) {})  // tools only
-        .FieldWith("animationEvents", ReadRecords);
+        .FieldWith("animationEvents", ReadRecords, RecordsText);
 }
 
 }  // namespace Brindle

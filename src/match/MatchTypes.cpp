@@ -118,10 +118,12 @@ void RegisterMatchTypes(sf::TypeRegistry& registry) {
         .Field("cellHeight", &Veltrix::VTXGrid::cellHeight)
         .Above(0)
         .Max(kMaxCellSize)
-        .FieldWith("defaultGroupName",
-                   [](Veltrix::VTXGrid& grid, const sf::Json& value, sf::ContentReader& reader) {
-                       std::string name;
-                       sf::ReadValue(name, value, reader);
-                       grid.SetDefaultGroupName(std::move(name));
-                   });
+        .FieldWith(
+            "defaultGroupName",
+            [](Veltrix::VTXGrid& grid, const sf::Json& value, sf::ContentReader& reader) {
+                std::string name;
+                sf::ReadValue(name, value, reader);
+                grid.SetDefaultGroupName(std::move(name));
+            },
+            &Veltrix::VTXGrid::defaultGroupName);
 }

@@ -75,6 +75,14 @@ const TypeInfo* TypeRegistry::Find(std::string_view name) const {
     return it == byName_.end() ? nullptr : it->second;
 }
 
+std::vector<const TypeInfo*> TypeRegistry::Types() const {
+    std::shared_lock lock(mutex_);
+    std::vector<const TypeInfo*> types;
+    for (const auto& info : types_)
+        types.push_back(info.get());
+    return types;
+}
+
 const TypeInfo* TypeRegistry::Find(std::type_index type) const {
     std::shared_lock lock(mutex_);
     auto it = byType_.find(type);

@@ -14,6 +14,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Log.h"
 #include "platform/resources/ContentReader.h"
+#include "platform/resources/FieldText.h"
 
 namespace sf {
 
@@ -34,6 +35,9 @@ struct FieldInfo {
     /// Whether the field points at something (references, assets, templates); empty for
     /// fields of other kinds.
     std::function<bool(const void* object)> isSet;
+    /// The field's value as text (FieldText), so that two objects can be compared field by
+    /// field; empty for a field read by custom code without a getter.
+    std::function<std::string(const void* object, const TypeRegistry& registry)> text;
     /// Content must point this field at something: null, missing and dangling all fail.
     bool required = false;
     /// Bounds of a number field, checked as it is read.
@@ -117,6 +121,9 @@ public:
             field.isSet = [member](const void* object) {
                 return static_cast<bool>(static_cast<const T*>(object)->*member);
             };
+        field.text = [member](const void* object, const TypeRegistry& registry) {
+            return FieldText(static_cast<const T*>(object)->*member, registry);
+        };
         info_->fields.push_back(std::move(field));
         return *this;
     }
@@ -130,6 +137,17 @@ public:
             read(*static_cast<T*>(object), value, reader);
         };
         info_->fields.push_back(std::move(field));
+        return *this;
+    }
+    /// A field read by custom code whose value `get(object)` gives (a getter of a member
+    /// behind a setter).
+    template <class F, class G>
+    TypeBuilder& FieldWith(std::string name, F read, G get) {
+        FieldWith(std::move(name), std::move(read));
+        LastField().text = [get = std::move(get)](const void* object,
+                                                  const TypeRegistry& registry) {
+            return FieldText(std::invoke(get, *static_cast<const T*>(object)), registry);
+        };
         return *this;
     }
     // Rules for the field added last. They are part of the content format: every load checks
@@ -301,6 +319,8 @@ public:
 
     const TypeInfo* Find(std::string_view name) const;
     const TypeInfo* Find(std::type_index type) const;
+    /// Every registered type, in the order they were registered.
+    std::vector<const TypeInfo*> Types() const;
     template <class T>
     const TypeInfo* Find() const {
         return Find(std::type_index(typeid(T)));
