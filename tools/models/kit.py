@@ -89,11 +89,20 @@ class Shapes:
         d = Vector(p1) - Vector(p0)
         return d.normalized().to_track_quat("Z", "Y").to_matrix() if d.length > 1e-9 else Matrix()
 
+    def grow(self, bone, factor, pivot):
+        """Scales every vertex weighted wholly to `bone` about `pivot`: the head and all it
+        wears grow together."""
+        p = Vector(pivot)
+        for i, w in enumerate(self.weights):
+            if w == {bone: 1.0}:
+                self.verts[i] = tuple(round(x, 6) for x in p + (Vector(self.verts[i]) - p) * factor)
+
     def blob(self, center, radii, color, skin, seg=8, rings=6, square=1.0, rot=(0, 0, 0),
-             taper=0.0, top_cut=None):
+             taper=0.0, top_cut=None, open_where=None):
         """A rounded solid: an ellipsoid (square=1) that turns into a soft box as `square`
         falls towards 0.3. `taper` narrows the top (+) or the bottom (-). `rot` is Euler degrees.
-        `top_cut` (-1..1) flattens the solid above that fraction of its height (a cap's brim)."""
+        `top_cut` (-1..1) flattens the solid above that fraction of its height (a cap's brim).
+        `open_where(centre)` leaves out the faces it is true for (a hood's opening)."""
         rx, ry, rz = radii
         verts, faces = [], []
         m = Euler([math.radians(a) for a in rot]).to_matrix()
@@ -124,6 +133,9 @@ class Shapes:
         a = 1 + (rings - 2) * seg
         for j in range(seg):
             faces.append((a + j, a + (j + 1) % seg, last))
+        if open_where:
+            faces = [f for f in faces
+                     if not open_where(sum((Vector(verts[i]) for i in f), Vector()) / len(f))]
         self._add(verts, faces, color, skin)
 
     def lathe(self, p0, p1, profile, color, skin, seg=8, squash=(1.0, 1.0), twist=0.0):

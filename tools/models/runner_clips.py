@@ -271,13 +271,14 @@ def clips(lengths):
 
     # The shield comes up in front (the shield is on the left forearm) and takes the blow,
     # which pushes the runner back a step.
-    guard = {"upperarm.L": [("y", 70), ("x", -70), ("z", 25)], "forearm.L": [("z", -95)],
+    # The arm rolls so the shield's face turns forwards, swings ahead and bends in.
+    guard = {"upperarm.L": [("y", 20), ("x", 90), ("z", -80)], "forearm.L": [("y", 45)],
              "upperarm.R": [("y", 72), ("x", -30)], "forearm.R": [("z", -70)],
              "spine": [("x", 10)], "head": [("x", 10)], "@hips": (0, 0, -0.09),
              "thigh.L": [("x", -25)], "shin.L": [("x", 30)], "thigh.R": [("x", 15)],
              "shin.R": [("x", 25)]}
     knocked = merge(guard, {"spine": [("x", -6)], "head": [("x", -8)],
-                            "upperarm.L": [("y", 70), ("x", -60), ("z", 15)],
+                            "upperarm.L": [("y", 15), ("x", 90), ("z", -70)],
                             "@hips": (0, 0.02, -0.06)})
     out.append(("block", L["block"], [
         (0.0, stand()), (0.12, guard), (0.3, knocked), (0.55, guard), (1.0, stand())], {}))

@@ -64,7 +64,7 @@ def body(sh, lk, d):
     w, a, lg = lk["width"], lk["arm"], lk["leg"]
     skin = lk["skin"]
     # Head: a big round head reads at phone size; the eyes sit low on the face.
-    sh.blob(HEAD, (0.215, 0.2, 0.215), hairline(lk["hair_style"], lk["hair"], skin), "head",
+    sh.blob(HEAD, (0.22, 0.205, 0.215), hairline(lk["hair_style"], lk["hair"], skin), "head",
             *d["head"])
     if d["eye"]:
         for x in (0.075, -0.075):
@@ -72,10 +72,10 @@ def body(sh, lk, d):
     # Torso and hips: a soft bean, wider in the tank. Far away the torso reaches down over
     # the hips by itself.
     if d["pelvis"]:
-        sh.blob((0, 0.0, 1.10), (0.19 * w, 0.135 * (0.8 + 0.2 * w), 0.21), lk["shirt"],
+        sh.blob((0, 0.0, 1.09), (0.21 * w, 0.155 * (0.8 + 0.2 * w), 0.22), lk["shirt"],
                 blend(("spine", 1.0), ("chest", 1.16)), *d["torso"], square=0.8,
                 taper=-0.1 * w)
-        sh.blob((0, 0.0, 0.84), (0.165 * w, 0.125 * (0.8 + 0.2 * w), 0.11), lk["pants"],
+        sh.blob((0, 0.0, 0.84), (0.185 * w, 0.145 * (0.8 + 0.2 * w), 0.12), lk["pants"],
                 "hips", *d["pelvis"], square=0.75)
     else:
         def two_tone(c):
@@ -84,21 +84,21 @@ def body(sh, lk, d):
             if v.z < 0.95:
                 return {"hips": 1.0}
             return blend(("spine", 1.0), ("chest", 1.16))(v)
-        sh.blob((0, 0.0, 1.04), (0.19 * w, 0.135 * (0.8 + 0.2 * w), 0.29), two_tone,
+        sh.blob((0, 0.0, 1.04), (0.21 * w, 0.155 * (0.8 + 0.2 * w), 0.3), two_tone,
                 skin_rule, *d["torso"], square=0.8, taper=-0.1 * w)
     for s, x in (("L", 1), ("R", -1)):
         sleeve = lk["shirt"] if lk["sleeves"] != "none" else skin
-        sh.capsule((x * 0.19 * w, 0, 1.24), (x * (0.42 + 0.02 * (w - 1)), 0, 1.24), 0.058 * a,
-                   0.052 * a, sleeve, "upperarm." + s, seg=d["limb"], caps=d["limb_caps"])
+        sh.capsule((x * 0.19 * w, 0, 1.24), (x * (0.42 + 0.02 * (w - 1)), 0, 1.24), 0.07 * a,
+                   0.063 * a, sleeve, "upperarm." + s, seg=d["limb"], caps=d["limb_caps"])
         fore = lk["shirt"] if lk["sleeves"] == "long" else skin
-        sh.capsule((x * 0.45, 0, 1.24), (x * 0.63, 0, 1.24), 0.048 * a, 0.044 * a, fore,
+        sh.capsule((x * 0.45, 0, 1.24), (x * 0.62, 0, 1.24), 0.06 * a, 0.055 * a, fore,
                    "forearm." + s, seg=d["limb"], caps=d["limb_caps"])
         if d["hand"]:
-            sh.blob((x * 0.695, 0, 1.24), (0.06 * a, 0.05 * a, 0.056 * a), skin, "hand." + s,
+            sh.blob((x * 0.7, 0, 1.24), (0.078 * a, 0.066 * a, 0.072 * a), skin, "hand." + s,
                     *d["hand"])
-        sh.capsule((x * 0.115, 0, 0.78), (x * 0.12, 0, 0.47), 0.082 * lg, 0.068 * lg,
+        sh.capsule((x * 0.115, 0, 0.78), (x * 0.12, 0, 0.47), 0.1 * lg, 0.085 * lg,
                    lk["pants"], "thigh." + s, seg=d["limb"], caps=d["limb_caps"])
-        sh.capsule((x * 0.12, 0, 0.43), (x * 0.12, 0, 0.16), 0.058 * lg, 0.05 * lg,
+        sh.capsule((x * 0.12, 0, 0.43), (x * 0.12, 0, 0.16), 0.075 * lg, 0.066 * lg,
                    lk["sock"] if lk.get("socks") else skin, "shin." + s, seg=d["limb"],
                    caps=d["limb_caps"])
 
@@ -108,8 +108,8 @@ def shoes(sh, lk, d, size=1.0, wings=None):
     def paint(c):
         return lk["sole"] if c.z < 0.035 * size else lk["shoe"]
     for s, x in (("L", 1), ("R", -1)):
-        sh.blob((x * 0.12, -0.045 * size, 0.072 * size), (0.075 * size, 0.13 * size,
-                0.072 * size), paint, "foot." + s, *d["shoe"], square=0.7)
+        sh.blob((x * 0.12, -0.05 * size, 0.08 * size), (0.088 * size, 0.145 * size,
+                0.08 * size), paint, "foot." + s, *d["shoe"], square=0.7)
         if wings and d["near"]:
             sh.prism([(0, 0), (0.12, 0.05), (0.1, 0.1), (0.05, 0.07), (0.0, 0.05)], 0.015, wings,
                      "foot." + s, axis_rot=(0, 0, 90 if x > 0 else -90),
@@ -144,8 +144,8 @@ def thrower(sh, lk, d, tier):
     body(sh, lk, d)
     shoes(sh, lk, d, size=0.95)
     # The hood: a shell round the head whose point falls back behind it.
-    sh.blob((0, 0.03, 1.59), (0.235, 0.225, 0.225), lk["hood"], "head", *d["shell"],
-            rot=(-10, 0, 0))
+    sh.blob((0, 0.02, 1.585), (0.24, 0.228, 0.232), lk["hood"], "head", *d["shell"],
+            rot=(-10, 0, 0), open_where=lambda c: c.y < -0.08 and 1.38 < c.z < 1.68)
     sh.lathe((0, 0.12, 1.74), (0, 0.36, 1.62), [(0, 0.11), (0.6, 0.05), (1, 0)], lk["hood"],
              "head", seg=d["trim"] if d["near"] else 4)
     if tier == 1 and d["near"]:  # a circus bell at the tip, diamonds on the vest
@@ -159,16 +159,15 @@ def thrower(sh, lk, d, tier):
                      "chest", axis_rot=(20, 0, 0), center=(0.06, 0.15, 1.28))
     if tier == 3 and d["near"]:  # a mask over the mouth and gold trim on the hood
         sh.blob((0, -0.1, 1.49), (0.18, 0.12, 0.08), lk["hood"], "head", 8, 4)
-        sh.lathe((0, -0.06, 1.6), (0, -0.04, 1.6), [(0, 0.224), (1, 0.224)], lk["gold"],
-                 "head", seg=10)
+        sh.blob((0, 0.37, 1.6), (0.04, 0.04, 0.04), lk["gold"], "head", *d["small"])
     # The dagger, in the right hand (its socket prop.R) and pointing ahead.
     hand = J("prop.R")
     blade = lk.get("blade", "#dfe6ee")
-    sh.box((hand.x, hand.y - 0.2, hand.z), (0.03, 0.26, 0.012), blade, "prop.R")
-    sh.box((hand.x, hand.y - 0.07, hand.z), (0.12, 0.025, 0.025), lk["gold"], "prop.R")
+    sh.box((hand.x, hand.y - 0.25, hand.z), (0.05, 0.34, 0.016), blade, "prop.R")
+    sh.box((hand.x, hand.y - 0.08, hand.z), (0.16, 0.035, 0.035), lk["gold"], "prop.R")
     if d["near"]:
-        sh.lathe((hand.x, hand.y - 0.33, hand.z), (hand.x, hand.y - 0.36, hand.z),
-                 [(0, 0.015), (1, 0)], blade, "prop.R", seg=4)
+        sh.lathe((hand.x, hand.y - 0.42, hand.z), (hand.x, hand.y - 0.48, hand.z),
+                 [(0, 0.025), (1, 0)], blade, "prop.R", seg=4)
 
 
 def tank(sh, lk, d, tier):
@@ -327,6 +326,8 @@ def build(name, out_dir):
     for lod, budget in enumerate((LOD0_BUDGET, LOD1_BUDGET)):
         sh = kit.Shapes()
         KINDS[kind](sh, LOOKS[name], DETAIL[lod], tier)
+        # A big head reads at phone size: it and all it wears grow from the neck up.
+        sh.grow("head", 1.14, (0, 0, 1.36))
         if sh.triangles > budget:
             raise SystemExit(f"{name} Body_LOD{lod}: {sh.triangles} triangles, over {budget}")
         print(f"{name} Body_LOD{lod}: {sh.triangles} triangles")
