@@ -8,6 +8,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/setup_model_tools.sh
+# The exporter sums some normals in an order that follows Python's string hashing: fix the
+# hash so that the last bits of the floats come out the same on every run.
+export PYTHONHASHSEED=0
 scripts=("$@")
 [ ${#scripts[@]} -eq 0 ] && scripts=(runners dragon props)
 for s in "${scripts[@]}"; do

@@ -212,6 +212,11 @@ class Shapes:
         faces = [(0, 2, 3, 1), (4, 5, 7, 6), (0, 1, 5, 4), (2, 6, 7, 3), (0, 4, 6, 2), (1, 3, 7, 5)]
         self._add(verts, faces, color, skin)
 
+    def panel(self, corners, color, skin):
+        """A one-sided flat triangle or quad, facing where its corners turn counter-clockwise:
+        a decal laid just off a surface (a chequer square, a badge)."""
+        self._add([tuple(c) for c in corners], [tuple(range(len(corners)))], color, skin)
+
     def prism(self, points, depth, color, skin, axis_rot=(0, 0, 0), center=(0, 0, 0)):
         """A flat convex outline (points in the xz plane, counter-clockwise seen from -y)
         given thickness along y: fins, blades, flags, wing membranes."""
