@@ -70,7 +70,8 @@ class Glb:
 
     def __init__(self, path):
         self.path = path
-        data = open(path, "rb").read()
+        with open(path, "rb") as f:
+            data = f.read()
         magic, version, length = struct.unpack_from("<4sII", data, 0)
         if magic != b"glTF" or version != 2 or length != len(data):
             raise ValueError("not a glTF 2.0 binary")
@@ -201,7 +202,8 @@ def check_lods(g, rel, budgets):
 
 def check_clips(g, rel, controller, root_joint="root"):
     path = os.path.join(DATA, "Animations", controller + ".json")
-    clips = json.loads(strip_comments(open(path, encoding="utf-8").read()))["clips"]
+    with open(path, encoding="utf-8") as f:
+        clips = json.loads(strip_comments(f.read()))["clips"]
     anims = {a.get("name"): a for a in g.json.get("animations", [])}
     wanted = {c["name"]: (float(c["length"]), float(c["frameRate"])) for c in clips}
     for name in EXTRA_CLIPS[controller]:
