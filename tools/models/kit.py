@@ -97,6 +97,15 @@ class Shapes:
             if w == {bone: 1.0}:
                 self.verts[i] = tuple(round(x, 6) for x in p + (Vector(self.verts[i]) - p) * factor)
 
+    def turn(self, bone, steps, pivot):
+        """Turns every vertex weighted wholly to `bone` about `pivot` by `rotation(steps)`:
+        a held object is built pointing ahead and then tilted as it is carried."""
+        m = rotation(steps).to_matrix()
+        p = Vector(pivot)
+        for i, w in enumerate(self.weights):
+            if w == {bone: 1.0}:
+                self.verts[i] = tuple(round(x, 6) for x in p + m @ (Vector(self.verts[i]) - p))
+
     def blob(self, center, radii, color, skin, seg=8, rings=6, square=1.0, rot=(0, 0, 0),
              taper=0.0, top_cut=None, open_where=None):
         """A rounded solid: an ellipsoid (square=1) that turns into a soft box as `square`

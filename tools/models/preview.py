@@ -33,8 +33,14 @@ def import_cell(path, clip, seconds, offset):
     new = [o for o in bpy.data.objects if o not in before]
     actions = [a for a in bpy.data.actions if a not in actions_before]
     top = [o for o in new if o.parent is None]
+    turn = math.radians(float(os.environ.get("PREVIEW_TURN", "0")))
     for o in top:
         o.location = Vector(offset)
+        o.rotation_mode = "XYZ"
+        o.rotation_euler = (0, 0, turn)
+    # A round patch of floor under each model, to see its feet (or its back) touch down.
+    bpy.ops.mesh.primitive_circle_add(vertices=32, radius=float(os.environ.get(
+        "PREVIEW_FLOOR", "0.9")), fill_type="NGON", location=offset)
     arm = next((o for o in new if o.type == "ARMATURE"), None)
     for o in new:
         if o.type == "MESH" and o.name.startswith("Body_LOD1"):
@@ -91,7 +97,7 @@ def main():
     cam_data.ortho_scale = extent or max(columns * spacing, rows * spacing * 1.45 * width / height)
     cam = bpy.data.objects.new("Camera", cam_data)
     scene.collection.objects.link(cam)
-    yaw = math.radians(float(os.environ.get("PREVIEW_YAW", "20")))
+    yaw = math.radians(float(os.environ.get("PREVIEW_YAW", "0")))
     pitch = math.radians(float(os.environ.get("PREVIEW_PITCH", "10")))
     target = Vector((0, 0, float(os.environ.get("PREVIEW_TARGET_Z", "0.9"))))
     dist = 60

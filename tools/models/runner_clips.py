@@ -49,7 +49,7 @@ def idle_keys():
     return [(0.0, a), (0.5, b)]
 
 
-def stride(phase, reach=30, lean=12, arm_swing=42, knee=75, bob=0.035, elbow=85, twist=8):
+def stride(phase, reach=44, lean=16, arm_swing=55, knee=95, bob=0.04, elbow=85, twist=10):
     """A running pose at `phase` (0..1), the right foot striking at phase 0."""
     f = 2 * math.pi * phase
     c, s = math.cos(f), math.sin(f)
@@ -135,7 +135,7 @@ def curled_side():
     """Lying on the left side, curled up."""
     return {
         "hips": [("y", 86), ("z", 10)],
-        "@hips": (0.64, 0, -0.62),
+        "@hips": (0.12, 0, -0.6),
         "spine": [("x", 25)],
         "chest": [("x", 15)],
         "head": [("x", 20), ("y", -20)],
@@ -177,7 +177,7 @@ def clips(lengths):
     out.append(("idle", L["idle"], idle_keys(), dict(loop=True)))
     out.append(("run", L["run"], cycle_keys(L["run"], 4), dict(loop=True, linear=True)))
     out.append(("sprint", L["sprint"],
-                cycle_keys(L["sprint"], 3, reach=42, lean=24, arm_swing=62, knee=95, bob=0.05,
+                cycle_keys(L["sprint"], 3, reach=55, lean=26, arm_swing=70, knee=115, bob=0.05,
                            elbow=95, twist=12), dict(loop=True, linear=True)))
 
     # Dropped onto the grid from high up: arms up and legs apart in the air, touching down
@@ -240,7 +240,7 @@ def clips(lengths):
             "thigh.L": [("x", -10)], "thigh.R": [("x", 15)], "shin.R": [("x", 20)],
             "@hips": (0, 0.02, -0.04)}
     shove = {"spine": [("x", 22)], "chest": [("x", 8)], "head": [("x", -20)],
-             "upperarm.L": [("y", 78), ("x", -85), ("z", -12)], "forearm.L": [("z", -8)],
+             "upperarm.L": [("y", 78), ("x", -98), ("z", -12)], "forearm.L": [("z", -8)],
              "hand.L": [("z", 40)],
              "thigh.L": [("x", -45)], "shin.L": [("x", 35)], "thigh.R": [("x", 25)],
              "shin.R": [("x", 15)], "foot.R": [("x", 25)], "@hips": (0, 0, -0.08)}
@@ -272,13 +272,13 @@ def clips(lengths):
     # The shield comes up in front (the shield is on the left forearm) and takes the blow,
     # which pushes the runner back a step.
     # The arm rolls so the shield's face turns forwards, swings ahead and bends in.
-    guard = {"upperarm.L": [("y", 20), ("x", 90), ("z", -80)], "forearm.L": [("y", 45)],
+    guard = {"upperarm.L": [("y", 20), ("x", 45), ("z", -80)], "forearm.L": [("y", 45)],
              "upperarm.R": [("y", 72), ("x", -30)], "forearm.R": [("z", -70)],
              "spine": [("x", 10)], "head": [("x", 10)], "@hips": (0, 0, -0.09),
              "thigh.L": [("x", -25)], "shin.L": [("x", 30)], "thigh.R": [("x", 15)],
              "shin.R": [("x", 25)]}
     knocked = merge(guard, {"spine": [("x", -6)], "head": [("x", -8)],
-                            "upperarm.L": [("y", 15), ("x", 90), ("z", -70)],
+                            "upperarm.L": [("y", 15), ("x", 45), ("z", -70)],
                             "@hips": (0, 0.02, -0.06)})
     out.append(("block", L["block"], [
         (0.0, stand()), (0.12, guard), (0.3, knocked), (0.55, guard), (1.0, stand())], {}))
@@ -292,10 +292,10 @@ def clips(lengths):
            "upperarm.L": [("y", 55), ("x", 30)], "forearm.L": [("z", -20)]}
     sweep_in = merge(low, {"chest": [("z", -35)],
                            "upperarm.R": [("y", 70), ("x", -60), ("z", 50)],
-                           "forearm.R": [("z", -10)]})
+                           "forearm.R": [("z", -10)], "hand.R": [("x", 15)]})
     sweep_out = merge(low, {"chest": [("z", 35)],
                             "upperarm.R": [("y", 75), ("x", -80), ("z", -60)],
-                            "forearm.R": [("z", -15)]})
+                            "forearm.R": [("z", -15)], "hand.R": [("x", 15)]})
     out.append(("slide", L["slide"], [
         (0.0, stand()), (5 / fr, sweep_in), (20 / fr, sweep_out),
         (25 / fr, merge(stand(), {"@hips": (0, 0, -0.1), "spine": [("x", 12)]})),
@@ -321,7 +321,7 @@ def clips(lengths):
         (0.0, stand()), (0.12, merge(stand(), {"spine": [("x", 20)], "head": [("x", 25)],
                                                "@hips": (0, 0, -0.1)})),
         (0.32, kneel(lean=30)),
-        (0.5, merge(kneel(lean=20), {"hips": [("y", 40)], "@hips": (0.25, 0.05, -0.48)})),
+        (0.5, merge(kneel(lean=20), {"hips": [("y", 40)], "@hips": (0.06, 0.05, -0.48)})),
         (0.66, curled_side()), (1.0, curled_side())], {}))
 
     # Burnt: a jolt, a hop on the spot flapping at the flames, down onto the knees, and over

@@ -146,10 +146,10 @@ def thrower(sh, lk, d, tier):
     # The hood: a shell round the head whose point falls back behind it.
     sh.blob((0, 0.02, 1.585), (0.24, 0.228, 0.232), lk["hood"], "head", *d["shell"],
             rot=(-10, 0, 0), open_where=lambda c: c.y < -0.08 and 1.38 < c.z < 1.68)
-    sh.lathe((0, 0.12, 1.74), (0, 0.36, 1.62), [(0, 0.11), (0.6, 0.05), (1, 0)], lk["hood"],
+    sh.lathe((0, 0.12, 1.7), (0, 0.46, 1.95), [(0, 0.12), (0.6, 0.06), (1, 0)], lk["hood"],
              "head", seg=d["trim"] if d["near"] else 4)
     if tier == 1 and d["near"]:  # a circus bell at the tip, diamonds on the vest
-        sh.blob((0, 0.37, 1.6), (0.04, 0.04, 0.04), lk["trim"], "head", *d["small"])
+        sh.blob((0, 0.47, 1.96), (0.045, 0.045, 0.045), lk["trim"], "head", *d["small"])
         for x in (-0.08, 0.08):
             sh.blob((x, -0.14, 1.1), (0.05, 0.012, 0.07), lk["trim"], "chest", 4, 3, square=1)
     if tier >= 2 and d["near"]:  # a sash round the waist and a scarf tail
@@ -159,8 +159,9 @@ def thrower(sh, lk, d, tier):
                      "chest", axis_rot=(20, 0, 0), center=(0.06, 0.15, 1.28))
     if tier == 3 and d["near"]:  # a mask over the mouth and gold trim on the hood
         sh.blob((0, -0.1, 1.49), (0.18, 0.12, 0.08), lk["hood"], "head", 8, 4)
-        sh.blob((0, 0.37, 1.6), (0.04, 0.04, 0.04), lk["gold"], "head", *d["small"])
-    # The dagger, in the right hand (its socket prop.R) and pointing ahead.
+        sh.blob((0, 0.47, 1.96), (0.045, 0.045, 0.045), lk["gold"], "head", *d["small"])
+    # The dagger, in the right hand (its socket prop.R), pointing ahead and down so that it
+    # shows beside the hand from the front.
     hand = J("prop.R")
     blade = lk.get("blade", "#dfe6ee")
     sh.box((hand.x, hand.y - 0.25, hand.z), (0.05, 0.34, 0.016), blade, "prop.R")
@@ -168,6 +169,7 @@ def thrower(sh, lk, d, tier):
     if d["near"]:
         sh.lathe((hand.x, hand.y - 0.42, hand.z), (hand.x, hand.y - 0.48, hand.z),
                  [(0, 0.025), (1, 0)], blade, "prop.R", seg=4)
+    sh.turn("prop.R", [("x", 50)], hand)
 
 
 def tank(sh, lk, d, tier):
@@ -193,7 +195,8 @@ def tank(sh, lk, d, tier):
         if tier == 3 and d["near"]:
             sh.capsule((0, 0.02, 1.86), (0, 0.22, 1.9), 0.05, 0.03, lk["plume"], "head",
                        seg=d["small"][0])
-    # The shield, on the left forearm (its socket prop.L), facing out to the side.
+    # The shield, on the left forearm (its socket prop.L), facing out to the side and half
+    # ahead, so that it shows from the front too.
     p = J("prop.L")
     if tier == 1:  # a pot lid with a knob
         sh.lathe((p.x - 0.1, 0, p.z + 0.06), (p.x - 0.1, 0, p.z + 0.1),
@@ -213,6 +216,7 @@ def tank(sh, lk, d, tier):
                    "prop.L", rot=(0, 0, 0))
             sh.box((p.x - 0.1, -0.02 * s, p.z + 0.1), (0.3 * s, 0.06 * s, 0.015), lk["trim"],
                    "prop.L")
+    sh.turn("prop.L", [("x", 45)], (p.x, 0, 1.24))
 
 
 def runner(sh, lk, d, tier):
@@ -245,8 +249,8 @@ def swordman(sh, lk, d, tier):
     shoes(sh, lk, d)
     # The cape, from the shoulders down the back.
     sh.prism([(-0.2, 0.0), (0.2, 0.0), (0.26, -0.62), (-0.26, -0.62)], 0.025, lk["cape"],
-             blend(("spine", 0.9), ("chest", 1.2)), axis_rot=(-8, 0, 0),
-             center=(0, 0.155, 1.3))
+             blend(("spine", 0.9), ("chest", 1.2)), axis_rot=(14, 0, 0),
+             center=(0, 0.2, 1.3))
     if d["near"]:
         sh.blob((0, 0.0, 0.94), (0.175, 0.14, 0.035), lk["belt"], "hips", *d["small"])
     if tier == 2:  # a wide hat with a feather
@@ -261,7 +265,7 @@ def swordman(sh, lk, d, tier):
         if d["near"]:
             sh.lathe((0, 0, 1.66), (0, 0, 1.62), [(0, 0.222), (1, 0.222)], lk["gold"], "head",
                      seg=10)
-    # The sword, in the right hand (prop.R), held pointing ahead and a little up.
+    # The sword, in the right hand (prop.R), held pointing ahead and down at rest.
     p = J("prop.R")
     length = {1: 0.62, 2: 0.72, 3: 0.86}[tier]
     sh.box((p.x, p.y - 0.12 - length / 2, p.z + 0.02), (0.05, length, 0.014), lk["blade"],
@@ -269,6 +273,7 @@ def swordman(sh, lk, d, tier):
     sh.box((p.x, p.y - 0.09, p.z), (0.18, 0.03, 0.035), lk["guard"], "prop.R")
     if d["near"]:
         sh.blob((p.x, p.y + 0.07, p.z), (0.025, 0.025, 0.025), lk["guard"], "prop.R", 4, 3)
+    sh.turn("prop.R", [("x", 50)], p)
 
 
 KINDS = {"Common": common, "Thrower": thrower, "Tank": tank, "Runner": runner,
