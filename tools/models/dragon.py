@@ -137,8 +137,11 @@ def clips(lengths):
         L.setdefault(k, v)
 
     def flap(up, lag=0.0, neck=0.0, head=0.0, jaw=0.0, bob=0.0, tail=0.0, extra=None):
+        """A pose: wings raised by `up` degrees (the outer joints trailing by `lag`), the
+        neck and head pitched (+ down), the jaw opened, the body raised by `bob` metres."""
         p = {
-            "wing.L": [("y", -up)], "wingfore.L": [("y", -up * 0.6 - lag)],
+            # The wing rolls its membrane up to face ahead, where the runners see it.
+            "wing.L": [("x", 55), ("y", -up)], "wingfore.L": [("y", -up * 0.6 - lag)],
             "wingtip.L": [("y", -up * 0.4 - lag * 1.5)],
             "neck1": [("x", neck * 0.4)], "neck2": [("x", neck * 0.3)],
             "neck3": [("x", neck * 0.3)], "head": [("x", head)], "jaw": [("x", jaw)],
@@ -157,10 +160,10 @@ def clips(lengths):
         dict(loop=True)))
     idle0 = flap(35, -8, bob=-0.15, tail=8)
     # Wind-up: rears its head back, fills its chest, wings spread high.
-    rear = flap(-35, 0, neck=-25, head=-20, jaw=10, bob=0.3, tail=0,
+    rear = flap(40, 0, neck=-25, head=-20, jaw=10, bob=0.3, tail=0,
                 extra={"body": [("x", -8)]})
     out.append(("FlyFireBreathAttack-Start", L["FlyFireBreathAttack-Start"], [
-        (0.0, idle0), (0.5, flap(-20, 10, neck=-15, head=-10, jaw=5, bob=0.2)),
+        (0.0, idle0), (0.5, flap(15, 10, neck=-15, head=-10, jaw=5, bob=0.2)),
         (1.0, rear)], {}))
     # The breath: head thrust down at the field, jaw wide, a small shake.
     breath_a = flap(10, 5, neck=20, head=25, jaw=38, bob=0.0, extra={"body": [("x", 6)]})
@@ -181,7 +184,7 @@ def clips(lengths):
     out.append(("Look", L["Look"], [
         (0.0, idle0), (0.25, look(35)), (0.45, look(35)), (0.7, look(-35)), (0.85, look(-35)),
         (1.0, idle0)], {}))
-    roar = flap(-45, -10, neck=-30, head=-25, jaw=45, bob=0.35,
+    roar = flap(50, -10, neck=-30, head=-25, jaw=45, bob=0.35,
                 extra={"body": [("x", -10)], "tail2": [("x", 15)], "tail3": [("x", 15)]})
     out.append(("Roar", L["Roar"], [
         (0.0, idle0), (0.3, roar), (0.45, merge(roar, {"head": [("x", -20), ("z", 6)]})),

@@ -32,7 +32,10 @@ def import_cell(path, clip, seconds, offset):
     bpy.ops.import_scene.gltf(filepath=path)
     new = [o for o in bpy.data.objects if o not in before]
     actions = [a for a in bpy.data.actions if a not in actions_before]
-    top = [o for o in new if o.parent is None]
+    # Skinned meshes follow their armature wherever it goes: move only the armature (and
+    # meshes without one), or they would be moved twice.
+    top = [o for o in new if o.parent is None
+           and not any(m.type == "ARMATURE" for m in getattr(o, "modifiers", []))]
     turn = math.radians(float(os.environ.get("PREVIEW_TURN", "0")))
     for o in top:
         o.location = Vector(offset)
