@@ -36,19 +36,19 @@ def noise(p, seed):
 
 def crate(sh):
     # A rounded block with a darker frame on every edge and a cross on each side face.
-    sh.blob((0, 0, 1.0), (0.76, 0.76, 0.96), WOOD, None, 12, 8, square=0.25)
+    sh.blob((0, 0, 1.0), (0.74, 0.74, 0.96), WOOD, None, 12, 8, square=0.25)
     t = 0.14
     for x in (-1, 1):
         for y in (-1, 1):
-            sh.box((x * 0.74, y * 0.74, 1.0), (t, t, 2.0), WOOD_DARK, None)
+            sh.box((x * 0.73, y * 0.73, 1.0), (t, t, 2.0), WOOD_DARK, None)
     for z in (0.07, 1.93):
         for x in (-1, 1):
-            sh.box((x * 0.74, 0, z), (t, 1.6, t), WOOD_DARK, None)
-            sh.box((0, x * 0.74, z), (1.6, t, t), WOOD_DARK, None)
+            sh.box((x * 0.73, 0, z), (t, 1.46, t), WOOD_DARK, None)
+            sh.box((0, x * 0.73, z), (1.46, t, t), WOOD_DARK, None)
     diag = math.degrees(math.atan2(1.8, 1.4))
     for face in range(4):
         a = math.radians(90 * face)
-        c = Vector((math.sin(a) * 0.8, -math.cos(a) * 0.8, 1.0))
+        c = Vector((math.sin(a) * 0.76, -math.cos(a) * 0.76, 1.0))
         sh.box(c, (0.12, 0.06, 2.2), WOOD_DARK, None, rot=(0, diag - 90, 0 + 90 * face)
                if face % 2 else (0, 90 - diag, 90 * face))
 
@@ -80,7 +80,7 @@ def rock(sh):
     sh.weights += shapes.weights
     base = len(sh.verts) - len(shapes.verts)
     sh.faces += [tuple(base + i for i in f) for f in shapes.faces]
-    sh.blob((1.2, -0.7, 0.35), (0.5, 0.45, 0.4), "#a89a8a", None, 8, 5)
+    sh.blob((1.2, -0.7, 0.4), (0.5, 0.45, 0.4), "#a89a8a", None, 8, 5)
 
 
 def fence(sh):
