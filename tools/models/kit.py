@@ -18,6 +18,8 @@ import bpy
 from mathutils import Euler, Matrix, Quaternion, Vector
 
 REPO = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
+sys.path.insert(0, os.path.join(REPO, "tools"))
+from check_models import strip_comments  # noqa: E402  (the content files' comments)
 ANIMATIONS = os.path.join(REPO, "data", "Animations")
 FPS = 30
 
@@ -39,14 +41,6 @@ def srgb(hex_or_tuple):
 def to_linear(v):
     """A display (sRGB) channel value as the linear value glTF keeps in COLOR_0."""
     return v / 12.92 if v <= 0.04045 else ((v + 0.055) / 1.055) ** 2.4
-
-
-def shade(color, factor):
-    """The colour made lighter (factor > 1) or darker (< 1)."""
-    c = srgb(color)
-    if factor >= 1:
-        return tuple(min(1.0, v + (1 - v) * (factor - 1)) for v in c)
-    return tuple(v * factor for v in c)
 
 
 # ---- shapes -------------------------------------------------------------------------------------
@@ -153,7 +147,6 @@ class Shapes:
         one that does not is capped flat. `squash` scales the cross-section."""
         m = self._frame(p0, p1)
         a, b = Vector(p0), Vector(p1)
-        length = (b - a).length
         verts, faces, rings = [], [], []
         for t, r in profile:
             centre = a + (b - a) * t
@@ -168,7 +161,6 @@ class Shapes:
                 verts.append(tuple(centre + m @ local))
                 ring.append(len(verts) - 1)
             rings.append(ring)
-        del length
         if len(rings[0]) > 1:  # a flat cap at the start
             verts.append(tuple(a))
             rings.insert(0, [len(verts) - 1])
@@ -365,34 +357,12 @@ JOINT = {name: Vector(head) for name, _, head, _ in HUMANOID}
 
 # ---- clips --------------------------------------------------------------------------------------
 
-def strip_comments(text):
-    """JSON text without the // and /* */ comments the content files allow."""
-    out, i, n = [], 0, len(text)
-    while i < n:
-        c = text[i]
-        if c == '"':
-            j = i + 1
-            while j < n and text[j] != '"':
-                j += 2 if text[j] == "\\" else 1
-            out.append(text[i:j + 1])
-            i = j + 1
-        elif text.startswith("//", i):
-            i = text.find("\n", i)
-            i = n if i < 0 else i
-        elif text.startswith("/*", i):
-            i = text.find("*/", i + 2)
-            i = n if i < 0 else i + 2
-        else:
-            out.append(c)
-            i += 1
-    return "".join(out)
-
-
 def controller_clips(name):
     """The clips of the animator controller data/Animations/<name>.json: {clip: (length s,
     frames per second)}. The game keeps each clip's length there; the scripts key to it."""
     path = os.path.join(ANIMATIONS, name + ".json")
-    data = json.loads(strip_comments(open(path, encoding="utf-8").read()))
+    with open(path, encoding="utf-8") as f:
+        data = json.loads(strip_comments(f.read()))
     return {c["name"]: (float(c["length"]), float(c["frameRate"])) for c in data["clips"]}
 
 

@@ -16,7 +16,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import kit  # noqa: E402
 from mathutils import Vector  # noqa: E402
 import runner_clips  # noqa: E402
-from kit import blend, shade  # noqa: E402
+from kit import blend  # noqa: E402
 
 LOD0_BUDGET, LOD1_BUDGET = 1200, 300
 
