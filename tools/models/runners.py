@@ -69,6 +69,8 @@ def body(sh, lk, d):
     if d["eye"]:
         for x in (0.075, -0.075):
             sh.blob((x, -0.183, 1.54), (0.032, 0.03, 0.047), lk["eye"], "head", *d["eye"])
+        if not lk.get("masked"):  # a small smile under the eyes
+            sh.blob((0, -0.19, 1.465), (0.04, 0.02, 0.014), "#8a3b2e", "head", *d["eye"])
     # Torso and hips: a soft bean, wider in the tank. Far away the torso reaches down over
     # the hips by itself.
     if d["pelvis"]:
@@ -141,6 +143,7 @@ def common(sh, lk, d, tier):
 
 
 def thrower(sh, lk, d, tier):
+    lk = dict(lk, masked=tier == 3)
     body(sh, lk, d)
     shoes(sh, lk, d, size=0.95)
     # The hood: a shell round the head whose point falls back behind it.
@@ -178,8 +181,7 @@ def tank(sh, lk, d, tier):
     shoes(sh, lk, d, size=1.1)
     # Shoulder pads make the frame broad (near only: far away the wide frame shows it).
     for s, x in (("L", 1), ("R", -1)) if d["near"] else ():
-        sh.blob((x * 0.27, 0, 1.29), (0.11, 0.11, 0.08), lk["trim"], "upperarm." + s,
-                *d["small"])
+        sh.blob((x * 0.27, 0, 1.29), (0.11, 0.11, 0.08), lk["trim"], "upperarm." + s, 6, 3)
     if tier == 1:  # a cooking pot for a helmet, with handles
         sh.lathe((0, 0, 1.86), (0, 0, 1.6), [(0, 0.2), (1, 0.245)], lk["helmet"], "head",
                  seg=d["trim"] + 2 if d["near"] else 6)
@@ -223,7 +225,7 @@ def runner(sh, lk, d, tier):
     lk = dict(lk, leg=0.95)
     body(sh, lk, d)
     # The sprinter's shoes are the skill: big, bright, winged at the top tiers.
-    shoes(sh, lk, d, size=1.3, wings=lk.get("wings"))
+    shoes(sh, lk, d, size=1.45, wings=lk.get("wings"))
     # Hair swept back in spikes.
     spikes = [(0.0, 1.76, 0.12), (0.1, 1.72, 0.1), (-0.1, 1.72, 0.1)]
     if tier >= 2:
@@ -231,16 +233,17 @@ def runner(sh, lk, d, tier):
     for x, z, y in spikes:
         sh.lathe((x, y, z), (x * 1.3, y + 0.22, z + 0.06), [(0, 0.07), (1, 0)], lk["hair"],
                  "head", seg=5 if d["near"] else 3)
-    if d["near"]:  # a headband, and racing stripes for the higher tiers
+    if d["near"]:  # a headband
         sh.lathe((0, 0, 1.66), (0, 0, 1.62), [(0, 0.222), (1, 0.222)], lk["trim"], "head",
                  seg=10)
-        if tier >= 2:
+        if tier == 2:  # racing stripes
             for x in (0.06, -0.06):
-                sh.box((x, -0.137, 1.12), (0.035, 0.01, 0.3), lk["trim"], "chest")
+                sh.box((x, -0.158, 1.12), (0.035, 0.012, 0.2), lk["trim"], "chest")
     if tier == 3 and d["near"]:  # a lightning bolt on the chest
-        sh.prism([(-0.02, 0.09), (0.06, 0.09), (0.01, 0.01), (0.05, 0.01), (-0.05, -0.1),
-                  (-0.01, -0.01), (-0.05, -0.01)][::-1], 0.015, lk["gold"], "chest",
-                 center=(0, -0.142, 1.12))
+        y, z = -0.172, 1.12
+        for outline in ([(-0.05, 0.0), (0.02, 0.0), (0.06, 0.1), (-0.01, 0.1)],
+                        [(-0.03, 0.025), (-0.04, -0.11), (0.05, 0.025)]):
+            sh.panel([(x, y, z + dz) for x, dz in outline], lk["gold"], "chest")
 
 
 def swordman(sh, lk, d, tier):
