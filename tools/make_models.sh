@@ -8,8 +8,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/setup_model_tools.sh
-# The exporter sums some normals in an order that follows Python's string hashing: fix the
-# hash so that the last bits of the floats come out the same on every run.
+# The same bytes on every run: the exporter sums some normals in an order that follows Python's
+# string hashing (so the hash is fixed here) and Blender's threads (so it runs on one, -t 1);
+# either changes the last bits of the floats.
 export PYTHONHASHSEED=0
 scripts=("$@")
 [ ${#scripts[@]} -eq 0 ] && scripts=(runners dragon props)
@@ -17,7 +18,7 @@ for s in "${scripts[@]}"; do
     [ -f "tools/models/$s.py" ] || { echo "make_models: no script tools/models/$s.py" >&2; exit 2; }
     echo "make_models: $s"
     # Blender reports a failed script on its output but exits 0: look for the traceback.
-    log=$(blender -b --factory-startup -noaudio --python-exit-code 1 --python "tools/models/$s.py" 2>&1) || {
+    log=$(blender -b --factory-startup -noaudio -t 1 --python-exit-code 1 --python "tools/models/$s.py" 2>&1) || {
         echo "$log" >&2
         exit 1
     }
