@@ -3,12 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include <nlohmann/json.hpp>
+#include "platform/resources/ContentRecord.h"
+#include "platform/resources/TypeRegistry.h"
 
 namespace sf {
-namespace {
-constexpr float kMaxDecibels = 20.0f;
-}
 
 float DecibelsToLinear(float decibels) {
     if (!(decibels > AudioMixer::kMinDecibels))  // also NaN
@@ -90,59 +88,76 @@ std::optional<float> AudioMixer::GetFloat(std::string_view parameter) const {
     return std::nullopt;
 }
 
-std::unique_ptr<AudioMixer> AudioMixer::FromJson(const nlohmann::json& doc,
-                                                 const std::string& label, std::string& error) {
-    auto fail = [&](const std::string& why) {
-        error = label + ": " + why;
-        return nullptr;
-    };
-    if (!doc.is_object())
-        return fail("expected an object {\"type\": \"AudioMixer\", ...}");
-    if (doc.value("type", std::string()) != "AudioMixer")
-        return fail("type: expected AudioMixer");
-    const auto groups = doc.find("groups");
-    if (groups == doc.end() || !groups->is_array() || groups->empty())
-        return fail("groups: expected a non-empty array");
+namespace {
 
-    auto mixer = std::make_unique<AudioMixer>(doc.value("name", std::string("AudioMixer")));
-    for (size_t i = 0; i < groups->size(); ++i) {
-        const nlohmann::json& g = (*groups)[i];
+/// The groups' and parameters' names and links, which the fields' own rules cannot see.
+std::string CheckLinks(const AudioMixer::Definition& mixer) {
+    std::vector<std::string_view> groups;
+    for (size_t i = 0; i < mixer.groups.size(); ++i) {
+        const auto& g = mixer.groups[i];
         const std::string where = "groups[" + std::to_string(i) + "]";
-        if (!g.is_object() || !g.contains("name") || !g["name"].is_string())
-            return fail(where + ".name: expected a string");
-        AudioMixerGroup* parent = nullptr;
-        if (auto p = g.find("parent"); p != g.end() && !p->is_null()) {
-            if (!p->is_string() || !(parent = mixer->FindGroup(p->get<std::string>())))
-                return fail(where + ".parent: not the name of an earlier group");
-        } else if (i > 0) {
-            return fail(where + ".parent: every group but the first needs one");
-        }
-        AudioMixerGroup* group = mixer->AddGroup(g["name"].get<std::string>(), parent);
-        if (!group)
-            return fail(where + ".name: empty or used twice");
-        if (auto v = g.find("volume"); v != g.end()) {
-            if (!v->is_number())
-                return fail(where + ".volume: expected a number (dB)");
-            group->volumeDb_ = std::clamp(v->get<float>(), kMinDecibels, kMaxDecibels);
-        }
+        if (g.name.empty() || std::find(groups.begin(), groups.end(), g.name) != groups.end())
+            return where + ".name: empty or used twice";
+        if (i > 0 && g.parent.empty())
+            return where + ".parent: every group but the first needs one";
+        if (!g.parent.empty() && std::find(groups.begin(), groups.end(), g.parent) == groups.end())
+            return where + ".parent: not the name of an earlier group";
+        groups.push_back(g.name);
     }
-    if (auto params = doc.find("parameters"); params != doc.end()) {
-        if (!params->is_array())
-            return fail("parameters: expected an array");
-        for (size_t i = 0; i < params->size(); ++i) {
-            const nlohmann::json& p = (*params)[i];
-            const std::string where = "parameters[" + std::to_string(i) + "]";
-            if (!p.is_object() || !p.contains("name") || !p["name"].is_string())
-                return fail(where + ".name: expected a string");
-            if (!p.contains("group") || !p["group"].is_string())
-                return fail(where + ".group: expected a group name");
-            AudioMixerGroup* group = mixer->FindGroup(p["group"].get<std::string>());
-            if (!group)
-                return fail(where + ".group: no such group");
-            if (!mixer->ExposeParameter(p["name"].get<std::string>(), group))
-                return fail(where + ".name: empty or used twice");
-        }
+    std::vector<std::string_view> parameters;
+    for (size_t i = 0; i < mixer.parameters.size(); ++i) {
+        const auto& p = mixer.parameters[i];
+        const std::string where = "parameters[" + std::to_string(i) + "]";
+        if (std::find(groups.begin(), groups.end(), p.group) == groups.end())
+            return where + ".group: no such group";
+        if (p.name.empty() ||
+            std::find(parameters.begin(), parameters.end(), p.name) != parameters.end())
+            return where + ".name: empty or used twice";
+        parameters.push_back(p.name);
     }
+    return {};
+}
+
+}  // namespace
+
+void RegisterAudioMixerTypes(TypeRegistry& registry) {
+    using D = AudioMixer::Definition;
+    registry.Struct<D::Group>("AudioMixer.Group")
+        .Field("name", &D::Group::name)
+        .Field("parent", &D::Group::parent)
+        .Field("volume", &D::Group::volume)
+        .Min(AudioMixer::kMinDecibels)
+        .Max(AudioMixer::kMaxDecibels);
+    registry.Struct<D::Parameter>("AudioMixer.Parameter")
+        .Field("name", &D::Parameter::name)
+        .Field("group", &D::Parameter::group);
+    registry.Struct<D>("AudioMixer")
+        .Field("type", &D::type)
+        .Check([](const D& d) -> std::string {
+            return d.type == "AudioMixer" ? "" : "expected AudioMixer";
+        })
+        .Field("name", &D::name)
+        .Field("groups", &D::groups)
+        .Check([](const D& d) -> std::string {
+            return d.groups.empty() ? "expected a non-empty array" : "";
+        })
+        .Field("parameters", &D::parameters)
+        .CheckObject(CheckLinks);
+}
+
+std::unique_ptr<AudioMixer> AudioMixer::FromContent(const ContentFile& file, std::string& error) {
+    static const bool registered = (RegisterAudioMixerTypes(TypeRegistry::Global()), true);
+    (void)registered;
+    Definition d;
+    if (!ReadContentRecord(file, d, error))
+        return nullptr;
+    auto mixer = std::make_unique<AudioMixer>(d.name);
+    for (const Definition::Group& g : d.groups) {
+        AudioMixerGroup* group = mixer->AddGroup(g.name, mixer->FindGroup(g.parent));
+        group->volumeDb_ = g.volume;
+    }
+    for (const Definition::Parameter& p : d.parameters)
+        mixer->ExposeParameter(p.name, mixer->FindGroup(p.group));
     return mixer;
 }
 

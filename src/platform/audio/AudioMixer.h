@@ -5,9 +5,11 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
+#include "platform/resources/ContentFile.h"
 
 namespace sf {
+
+class TypeRegistry;
 
 class AudioMixer;
 
@@ -49,14 +51,32 @@ class AudioMixer {
 public:
     /// Levels at or below this are silence.
     static constexpr float kMinDecibels = -80.0f;
+    /// The loudest level a group may have.
+    static constexpr float kMaxDecibels = 20.0f;
+
+    /// The mixer file's record, read through the content registry (type "AudioMixer").
+    struct Definition {
+        struct Group {
+            std::string name;
+            std::string parent;   ///< an earlier group; empty for the first
+            float volume = 0.0f;  ///< dB
+        };
+        struct Parameter {
+            std::string name;
+            std::string group;
+        };
+        std::string type;
+        std::string name = "AudioMixer";
+        std::vector<Group> groups;
+        std::vector<Parameter> parameters;
+    };
 
     explicit AudioMixer(std::string name);
     AudioMixer(const AudioMixer&) = delete;
     AudioMixer& operator=(const AudioMixer&) = delete;
 
     /// Builds a mixer from its file; null with `error` set ("<label>: <field>: <why>").
-    static std::unique_ptr<AudioMixer> FromJson(const nlohmann::json& doc, const std::string& label,
-                                                std::string& error);
+    static std::unique_ptr<AudioMixer> FromContent(const ContentFile& file, std::string& error);
 
     const std::string& name() const { return name_; }
     /// The first group, or null for an empty mixer.
@@ -91,6 +111,9 @@ private:
     std::vector<Parameter> parameters_;
     unsigned version_ = 0;
 };
+
+/// Registers the mixer file's record ("AudioMixer") for content; FromContent does it too.
+void RegisterAudioMixerTypes(TypeRegistry& registry);
 
 /// Amplitude factor of a level in decibels; 0 at AudioMixer::kMinDecibels and below.
 float DecibelsToLinear(float decibels);

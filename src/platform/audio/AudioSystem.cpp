@@ -150,15 +150,10 @@ AudioMixer* AudioSystem::LoadMixer(std::string_view resourcePath) {
     if (auto it = mixers_.find(key); it != mixers_.end())
         return it->second.get();
     std::unique_ptr<AudioMixer> mixer;
-    ContentFile file = ReadContentFile(folder_, key);
-    if (!file.ok()) {
-        Log::Error("[Audio] " + file.error);
-    } else {
-        std::string error;
-        mixer = AudioMixer::FromJson(*file.document, file.label, error);
-        if (!mixer)
-            Log::Error("[Audio] " + error);
-    }
+    std::string error;
+    mixer = AudioMixer::FromContent(ReadContentFile(folder_, key), error);
+    if (!mixer)
+        Log::Error("[Audio] " + error);
     AudioMixer* raw = mixer.get();
     mixers_.emplace(key, std::move(mixer));  // a failure is remembered too: logged once
     return raw;

@@ -1,15 +1,17 @@
 #include "platform/physics/LayerMask.h"
 
-#include <fstream>
 #include <mutex>
 #include <optional>
-#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Log.h"
-#include "platform/resources/ContentReadLog.h"
+#include "platform/resources/ContentRecord.h"
 #include "platform/resources/DataFolder.h"
+#include "platform/resources/TypeRegistry.h"
 
 namespace sf {
 namespace {
@@ -62,67 +64,71 @@ void LayerTable::SetCollide(int a, int b, bool collide) {
     }
 }
 
+namespace {
+
+/// The layer file's record: names with their indices, and pairs of names that pass through
+/// each other.
+struct LayerFile {
+    std::vector<std::pair<std::string, int>> layers;
+    std::vector<std::vector<std::string>> ignoreCollisions;
+};
+
+void ReadLayers(LayerFile& file, const Json& value, ContentReader& reader) {
+    if (!value.is_object())
+        reader.Fail("expected an object of layer names and their indices");
+    for (auto it = value.begin(); it != value.end(); ++it) {
+        ContentReader::Scope scope(reader, it.key());
+        const int index =
+            static_cast<int>(reader.ReadInteger(it.value(), 0, LayerTable::kMaxLayers - 1));
+        for (const auto& [name, taken] : file.layers)
+            if (taken == index)
+                reader.Fail("index " + std::to_string(index) + " is " + name + "'s already");
+        file.layers.emplace_back(it.key(), index);
+    }
+}
+
+std::string CheckPairs(const LayerFile& file) {
+    const auto known = [&](const std::string& name) {
+        for (const auto& [layer, index] : file.layers)
+            if (layer == name)
+                return true;
+        return name == "Default";
+    };
+    for (size_t i = 0; i < file.ignoreCollisions.size(); ++i) {
+        const auto& pair = file.ignoreCollisions[i];
+        if (pair.size() != 2 || !known(pair[0]) || !known(pair[1]))
+            return "ignoreCollisions[" + std::to_string(i) + "]: expected the names of two layers";
+    }
+    return {};
+}
+
+void RegisterLayerFileTypes(TypeRegistry& registry) {
+    registry.Struct<LayerFile>("LayerTable")
+        .FieldWith("layers", ReadLayers)
+        .Field("ignoreCollisions", &LayerFile::ignoreCollisions)
+        .CheckObject(CheckPairs);
+}
+
+}  // namespace
+
 LayerTable LayerTable::Load(const std::filesystem::path& dataFolder, bool* ok) {
+    static const bool registered = (RegisterLayerFileTypes(TypeRegistry::Global()), true);
+    (void)registered;
     LayerTable table;
     if (ok)
         *ok = false;
-    const std::filesystem::path file = dataFolder / "Physics" / "Layers.json";
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        Log::Error("[Physics] cannot read the layer table " + file.string());
+    LayerFile file;
+    std::string error;
+    if (!ReadContentRecord(ReadContentFile(DataFolder(dataFolder), kResourcePath), file, error)) {
+        Log::Error("[Physics] the layer table: " + error);
         return table;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    const std::string bytes = std::move(text).str();
-    NoteContentRead(dataFolder, "Physics/Layers.json", bytes);
-    nlohmann::json doc = nlohmann::json::parse(bytes, nullptr, /*allow_exceptions=*/false);
-    if (doc.is_discarded() || !doc.is_object() || !doc.contains("layers") ||
-        !doc["layers"].is_object()) {
-        Log::Error("[Physics] " + file.string() +
-                   " is not a layer table (needs a \"layers\" object)");
-        return table;
-    }
-    table.names[0].clear();
-    for (const auto& [name, value] : doc["layers"].items()) {
-        if (name.empty() || !value.is_number_integer()) {
-            Warn("layer '" + name + "' needs an integer index; skipped");
-            continue;
-        }
-        const int index = value.get<int>();
-        if (index < 0 || index >= kMaxLayers) {
-            Warn("layer '" + name + "' has index " + std::to_string(index) +
-                 " outside 0..31; skipped");
-            continue;
-        }
-        if (!table.names[index].empty()) {
-            Warn("layers '" + table.names[index] + "' and '" + name + "' share index " +
-                 std::to_string(index) + "; '" + name + "' skipped");
-            continue;
-        }
+    for (const auto& [name, index] : file.layers)
         table.names[index] = name;
-    }
-    if (table.names[0].empty() && table.IndexOf("Default") < 0)
+    if (table.IndexOf("Default") < 0 && table.names[0].empty())
         table.names[0] = "Default";
-
-    if (doc.contains("ignoreCollisions")) {
-        const auto& pairs = doc["ignoreCollisions"];
-        if (!pairs.is_array()) {
-            Warn("\"ignoreCollisions\" must be a list of name pairs; ignored");
-        } else {
-            for (const auto& pair : pairs) {
-                const bool shaped = pair.is_array() && pair.size() == 2 && pair[0].is_string() &&
-                                    pair[1].is_string();
-                const int a = shaped ? table.IndexOf(pair[0].get<std::string>()) : -1;
-                const int b = shaped ? table.IndexOf(pair[1].get<std::string>()) : -1;
-                if (a < 0 || b < 0) {
-                    Warn("ignored collision pair " + pair.dump() + " names no two layers");
-                    continue;
-                }
-                table.SetCollide(a, b, false);
-            }
-        }
-    }
+    for (const auto& pair : file.ignoreCollisions)
+        table.SetCollide(table.IndexOf(pair[0]), table.IndexOf(pair[1]), false);
     if (ok)
         *ok = true;
     return table;

@@ -21,11 +21,15 @@ struct LayerTable {
     /// Only "Default" at index 0, everything colliding.
     LayerTable();
 
-    /// Reads <dataFolder>/Physics/Layers.json:
+    /// The layer file, as a resource path of the data folder.
+    static constexpr const char* kResourcePath = "Physics/Layers";
+
+    /// Reads <dataFolder>/Physics/Layers.json through the content registry:
     ///   {"layers": {"Default": 0, "Obstacle": 3, ...},
     ///    "ignoreCollisions": [["Trigger", "Ground"], ...]}   (optional)
-    /// Bad entries are logged and skipped; a missing or unreadable file is logged and gives the
-    /// default table. `ok` (if given) tells whether the file was read.
+    /// A missing or broken file (an index outside 0 to 31, two layers on one index, a pair that
+    /// does not name two layers) is logged with the field at fault and gives the default table.
+    /// `ok` (if given) tells whether the file was read.
     static LayerTable Load(const std::filesystem::path& dataFolder, bool* ok = nullptr);
 
     int IndexOf(std::string_view name) const;

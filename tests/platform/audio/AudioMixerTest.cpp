@@ -2,7 +2,6 @@
 #include <string>
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioSystem.h"
@@ -64,24 +63,29 @@ TEST(AudioMixer, BrokenFilesNameTheFieldAndLoadAsNone) {
         const char* error;
     };
     const Case cases[] = {
-        {R"({"type": "Other", "groups": []})", "type: expected AudioMixer"},
+        {R"({"type": "Other", "groups": [{"name": "M"}]})", "type: expected AudioMixer"},
         {R"({"type": "AudioMixer", "groups": []})", "groups: expected a non-empty array"},
         {R"({"type": "AudioMixer", "groups": [{"name": "M"}, {"name": "B"}]})",
          "groups[1].parent: every group but the first needs one"},
         {R"({"type": "AudioMixer", "groups": [{"name": "M"}, {"name": "B", "parent": "X"}]})",
          "groups[1].parent: not the name of an earlier group"},
+        {R"({"type": "AudioMixer", "groups": [{"name": "M"}, {"name": "M", "parent": "M"}]})",
+         "groups[1].name: empty or used twice"},
         {R"({"type": "AudioMixer", "groups": [{"name": "M", "volume": "loud"}]})",
-         "groups[0].volume: expected a number (dB)"},
+         "groups[0].volume: expected a number"},
+        {R"({"type": "AudioMixer", "groups": [{"name": "M", "volume": 30}]})",
+         "groups[0].volume: "},
         {R"({"type": "AudioMixer", "groups": [{"name": "M"}],
              "parameters": [{"name": "V", "group": "Q"}]})",
          "parameters[0].group: no such group"},
+        {R"({"type": "AudioMixer", "groups": [{"name": "M", "colour": 3}]})",
+         "groups[0].colour: unknown field"},
     };
     for (const Case& c : cases) {
         std::string error;
-        EXPECT_EQ(sf::AudioMixer::FromJson(nlohmann::json::parse(c.json), "mix.json", error),
-                  nullptr)
+        EXPECT_EQ(sf::AudioMixer::FromContent(sf::ParseContent(c.json, "mix.json"), error), nullptr)
             << c.json;
-        EXPECT_EQ(error, std::string("mix.json: ") + c.error);
+        EXPECT_TRUE(error.starts_with(std::string("mix.json: ") + c.error)) << error;
     }
 }
 

@@ -44,39 +44,52 @@ TEST_F(PhysicsTest, GameLayersByName) {
     EXPECT_TRUE(log.Contains("Nope", sf::LogLevel::Warning));
 }
 
-TEST(LayerTable, LoadsNamesAndIgnoredPairsAndSkipsBadEntries) {
+TEST(LayerTable, LoadsNamesAndIgnoredPairs) {
     DataFolder data(R"({
-        "layers": {"Default": 0, "Floor": 1, "Ghost": 7, "Twin": 7, "Huge": 40, "Neg": -1,
-                   "Text": "3"},
-        "ignoreCollisions": [["Ghost", "Floor"], ["Ghost", "Missing"], "junk"]
+        "layers": {"Default": 0, "Floor": 1, "Ghost": 7},
+        "ignoreCollisions": [["Ghost", "Floor"]]
     })");
-    sf::LogCapture log;
     bool ok = false;
     const sf::LayerTable t = sf::LayerTable::Load(data.path(), &ok);
     EXPECT_TRUE(ok);
     EXPECT_EQ(t.IndexOf("Floor"), 1);
-    EXPECT_EQ(t.IndexOf("Ghost") + t.IndexOf("Twin"), 7 - 1) << "one of the two keeps index 7";
-    for (const char* bad : {"Huge", "Neg", "Text"})
-        EXPECT_EQ(t.IndexOf(bad), -1) << bad;
+    EXPECT_EQ(t.IndexOf("Ghost"), 7);
     EXPECT_FALSE(t.Collide(7, 1));
     EXPECT_FALSE(t.Collide(1, 7));
     EXPECT_TRUE(t.Collide(1, 1));
     EXPECT_TRUE(t.Collide(0, 7));
-    EXPECT_GE(log.Count(sf::LogLevel::Warning), 6u);
 }
 
-TEST(LayerTable, MissingOrBrokenFileGivesOnlyDefault) {
-    for (const std::string& content :
-         {std::string(), std::string("{not json"), std::string(R"({"layers": [1, 2]})")}) {
-        DataFolder data(content);
+TEST(LayerTable, MissingOrBrokenFileGivesOnlyDefaultAndOneLineNamingTheField) {
+    struct Case {
+        std::string content;
+        const char* field;  ///< named in the error line
+    };
+    const Case cases[] = {
+        {"", "Layers.json"},
+        {"{not json", "Layers.json"},
+        {R"({"layers": [1, 2]})", "layers: expected an object"},
+        {R"({"layers": {"Floor": 1, "Huge": 40}})", "layers.Huge: "},
+        {R"({"layers": {"Floor": 1, "Neg": -1}})", "layers.Neg: "},
+        {R"({"layers": {"Floor": 1, "Text": "3"}})", "layers.Text: expected a"},
+        {R"({"layers": {"Ghost": 7, "Twin": 7}})", "layers.Twin: index 7 is Ghost's already"},
+        {R"({"layers": {"Floor": 1}, "ignoreCollisions": [["Floor", "Missing"]]})",
+         "ignoreCollisions[0]: expected the names of two layers"},
+        {R"({"layers": {"Floor": 1}, "ignoreCollisions": ["junk"]})", "ignoreCollisions[0]: "},
+        {R"({"layers": {"Floor": 1}, "colours": {}})", "colours: unknown field"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.content);
+        DataFolder data(c.content);
         sf::LogCapture log;
         bool ok = true;
         const sf::LayerTable t = sf::LayerTable::Load(data.path(), &ok);
         EXPECT_FALSE(ok);
         EXPECT_EQ(t.IndexOf("Default"), 0);
-        EXPECT_EQ(t.IndexOf("Obstacle"), -1);
+        EXPECT_EQ(t.IndexOf("Floor"), -1);
         EXPECT_TRUE(t.Collide(3, 9));
         EXPECT_EQ(log.Count(sf::LogLevel::Error), 1u);
+        EXPECT_TRUE(log.Contains(c.field, sf::LogLevel::Error)) << c.field;
     }
 }
 
