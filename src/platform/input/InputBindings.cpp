@@ -2,6 +2,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/resources/ContentReader.h"
+#include "platform/resources/ContentRecord.h"
+#include "platform/resources/TypeRegistry.h"
+
 namespace sf {
 
 InputBindings DefaultInputBindings() {
@@ -24,147 +28,76 @@ InputBindings DefaultInputBindings() {
 
 namespace {
 
-bool ReadKeys(const nlohmann::json& owner, const char* field, std::vector<Key>& out,
-              std::string& error) {
-    auto it = owner.find(field);
-    if (it == owner.end())
-        return true;
-    if (!it->is_array()) {
-        error = std::string("'") + field + "' must be a list of key names";
-        return false;
-    }
+/// A list of names, each made a value by `fromName` (keys and pad buttons are named as the
+/// devices name them, "q" or "Q", "1" for the digit).
+template <class V, class FromName>
+void ReadNames(std::vector<V>& out, const Json& value, ContentReader& reader, FromName fromName,
+               const char* what) {
     out.clear();
-    for (const auto& v : *it) {
-        const auto key = v.is_string() ? KeyFromName(v.get<std::string>()) : std::nullopt;
-        if (!key) {
-            error = "unknown key " + v.dump();
-            return false;
-        }
-        out.push_back(*key);
+    for (size_t i = 0, n = reader.ArraySize(value); i < n; ++i) {
+        ContentReader::Scope scope(reader, i);
+        const Json& name = reader.Element(value, i);
+        const auto v = name.is_string() ? fromName(name.template get<std::string>()) : std::nullopt;
+        if (!v)
+            reader.Fail(std::string("unknown ") + what + " " + name.dump());
+        out.push_back(*v);
     }
-    return true;
 }
 
-bool ReadNumber(const nlohmann::json& owner, const char* field, float& out, std::string& error) {
-    auto it = owner.find(field);
-    if (it == owner.end())
-        return true;
-    if (!it->is_number()) {
-        error = std::string("'") + field + "' must be a number";
-        return false;
-    }
-    out = it->get<float>();
-    return true;
+template <class T, std::vector<Key> T::*keys>
+void ReadKeys(T& binding, const Json& value, ContentReader& reader) {
+    ReadNames(binding.*keys, value, reader, KeyFromName, "key");
 }
 
-bool ReadBool(const nlohmann::json& owner, const char* field, bool& out, std::string& error) {
-    auto it = owner.find(field);
-    if (it == owner.end())
-        return true;
-    if (!it->is_boolean()) {
-        error = std::string("'") + field + "' must be true or false";
-        return false;
-    }
-    out = it->get<bool>();
-    return true;
+std::string NeedsName(const std::string& name) {
+    return name.empty() ? "every axis and button needs a name" : "";
 }
 
-bool ReadName(const nlohmann::json& entry, std::string& out, std::string& error) {
-    auto it = entry.find("name");
-    if (it == entry.end() || !it->is_string() || it->get<std::string>().empty()) {
-        error = "every axis and button needs a name";
-        return false;
-    }
-    out = it->get<std::string>();
-    return true;
-}
-
-bool ReadAxis(const nlohmann::json& j, AxisBinding& a, std::string& error) {
-    if (!j.is_object()) {
-        error = "an axis must be an object";
-        return false;
-    }
-    if (!ReadName(j, a.name, error) || !ReadKeys(j, "negative", a.negativeKeys, error) ||
-        !ReadKeys(j, "positive", a.positiveKeys, error) ||
-        !ReadNumber(j, "sensitivity", a.sensitivity, error) ||
-        !ReadNumber(j, "gravity", a.gravity, error) || !ReadBool(j, "snap", a.snap, error))
-        return false;
-    if (auto it = j.find("gamepadAxis"); it != j.end()) {
-        const auto axis =
-            it->is_string() ? GamepadAxisFromName(it->get<std::string>()) : std::nullopt;
-        if (!axis) {
-            error = "unknown gamepad axis " + it->dump();
-            return false;
-        }
-        a.gamepadAxis = axis;
-    }
-    return true;
-}
-
-bool ReadButton(const nlohmann::json& j, ButtonBinding& b, std::string& error) {
-    if (!j.is_object()) {
-        error = "a button must be an object";
-        return false;
-    }
-    if (!ReadName(j, b.name, error) || !ReadKeys(j, "keys", b.keys, error))
-        return false;
-    if (auto it = j.find("gamepad"); it != j.end()) {
-        if (!it->is_array()) {
-            error = "'gamepad' must be a list of gamepad button names";
-            return false;
-        }
-        for (const auto& v : *it) {
-            const auto button =
-                v.is_string() ? GamepadButtonFromName(v.get<std::string>()) : std::nullopt;
-            if (!button) {
-                error = "unknown gamepad button " + v.dump();
-                return false;
-            }
-            b.gamepadButtons.push_back(*button);
-        }
-    }
-    return true;
-}
-
-bool ReadList(const nlohmann::json& owner, const char* field, const nlohmann::json*& out,
-              std::string& error) {
-    auto it = owner.find(field);
-    if (it == owner.end())
-        return true;
-    if (!it->is_array()) {
-        error = std::string("'") + field + "' must be a list";
-        return false;
-    }
-    out = &*it;
-    return true;
+void RegisterInputBindingTypes(TypeRegistry& registry) {
+    using A = AxisBinding;
+    using B = ButtonBinding;
+    registry.Struct<A>("InputBindings.Axis")
+        .Field("name", &A::name)
+        .Check([](const A& a) { return NeedsName(a.name); })
+        .FieldWith("negative", ReadKeys<A, &A::negativeKeys>)
+        .FieldWith("positive", ReadKeys<A, &A::positiveKeys>)
+        .FieldWith("gamepadAxis",
+                   [](A& a, const Json& value, ContentReader& reader) {
+                       const auto axis = value.is_string()
+                                             ? GamepadAxisFromName(value.get<std::string>())
+                                             : std::nullopt;
+                       if (!axis)
+                           reader.Fail("unknown gamepad axis " + value.dump());
+                       a.gamepadAxis = axis;
+                   })
+        .Field("sensitivity", &A::sensitivity)
+        .Field("gravity", &A::gravity)
+        .Field("snap", &A::snap);
+    registry.Struct<B>("InputBindings.Button")
+        .Field("name", &B::name)
+        .Check([](const B& b) { return NeedsName(b.name); })
+        .FieldWith("keys", ReadKeys<B, &B::keys>)
+        .FieldWith("gamepad", [](B& b, const Json& value, ContentReader& reader) {
+            ReadNames(b.gamepadButtons, value, reader, GamepadButtonFromName, "gamepad button");
+        });
+    registry.Struct<InputBindings>("InputBindings")
+        .Field("gamepadDeadZone", &InputBindings::gamepadDeadZone)
+        .Min(0)
+        .Check([](const InputBindings& b) -> std::string {
+            return b.gamepadDeadZone < 1.0f ? "" : "must be below 1";
+        })
+        .Field("axes", &InputBindings::axes)
+        .Field("buttons", &InputBindings::buttons);
 }
 
 }  // namespace
 
-std::optional<InputBindings> ReadInputBindings(const nlohmann::json& json, std::string& error) {
-    if (!json.is_object()) {
-        error = "input bindings must be an object";
-        return std::nullopt;
-    }
+std::optional<InputBindings> ReadInputBindings(const ContentFile& file, std::string& error) {
+    static const bool registered = (RegisterInputBindingTypes(TypeRegistry::Global()), true);
+    (void)registered;
     InputBindings out;
-    if (!ReadNumber(json, "gamepadDeadZone", out.gamepadDeadZone, error))
+    if (!ReadContentRecord(file, out, error))
         return std::nullopt;
-    if (!(out.gamepadDeadZone >= 0.0f && out.gamepadDeadZone < 1.0f)) {
-        error = "'gamepadDeadZone' must be at least 0 and below 1";
-        return std::nullopt;
-    }
-    const nlohmann::json* axes = nullptr;
-    const nlohmann::json* buttons = nullptr;
-    if (!ReadList(json, "axes", axes, error) || !ReadList(json, "buttons", buttons, error))
-        return std::nullopt;
-    if (axes)
-        for (const auto& entry : *axes)
-            if (!ReadAxis(entry, out.axes.emplace_back(), error))
-                return std::nullopt;
-    if (buttons)
-        for (const auto& entry : *buttons)
-            if (!ReadButton(entry, out.buttons.emplace_back(), error))
-                return std::nullopt;
     return out;
 }
 

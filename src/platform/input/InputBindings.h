@@ -1,11 +1,11 @@
 #pragma once
-#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/input/Gamepad.h"
 #include "platform/input/Key.h"
+#include "platform/resources/ContentFile.h"
 
 namespace sf {
 
@@ -44,12 +44,13 @@ struct InputBindings {
 /// pad South), "Cancel" (Escape, Backspace, Back, pad East).
 InputBindings DefaultInputBindings();
 
-/// Reads bindings from JSON:
+/// Reads a bindings file through the content registry:
 /// {"gamepadDeadZone": 0.2,
 ///  "axes": [{"name": "Horizontal", "negative": ["Left", "A"], "positive": ["Right", "D"],
 ///            "gamepadAxis": "LeftX", "sensitivity": 3, "gravity": 3, "snap": true}],
 ///  "buttons": [{"name": "Attack", "keys": ["J"], "gamepad": ["South"]}]}
-/// Missing fields keep their defaults. Returns nothing and sets `error` on a bad name or type.
-std::optional<InputBindings> ReadInputBindings(const nlohmann::json& json, std::string& error);
+/// Missing fields keep their defaults. Returns nothing and sets `error` to one line naming the
+/// file and the field on a bad name, value or type.
+std::optional<InputBindings> ReadInputBindings(const ContentFile& file, std::string& error);
 
 }  // namespace sf

@@ -5,103 +5,74 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/resources/ContentError.h"
 #include "platform/resources/ContentFile.h"
 #include "platform/resources/ContentReader.h"
+#include "platform/resources/ContentRecord.h"
 #include "platform/resources/TypeRegistry.h"
 
 namespace sf {
 namespace {
 
-/// Calls `read(key, value)` for each member, inside its scope; fails on an unknown key.
-template <class F>
-void ReadObject(ContentReader& reader, const Json& object,
-                std::initializer_list<std::string_view> keys, F&& read) {
-    if (!object.is_object())
-        reader.Fail("expected an object");
-    for (const auto& [key, value] : object.items()) {
-        ContentReader::Scope scope(reader, key);
-        bool known = false;
-        for (std::string_view k : keys)
-            known = known || k == key;
-        if (!known)
-            reader.Fail("unknown setting");
-        read(std::string_view(key), value);
+constexpr double kMaxSeconds = 3600.0;
+
+std::string Identifier(const std::string& id) {
+    return id.empty() ? "expected an identifier, found none or an empty text" : "";
+}
+
+/// Shown names by identifier: an object whose keys are the identifiers.
+void ReadTitles(GameServicesSettings& out, const Json& value, ContentReader& reader) {
+    if (!value.is_object())
+        reader.Fail("expected an object of titles by identifier");
+    out.titles.clear();
+    for (auto it = value.begin(); it != value.end(); ++it) {
+        ContentReader::Scope scope(reader, it.key());
+        out.titles[it.key()] = reader.ReadString(it.value());
     }
 }
 
-float ReadSeconds(ContentReader& reader, const Json& value) {
-    const double seconds = reader.ReadNumber(value);
-    if (seconds < 0.0 || seconds > 3600.0)
-        reader.Fail("expected seconds from 0 to 3600");
-    return static_cast<float>(seconds);
-}
-
-float ReadShare(ContentReader& reader, const Json& value) {
-    const double share = reader.ReadNumber(value);
-    if (share < 0.0 || share > 1.0)
-        reader.Fail("expected a number from 0 to 1");
-    return static_cast<float>(share);
-}
-
-std::string ReadId(ContentReader& reader, const Json& value) {
-    std::string id = reader.ReadString(value);
-    if (id.empty())
-        reader.Fail("expected an identifier, found an empty text");
-    return id;
-}
-
-void ReadAdvertising(ContentReader& r, const Json& object, AdvertisingSettings& out) {
-    ReadObject(r, object, {"fillRate", "readyDelay", "closeAfter", "alwaysFails", "placements"},
-               [&](std::string_view key, const Json& value) {
-                   if (key == "fillRate") {
-                       out.fillRate = ReadShare(r, value);
-                   } else if (key == "readyDelay") {
-                       out.readyDelay = ReadSeconds(r, value);
-                   } else if (key == "closeAfter") {
-                       out.closeAfter = ReadSeconds(r, value);
-                   } else if (key == "alwaysFails") {
-                       out.alwaysFails = r.ReadBool(value);
-                   } else {
-                       out.placements.clear();
-                       const size_t n = r.ArraySize(value);
-                       for (size_t i = 0; i < n; ++i) {
-                           ContentReader::Scope scope(r, i);
-                           AdPlacementSettings placement;
-                           ReadObject(r, r.Element(value, i), {"id", "length"},
-                                      [&](std::string_view k, const Json& v) {
-                                          if (k == "id")
-                                              placement.id = ReadId(r, v);
-                                          else
-                                              placement.length = ReadSeconds(r, v);
-                                      });
-                           if (placement.id.empty())
-                               r.Fail("missing id");
-                           out.placements.push_back(std::move(placement));
-                       }
-                   }
-               });
-}
-
-void ReadGameServices(ContentReader& r, const Json& object, GameServicesSettings& out) {
-    ReadObject(r, object, {"alwaysFails", "playerName", "responseDelay", "titles"},
-               [&](std::string_view key, const Json& value) {
-                   if (key == "alwaysFails") {
-                       out.alwaysFails = r.ReadBool(value);
-                   } else if (key == "playerName") {
-                       out.playerName = ReadId(r, value);
-                   } else if (key == "responseDelay") {
-                       out.responseDelay = ReadSeconds(r, value);
-                   } else {
-                       if (!value.is_object())
-                           r.Fail("expected an object of titles by identifier");
-                       out.titles.clear();
-                       for (const auto& [id, title] : value.items()) {
-                           ContentReader::Scope scope(r, id);
-                           out.titles[id] = r.ReadString(title);
-                       }
-                   }
-               });
+void RegisterServiceSettingsTypes(TypeRegistry& registry) {
+    using A = AdvertisingSettings;
+    using P = AdPlacementSettings;
+    using G = GameServicesSettings;
+    using S = ServiceSettings;
+    registry.Struct<P>("ServiceSettings.Placement")
+        .Field("id", &P::id)
+        .Check([](const P& p) { return Identifier(p.id); })
+        .Field("length", &P::length)
+        .Min(0)
+        .Max(kMaxSeconds);
+    registry.Struct<A>("ServiceSettings.Advertising")
+        .Field("fillRate", &A::fillRate)
+        .Min(0)
+        .Max(1)
+        .Field("readyDelay", &A::readyDelay)
+        .Min(0)
+        .Max(kMaxSeconds)
+        .Field("closeAfter", &A::closeAfter)
+        .Min(0)
+        .Max(kMaxSeconds)
+        .Field("alwaysFails", &A::alwaysFails)
+        .Field("placements", &A::placements);
+    registry.Struct<G>("ServiceSettings.GameServices")
+        .Field("alwaysFails", &G::alwaysFails)
+        .Field("playerName", &G::playerName)
+        .Check([](const G& g) { return Identifier(g.playerName); })
+        .Field("responseDelay", &G::responseDelay)
+        .Min(0)
+        .Max(kMaxSeconds)
+        .FieldWith("titles", ReadTitles);
+    registry.Struct<ReviewSettings>("ServiceSettings.Review")
+        .Field("alwaysFails", &ReviewSettings::alwaysFails);
+    registry.Struct<S>("ServiceSettings")
+        .Field("gameID", &S::gameID)
+        .Check([](const S& s) { return Identifier(s.gameID); })
+        .Field("leaderboard_stagetable", &S::leaderboard_stagetable)
+        .Check([](const S& s) { return Identifier(s.leaderboard_stagetable); })
+        .Field("achievement_welcome", &S::achievement_welcome)
+        .Check([](const S& s) { return Identifier(s.achievement_welcome); })
+        .Field("advertising", &S::advertising)
+        .Field("gameServices", &S::gameServices)
+        .Field("review", &S::review);
 }
 
 bool EnvironmentFailure(std::string_view list, ServiceSettings& s, std::string& error) {
@@ -128,49 +99,11 @@ bool EnvironmentFailure(std::string_view list, ServiceSettings& s, std::string& 
 }
 
 bool ReadSettings(const ContentFile& file, ServiceSettings& out, std::string& error) {
-    if (!file.ok()) {
-        error = file.error;
-        return false;
-    }
+    static const bool registered = (RegisterServiceSettingsTypes(TypeRegistry::Global()), true);
+    (void)registered;
     ServiceSettings settings;
-    ContentReader r(TypeRegistry::Global(), nullptr, file.label);
-    try {
-        bool ids[3] = {false, false, false};
-        ReadObject(r, *file.document,
-                   {"gameID", "leaderboard_stagetable", "achievement_welcome", "advertising",
-                    "gameServices", "review"},
-                   [&](std::string_view key, const Json& value) {
-                       if (key == "gameID") {
-                           settings.gameID = ReadId(r, value);
-                           ids[0] = true;
-                       } else if (key == "leaderboard_stagetable") {
-                           settings.leaderboard_stagetable = ReadId(r, value);
-                           ids[1] = true;
-                       } else if (key == "achievement_welcome") {
-                           settings.achievement_welcome = ReadId(r, value);
-                           ids[2] = true;
-                       } else if (key == "advertising") {
-                           ReadAdvertising(r, value, settings.advertising);
-                       } else if (key == "gameServices") {
-                           ReadGameServices(r, value, settings.gameServices);
-                       } else {
-                           ReadObject(r, value, {"alwaysFails"},
-                                      [&](std::string_view, const Json& v) {
-                                          settings.review.alwaysFails = r.ReadBool(v);
-                                      });
-                       }
-                   });
-        const char* names[3] = {"gameID", "leaderboard_stagetable", "achievement_welcome"};
-        for (int i = 0; i < 3; ++i) {
-            if (!ids[i]) {
-                ContentReader::Scope scope(r, names[i]);
-                r.Fail("missing");
-            }
-        }
-    } catch (const ContentError& e) {
-        error = e.what();
+    if (!ReadContentRecord(file, settings, error))
         return false;
-    }
     out = std::move(settings);
     return true;
 }

@@ -1,19 +1,18 @@
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
-
 #include "InputFixture.h"
 #include "platform/input/InputBindings.h"
 
 namespace {
 
 TEST(InputBindings, ReadFromJsonWithDefaultsForMissingFields) {
-    const auto json = nlohmann::json::parse(R"({
+    const auto json = sf::ParseContent(R"({
         "gamepadDeadZone": 0.3,
         "axes": [{"name": "Turn", "negative": ["q"], "positive": ["E"], "gamepadAxis": "RightX",
                   "snap": false}],
         "buttons": [{"name": "Jump", "keys": ["Space", "1"], "gamepad": ["North"]}]
-    })");
+    })",
+                                       "bindings.json");
     std::string error;
     const auto b = sf::ReadInputBindings(json, error);
     ASSERT_TRUE(b) << error;
@@ -31,20 +30,24 @@ TEST(InputBindings, ReadFromJsonWithDefaultsForMissingFields) {
 
 TEST(InputBindings, BadDataIsRefusedWithAReason) {
     const std::vector<std::pair<const char*, const char*>> cases = {
-        {R"([])", "must be an object"},
-        {R"({"axes": [{"name": "H", "positive": ["Nope"]}]})", "unknown key \"Nope\""},
-        {R"({"axes": [{"positive": ["A"]}]})", "needs a name"},
-        {R"({"axes": [{"name": "H", "gamepadAxis": "Tilt"}]})", "unknown gamepad axis"},
-        {R"({"axes": [{"name": "H", "snap": 1}]})", "true or false"},
-        {R"({"axes": [{"name": "H", "gravity": "fast"}]})", "must be a number"},
-        {R"({"buttons": {"name": "B"}})", "must be a list"},
-        {R"({"buttons": [{"name": "B", "gamepad": ["Z"]}]})", "unknown gamepad button"},
-        {R"({"gamepadDeadZone": 1.0})", "gamepadDeadZone"},
+        {R"([])", "bindings.json: expected an object"},
+        {R"({"axes": [{"name": "H", "positive": ["Nope"]}]})",
+         "axes[0].positive[0]: unknown key \"Nope\""},
+        {R"({"axes": [{"positive": ["A"]}]})", "axes[0].name: every axis and button needs a name"},
+        {R"({"axes": [{"name": "H", "gamepadAxis": "Tilt"}]})",
+         "axes[0].gamepadAxis: unknown gamepad axis"},
+        {R"({"axes": [{"name": "H", "snap": 1}]})", "axes[0].snap: expected"},
+        {R"({"axes": [{"name": "H", "gravity": "fast"}]})", "axes[0].gravity: expected a number"},
+        {R"({"buttons": {"name": "B"}})", "buttons: expected an array"},
+        {R"({"buttons": [{"name": "B", "gamepad": ["Z"]}]})",
+         "buttons[0].gamepad[0]: unknown gamepad button"},
+        {R"({"gamepadDeadZone": 1.0})", "gamepadDeadZone: must be below 1"},
+        {R"({"buttons": [{"name": "B", "colour": 1}]})", "buttons[0].colour: unknown field"},
     };
     for (const auto& [text, reason] : cases) {
         SCOPED_TRACE(text);
         std::string error;
-        EXPECT_FALSE(sf::ReadInputBindings(nlohmann::json::parse(text), error));
+        EXPECT_FALSE(sf::ReadInputBindings(sf::ParseContent(text, "bindings.json"), error));
         EXPECT_NE(error.find(reason), std::string::npos) << error;
     }
 }
@@ -53,10 +56,10 @@ using BindingsWithInput = sftest::InputFixture;
 
 TEST_F(BindingsWithInput, CustomBindingsDriveTheSystem) {
     std::string error;
-    auto b =
-        sf::ReadInputBindings(nlohmann::json::parse(R"({"axes": [{"name": "Turn", "negative": ["Q"],
-                                            "positive": ["E"]}]})"),
-                              error);
+    auto b = sf::ReadInputBindings(sf::ParseContent(R"({"axes": [{"name": "Turn", "negative": ["Q"],
+                                                "positive": ["E"]}]})",
+                                                    "bindings.json"),
+                                   error);
     ASSERT_TRUE(b);
     input.SetBindings(*b);
     SendKey(sf::Key::Q, true);

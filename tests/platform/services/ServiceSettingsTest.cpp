@@ -28,17 +28,20 @@ TEST(ServiceSettings, BadSettingsNameTheFileAndTheField) {
     };
     const Case cases[] = {
         {"{" + ids + R"(, "advertising": {"fillRate": 2}})",
-         "S.json: advertising.fillRate: expected a number from 0 to 1"},
+         "S.json: advertising.fillRate: 2 is out of range: it must be at most 1"},
         {"{" + ids + R"(, "advertising": {"placements": [{"length": 3}]}})",
-         "S.json: advertising.placements[0]: missing id"},
+         "S.json: advertising.placements[0].id: expected an identifier, found none or an empty "
+         "text"},
         {"{" + ids + R"(, "review": {"alwaysFail": true}})",
-         "S.json: review.alwaysFail: unknown setting"},
+         "S.json: review.alwaysFail: unknown field of ServiceSettings.Review"},
         {R"({"gameID": "1", "achievement_welcome": "a"})",
-         "S.json: leaderboard_stagetable: missing"},
+         "S.json: leaderboard_stagetable: expected an identifier, found none or an empty text"},
         {R"({"gameID": "", "leaderboard_stagetable": "b", "achievement_welcome": "a"})",
-         "S.json: gameID: expected an identifier, found an empty text"},
+         "S.json: gameID: expected an identifier, found none or an empty text"},
         {"{" + ids + R"(, "gameServices": {"responseDelay": -1}})",
-         "S.json: gameServices.responseDelay: expected seconds from 0 to 3600"},
+         "S.json: gameServices.responseDelay: -1 is out of range: it must be at least 0"},
+        {"{" + ids + R"(, "gameServices": {"titles": {"a": 3}}})",
+         "S.json: gameServices.titles.a: expected a string, found a number"},
     };
     for (const Case& c : cases) {
         sf::ServiceSettings s;
