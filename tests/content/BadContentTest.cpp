@@ -296,15 +296,15 @@ const std::vector<BadContent>& Cases() {
              c.WriteText(kStage, text);
          },
          kStage, "invalid JSON"},
+        // The wind-up clip is the file's second.
         {"ClipLengthHuge", SetInBreathClip("length", "1e30"), kDragonClips,
-         "clips: clip 'FlyFireBreathAttack-Start': length must be a positive number"},
+         "clips[1].length: 1e+30 is out of range: it must be at most 3600"},
         {"ClipFrameRateHuge", SetInBreathClip("frameRate", "1e19"), kDragonClips,
-         "clips: clip 'FlyFireBreathAttack-Start': frameRate must be positive"},
+         "clips[1].frameRate: 1e+19 is out of range: it must be at most 1000"},
         {"ClipEventFrameHuge", SetInBreathClip("frame", "1e30"), kDragonClips,
-         "clips: clip 'FlyFireBreathAttack-Start': event 'breath_windup_end': frame must lie"},
+         "clips[1].events[0].frame: 1e+30 is out of range: it must be at most 3600000"},
         {"ClipEventFrameNotWhole", SetInBreathClip("frame", "28.5"), kDragonClips,
-         "clips: clip 'FlyFireBreathAttack-Start': event 'breath_windup_end': frame must be a "
-         "whole number"},
+         "clips[1].events[0].frame: expected a whole number"},
         {"SpawnCountTenThousand", SetSpawnCount(10000), kStage,
          "enemySpawnDatas[0].count: 10000 is out of range: it must be at most 100"},
         {"SpawnCountLargestInt", SetSpawnCount(2147483647), kStage,

@@ -37,7 +37,7 @@ const char* const kController = R"({
 
 std::shared_ptr<const sf::AnimatorController> Parse(const char* text) {
     std::string error;
-    auto c = sf::ParseAnimatorController(nlohmann::json::parse(text), "Test", error);
+    auto c = sf::ParseAnimatorController(text, "Test", error);
     EXPECT_TRUE(c) << error;
     return c;
 }

@@ -4,8 +4,6 @@
 #include <string>
 #include <string_view>
 
-#include <nlohmann/json_fwd.hpp>
-
 #include "platform/anim/AnimatorController.h"
 
 namespace sf {
@@ -27,14 +25,16 @@ class TypeRegistry;
 /// "up" (+y) and "forward" (+z) of the animated node; omitted axes are 0. A state's "clip"
 /// defaults to its name; "next" names the state entered when a non-looping clip ends.
 
-/// Registers "AnimatorController" (a data asset) and the "Animator" component with the
-/// content type registry, so templates can say {"type": "Animator", "controller":
-/// "Animations/Runner", "applyRootMotion": false}.
+/// Registers "AnimatorController" (a data asset, its clips and states registered structs) and
+/// the "Animator" component with the content type registry, so templates can say
+/// {"type": "Animator", "controller": "Animations/Runner", "applyRootMotion": false}. The
+/// functions below read controller files with the same registry, outside the asset cache.
 void RegisterAnimationTypes(TypeRegistry& registry);
 
-/// Builds a controller from its JSON record. On bad data returns null and says why in `error`.
-std::shared_ptr<AnimatorController> ParseAnimatorController(const nlohmann::json& json,
-                                                            std::string name, std::string& error);
+/// Builds a controller from its JSON text (standing for the file `name`). On bad data returns
+/// null and says why in `error`, naming the file and the field.
+std::shared_ptr<AnimatorController> ParseAnimatorController(std::string_view json, std::string name,
+                                                            std::string& error);
 
 /// The folder LoadAnimatorController reads by default: STILLFIRE_DATA, else "data".
 std::filesystem::path DefaultAnimationDataFolder();

@@ -299,6 +299,9 @@ void ContentReader::ReadFields(const Json& object, void* target, const TypeInfo&
         }
         field->read(obj, it.value(), *this);
     }
+    for (const auto& complete : type.completions)
+        if (std::string error = complete(target); !error.empty())
+            Fail(error);
     if (HasChecks(registry_, &type))
         checked_.push_back({FieldPath(), target, &type});
 }

@@ -70,6 +70,9 @@ struct TypeInfo {
     std::vector<MethodInfo> methods;
     /// Checks of the whole object, run like FieldInfo::checks; errors name the object.
     std::vector<ContentCheck> checks;
+    /// Steps that finish the object once all its keys are read (resolving names read in several
+    /// fields); each returns an error text, or empty.
+    std::vector<std::function<std::string(void* object)>> completions;
     /// A registered base whose fields and methods this type has too.
     std::type_index base = std::type_index(typeid(void));
     void* (*toBase)(void* object) = nullptr;
@@ -191,6 +194,16 @@ public:
     template <class F>
     TypeBuilder& CheckObject(F check) {
         info_->checks.push_back(Wrap(std::move(check)));
+        return *this;
+    }
+    /// A step that finishes the object once all its keys are read (its references are resolved
+    /// later, with the file): `complete(object)` may change it and returns an error text, or
+    /// an empty string.
+    template <class F>
+    TypeBuilder& Complete(F complete) {
+        info_->completions.push_back([complete = std::move(complete)](void* object) {
+            return std::string(complete(*static_cast<T*>(object)));
+        });
         return *this;
     }
 

@@ -17,7 +17,7 @@ namespace animtest {
 /// A controller from JSON text; fails the test on bad data.
 inline std::shared_ptr<const sf::AnimatorController> Controller(const std::string& text) {
     std::string error;
-    auto c = sf::ParseAnimatorController(nlohmann::json::parse(text), "Test", error);
+    auto c = sf::ParseAnimatorController(text, "Test", error);
     EXPECT_TRUE(c) << error;
     return c;
 }

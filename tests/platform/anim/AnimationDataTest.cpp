@@ -108,8 +108,7 @@ class BadControllers : public ::testing::TestWithParam<BadCase> {};
 
 TEST_P(BadControllers, AreRefusedWithAReason) {
     std::string error;
-    const auto c =
-        sf::ParseAnimatorController(nlohmann::json::parse(GetParam().json), "Bad", error);
+    const auto c = sf::ParseAnimatorController(GetParam().json, "Bad", error);
     EXPECT_FALSE(c);
     EXPECT_NE(error.find(GetParam().message), std::string::npos) << error;
 }
@@ -119,20 +118,20 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadCase{"no_states", R"({"clips": []})", "clips and states are required"},
         BadCase{"zero_length", R"({"clips": [{"name": "a", "length": 0}], "states": []})",
-                "clip 'a': length must be a positive"},
+                "Bad: clips[0].length: 0 is out of range: it must be above 0"},
         BadCase{"wrong_type", R"({"clips": [{"name": "a", "length": "long"}], "states": []})",
-                "clip 'a': \"length\" has the wrong type"},
+                "Bad: clips[0].length: expected a number"},
         BadCase{"negative_frame",
                 R"({"clips": [{"name": "a", "length": 1, "events": [{"id": "e", "frame": -1}]}],
                     "states": []})",
-                "event 'e': frame must lie from 0 to 3600000"},
+                "Bad: clips[0].events[0].frame: -1 is out of range: it must be at least 0"},
         BadCase{"key_out_of_range",
                 R"({"clips": [{"name": "a", "length": 1, "rootMotion": [{"t": 2}]}],
                     "states": []})",
-                "root-motion key: t must lie in 0..1"},
+                "Bad: clips[0].rootMotion[0].t: 2 is out of range: it must be at most 1"},
         BadCase{"twice", R"({"clips": [{"name": "a", "length": 1}, {"name": "a", "length": 2}],
                              "states": []})",
-                "clip 'a' is defined twice"},
+                "Bad: clips[1]: clip 'a' is defined twice"},
         BadCase{"unknown_clip", R"({"clips": [], "states": [{"name": "run"}]})",
                 "state 'run' plays unknown clip 'run'"},
         BadCase{
@@ -144,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "states": [{"name": "a"}]})",
                 "default state 'b' does not exist"},
         BadCase{"other_asset", R"({"type": "Stage", "clips": [], "states": []})",
-                "not an AnimatorController"}),
+                "Bad: type: not an AnimatorController"}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST(AnimationData, LoadingRefusesPathsOutsideTheFolderAndMissingFiles) {
@@ -175,7 +174,7 @@ TEST(AnimationData, TemplatesNameTheirAnimatorControllerByPath) {
     EXPECT_EQ(resources.LoadTemplateFromString(
                   R"({"components": [{"type": "Animator", "controller": {"clips": []}}]})", "bad"),
               nullptr);
-    EXPECT_TRUE(capture.Contains("controller: the controller has no clips or states"));
+    EXPECT_TRUE(capture.Contains("controller: clips and states are required"));
 }
 
 }  // namespace
