@@ -351,7 +351,7 @@ int RunWindowedGame(const WindowedGameOptions& options) {
     // The profile's replays: the last match and the fastest clear of each stage, whose ghost
     // races in that stage's matches. A replay keeps none and shows none.
     std::unique_ptr<StoredReplays> stored;
-    if (const auto& folder = sf::Services::Of(engine).profile(); folder && !replay)
+    if (const auto folder = sf::Services::Of(engine).writableProfile(); folder && !replay)
         stored =
             std::make_unique<StoredReplays>(*folder, sf::Resources::Of(engine).dataFolder().root());
     // Every course that comes in gets the match view, a sun if it brings none, the ghost and,
