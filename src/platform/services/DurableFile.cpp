@@ -78,6 +78,14 @@ constexpr size_t kTemporaryRandom = 6;  ///< the XXXXXX of mkostemp
 
 }  // namespace
 
+std::string_view ReadResult::reason(const std::filesystem::path& file) const {
+    const std::string prefix = file.string() + ": ";
+    std::string_view text = error;
+    if (text.substr(0, prefix.size()) == prefix)
+        text.remove_prefix(prefix.size());
+    return text;
+}
+
 ReadResult Read(const std::filesystem::path& file, size_t maxBytes, bool ownerOnly) {
     ReadResult result;
     // Never blocks: a FIFO opens at once without a writer, and is refused below.

@@ -21,8 +21,10 @@ struct ReadResult {
     enum class Status { Ok, Missing, TooLarge, Failed };
     Status status = Status::Failed;
     std::string bytes;
-    std::string error;  ///< TooLarge and Failed
+    std::string error;  ///< TooLarge and Failed: "<file>: <reason>"
     bool ok() const { return status == Status::Ok; }
+    /// The error without the file's name.
+    std::string_view reason(const std::filesystem::path& file) const;
 };
 
 /// Reads the whole file, refusing files above `maxBytes` before reading them. With

@@ -143,7 +143,8 @@ bool EncryptedFileStore::MakeWay(std::string_view key, const std::filesystem::pa
         good = true;
         return true;
     }
-    const std::string what = read.ok() ? std::string("not a record of this key") : read.error;
+    const std::string what =
+        read.ok() ? std::string("not a record of this key") : std::string(read.reason(file));
     std::string error;
     const auto aside = durable::MoveAside(file, error);
     if (!aside) {
