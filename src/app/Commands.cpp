@@ -15,6 +15,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Hash.h"
 #include "platform/resources/DataFolder.h"
+#include "platform/services/Services.h"
 
 namespace {
 
@@ -120,8 +121,17 @@ int RunHeadless(const RunOptions& options, std::ostream& out, std::ostream& err)
     out << Stamp(match.engine().time()) << "hash    " << sf::HashText(result.stateHash) << "\n";
     // Leaving the match and the run quits the application, which saves the profile.
     match.engine().SendApplicationQuit();
-    if (options.profile)
-        out << "saved   " << *options.profile << ": " << ProfileSummary(manager) << "\n";
+    const bool saved = manager.IsLastSaveKept();
+    if (options.profile) {
+        if (saved)
+            out << "saved   " << *options.profile << ": " << ProfileSummary(manager) << "\n";
+        else
+            out << "not saved " << *options.profile << ": " << ProfileSummary(manager) << " ("
+                << (sf::Services::Of(match.engine()).readOnly()
+                        ? "another run of the game holds the profile"
+                        : "the store could not write it, see the log")
+                << "; the stored profile stays as it was)\n";
+    }
     out.flush();
     if (ReplayRecorder* recorder = match.recorder()) {
         if (!WriteReplayFile(options.recordPath, recorder->Finish(), error)) {
@@ -145,6 +155,8 @@ int RunHeadless(const RunOptions& options, std::ostream& out, std::ostream& err)
                 << " frames\n";
         return kExitError;
     }
+    if (!saved)
+        return kExitNotSaved;
     return result.won ? kExitWon : kExitLost;
 }
 

@@ -11,6 +11,10 @@
 #include "app/GameManager.h"
 #include "app/HeadlessMatch.h"
 #include "app/WindowedGame.h"
+#include "platform/core/Engine.h"
+#include "platform/services/ProfileLock.h"
+#include "platform/ui/Text.h"
+#include "ui/UISaveNotice.h"
 
 namespace {
 
@@ -63,6 +67,60 @@ TEST(WindowedProfile, AWonMatchInAWindowIsSavedWhenTheRunEnds) {
     ASSERT_TRUE(again.Load(error)) << error;
     EXPECT_EQ(again.gameManager()->GetGold(), 100);
     EXPECT_EQ(again.gameManager()->GetCurrentMaxDifficultyDataIndex(), 2);
+}
+
+TEST(WindowedProfile, APlayerWhoseProgressIsNotSavedIsToldAndPlaysOn) {
+    if (const std::string why = sftest::RealWindowUnavailable(); !why.empty())
+        GTEST_SKIP() << why;
+
+    // Another run holds the profile: this one reads it, says so from the start, and each save
+    // it cannot make shows the notice again.
+    sftest::TempFolder temp;
+    std::filesystem::create_directory(temp / "profile");
+    const auto other = sf::ProfileLock::ForFolder(temp / "profile");
+    std::string error;
+    ASSERT_EQ(other->Acquire(std::chrono::milliseconds(0), error), sf::ProfileLock::Result::Held);
+
+    WindowedGameOptions options;
+    options.deterministic = true;
+    options.frameTime = 0.05f;
+    options.hidden = true;
+    options.width = 270;
+    options.height = 480;
+    options.seconds = 7.0f;
+    options.profile = temp / "profile";
+    options.profileRequired = true;
+    options.screenshotTimes = {6.0f};
+    options.screenshotPrefix = (temp / "shot").string();
+    std::vector<std::pair<double, std::string>> shown;  // when, what
+    int frames = 0;
+    options.onFrame = [&](double time) {
+        if (frames++ == 0)
+            sftest::KeepLibrariesMapped();
+        GameManager* manager = GameManager::Instance();
+        const UISaveNotice* notice = manager->engine().FindComponent<UISaveNotice>();
+        ASSERT_TRUE(notice);
+        const std::string text = notice->IsShown() ? notice->label.get()->text : "";
+        if (shown.empty() || shown.back().second != text)
+            shown.emplace_back(time, text);
+        if (frames == 110) {  // 5.5 s
+            EXPECT_FALSE(manager->Save());
+        }
+    };
+    const int status = RunWindowedGame(options);
+    if (status == static_cast<int>(WindowedGameStatus::NoWindow))
+        GTEST_SKIP() << "no GL window";
+    ASSERT_EQ(status, static_cast<int>(WindowedGameStatus::Quit));
+    ASSERT_EQ(shown.size(), 3u);  // the last still up when the run ends
+    EXPECT_EQ(shown[0].second, UISaveNotice::READ_ONLY_TEXT);
+    EXPECT_EQ(shown[1].second, "");  // gone after its seconds
+    EXPECT_EQ(shown[2].second, UISaveNotice::NOT_SAVED_TEXT);
+    EXPECT_NEAR(shown[2].first, 5.5, 0.06);
+    EXPECT_TRUE(std::filesystem::exists(ScreenshotPath(options.screenshotPrefix, 6.0f)));
+    if (const char* keep = std::getenv("STILLFIRE_KEEP_NOTICE_SHOT"))
+        std::filesystem::copy_file(ScreenshotPath(options.screenshotPrefix, 6.0f), keep,
+                                   std::filesystem::copy_options::overwrite_existing);
+    EXPECT_TRUE(std::filesystem::is_empty(temp / "profile")) << "a read-only run wrote";
 }
 
 }  // namespace

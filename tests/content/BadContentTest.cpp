@@ -262,7 +262,7 @@ const std::vector<BadContent>& Cases() {
          },
          "Model", "no character model templates", "--simulate --stage 1 --matches 2"},
         {"NoTemplateForAModelKind", [](const ContentCopy& c) { c.Remove("Model/Common1.json"); },
-         "Model", "no character model template of the kind Common1 for 'Player'"},
+         "Model", "no character model template of the kind Common1 for 'EnemyCommon1'"},
         {"NoTemplateForAKind", [](const ContentCopy& c) { c.Remove("Enemy/Common1.json"); }, kStage,
          "enemySpawnDatas[0].type: no AI runner template of the kind Common1"},
         {"DragonClipWithoutItsEvent",
