@@ -1,4 +1,6 @@
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <cstdlib>
@@ -224,6 +226,50 @@ TEST(ProfileRun, AProfileThatCannotBeSavedIsNeverReportedSaved) {
         EXPECT_EQ(text.find("saved   "), std::string::npos) << text;
         fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add);
         EXPECT_EQ(apptest::ReadStoredProfile(folder).gold, 300);
+    }
+}
+
+TEST(ProfileRun, RunsAtOnceOnOneProfileLoseNothing) {
+    // Each round starts on a new profile folder, so the runs also race to make its key. A run
+    // that gets the profile in time saves its win (+100 gold); one that does not plays it
+    // without saving and says so.
+    for (const int runs : {2, 2, 8, 8}) {
+        SCOPED_TRACE(std::to_string(runs) + " runs");
+        sftest::TempFolder temp;
+        const fs::path folder = temp / "profile";
+        std::vector<pid_t> children;
+        for (int i = 0; i < runs; ++i) {
+            const pid_t pid = ::fork();
+            if (pid == 0) {
+                RunOptions options = Headless(1, 3);
+                options.profile = folder.string();
+                std::ostringstream out, err;
+                ::_exit(RunHeadless(options, out, err));
+            }
+            children.push_back(pid);
+        }
+        int saved = 0;
+        for (const pid_t pid : children) {
+            int status = 0;
+            ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+            ASSERT_TRUE(WIFEXITED(status));
+            const int code = WEXITSTATUS(status);
+            EXPECT_TRUE(code == kExitWon || code == kExitNotSaved) << "exit " << code;
+            saved += code == kExitWon;
+        }
+        EXPECT_GE(saved, 1);
+        // The key on disk opens the record and its backup, and the record holds every win
+        // that was reported saved.
+        for (const char* file : {"data_1.rec", "data_1.rec.bak"})
+            if (fs::exists(folder / file)) {
+                EXPECT_GT(fs::file_size(folder / file), 0u) << file;
+            }
+        sf::LogCapture log;
+        EXPECT_EQ(apptest::ReadStoredProfile(folder).gold, 100 * saved);
+        EXPECT_EQ(log.Count(sf::LogLevel::Warning) + log.Count(sf::LogLevel::Error), 0u)
+            << log.entries().front().message;
+        for (const auto& entry : fs::directory_iterator(folder))
+            EXPECT_EQ(entry.path().string().find(".bad-"), std::string::npos) << entry.path();
     }
 }
 
