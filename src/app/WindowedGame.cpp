@@ -12,6 +12,7 @@
 #include "app/GameWorld.h"
 #include "app/MatchResultWatch.h"
 #include "app/replay/Replay.h"
+#include "app/replay/ReplayControls.h"
 #include "app/replay/ReplayFile.h"
 #include "app/replay/ReplayPlayback.h"
 #include "app/replay/ReplayRecorder.h"
@@ -184,6 +185,12 @@ private:
             ok_ = false;
             return;
         }
+        if (const ReplayOutcome played = OutcomeOf(*match); played != replay_->outcome) {
+            sf::Log::Error(std::string("the replay ended ") + Describe(played) +
+                           ", the recording says " + Describe(replay_->outcome));
+            ok_ = false;
+            return;
+        }
         sf::Log::Info("replay played out: state hash " + sf::HashText(hash));
     }
 
@@ -298,6 +305,10 @@ int RunWindowedGame(const WindowedGameOptions& options) {
     if (!manager) {
         sf::Log::Error(error);
         return Exit(Status::LoadFailed);
+    }
+    if (replay && !CheckReplayStage(*replay, *manager, error)) {
+        sf::Log::Error(options.replayPath.string() + ": " + error);
+        return Exit(Status::ReplayFailed);
     }
     if (stage > 0 && !manager->GetGameDifficultyData(stage)) {
         sf::Log::Error("no stage " + std::to_string(stage));

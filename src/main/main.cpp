@@ -10,6 +10,7 @@
 #include "app/RunOptions.h"
 #include "app/WindowedGame.h"
 #include "app/replay/ReplayFile.h"
+#include "platform/core/Printable.h"
 #include "platform/render/KeepLibrariesMapped.h"
 #include "platform/render/LeakSuppressions.h"
 #include "platform/resources/DataFolder.h"
@@ -69,7 +70,7 @@ int main(int argc, char** argv) {
     if (!options->replayPath.empty()) {
         replay = std::make_shared<Replay>();
         if (!LoadReplay(options->replayPath, data.folder.root(), *replay, error)) {
-            std::cerr << "stillfire: " << error << "\n";
+            std::cerr << "stillfire: " << sf::Printable(error) << "\n";
             return kExitError;
         }
     }
@@ -103,6 +104,7 @@ int main(int argc, char** argv) {
         windowed.ghost = !options->noGhost;
         windowed.recordPath = options->recordPath;
         windowed.replay = replay;
+        windowed.replayPath = options->replayPath;
         // The player's own profile, unless one is named on purpose (a replay leaves it alone).
         const char* named = std::getenv(sf::ProfileFolder::kEnvironmentVariable);
         windowed.profileRequired = !replay && (options->profile || (named && *named));

@@ -13,6 +13,7 @@
 #include "app/replay/ReplayFile.h"
 #include "app/replay/StoredReplays.h"
 #include "platform/core/Log.h"
+#include "platform/resources/ContentReadLog.h"
 #include "platform/resources/DataFolder.h"
 
 namespace {
@@ -24,7 +25,10 @@ Replay Match(int stage, ReplayOutcome outcome, float raceTime) {
     r.stage = stage;
     r.seed = 99;
     r.model = 64;
+    const char* file = "ModelVariants.json";
+    r.content = {{file, *sf::HashContentFile(sf::DataFolder::Default().root(), file)}};
     r.contentHash = ContentDigest(r.content);
+    r.frames.resize(2, ReplayFrame{.deltaTime = 1.0f / 60.0f});
     r.outcome = outcome;
     r.raceTime = outcome == ReplayOutcome::Unfinished ? 0.0f : raceTime;
     r.track = {{0.0f, 0, 0, 0, 0}, {raceTime, 0, 0, 80, 0}};

@@ -16,6 +16,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "platform/core/Hash.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -70,13 +72,14 @@ struct GameRun {
     std::string err;
 };
 
-/// Runs the game's executable with `args` on the content folder `data`.
-GameRun RunGame(const fs::path& data, const std::string& args) {
+/// Runs the game's executable with `args` on the content folder `data`, after the shell
+/// commands `before` (limits, variables).
+GameRun RunGame(const fs::path& data, const std::string& args, const std::string& before = "") {
     const fs::path out = data.string() + ".out";
     const fs::path err = data.string() + ".err";
-    const std::string command = std::string("'") + STILLFIRE_EXECUTABLE + "' " + args +
-                                " --data '" + data.string() + "' >'" + out.string() + "' 2>'" +
-                                err.string() + "'";
+    const std::string command = before + "'" + STILLFIRE_EXECUTABLE + "' " + args + " --data '" +
+                                data.string() + "' >'" + out.string() + "' 2>'" + err.string() +
+                                "'";
     const int raw = std::system(command.c_str());
     GameRun run;
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
@@ -365,6 +368,53 @@ TEST_P(BadContentTest, IsAnErrorNamingTheFileAndTheField) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, BadContentTest, ::testing::ValuesIn(Cases()),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ForgedReplay, WithinTheSizeLimitIsRefusedInLittleMemory) {
+    // A recording's header and content list, then 63 million frames of 0 s at a byte each: a
+    // file within the 64 MB a replay may have, whose frames would take over a gigabyte.
+    ContentCopy content;
+    const std::string recorded = content.root().string() + ".sfr";
+    ASSERT_EQ(
+        RunGame(content.root(), "--headless --stage 1 --seed 3 --record '" + recorded + "'").status,
+        0);
+    std::ifstream in(recorded, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const auto u16 = [&](size_t at) {
+        return static_cast<size_t>(static_cast<unsigned char>(bytes[at]) |
+                                   static_cast<unsigned char>(bytes[at + 1]) << 8);
+    };
+    size_t at = 54;  // magic, version, stage, seed, model, the clock, the content hash
+    const size_t files = u16(at);
+    at += 2;
+    for (size_t i = 0; i < files; ++i)
+        at += 2 + u16(at) + 8;
+    constexpr uint32_t kFrames = 63'000'000;
+    std::string forged = bytes.substr(0, at);
+    for (int i = 0; i < 4; ++i)
+        forged.push_back(static_cast<char>((kFrames >> (8 * i)) & 0xff));
+    forged.append(kFrames, '\0');
+    forged.append(1 + 4 + 4 + 8, '\0');  // unfinished, no race time, no track, hash 0
+    const uint64_t sum = sf::HashBytes(forged);
+    for (int i = 0; i < 8; ++i)
+        forged.push_back(static_cast<char>((sum >> (8 * i)) & 0xff));
+    const std::string file = content.root().string() + "-forged.sfr";
+    std::ofstream(file, std::ios::binary) << forged;
+    forged = {};
+
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizer's own memory would not fit a limit of the address space.
+    const std::string limit = "ASAN_OPTIONS=\"$ASAN_OPTIONS:hard_rss_limit_mb=512\" ";
+#else
+    const std::string limit = "ulimit -v 524288; ";
+#endif
+    const GameRun run = RunGame(content.root(), "--headless --replay '" + file + "'", limit);
+    EXPECT_EQ(run.status, 3) << run.err;
+    EXPECT_TRUE(HasLine(run.err, "stillfire: " + file + ": ", "damaged replay (frame count"))
+        << run.err;
+    EXPECT_EQ(run.out, "");
+    fs::remove(recorded);
+    fs::remove(file);
+}
 
 TEST(ShippedContent, StillPlaysFromACopy) {
     ContentCopy content;
