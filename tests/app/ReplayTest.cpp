@@ -12,6 +12,8 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "app/Commands.h"
@@ -601,6 +603,65 @@ TEST(ReplayCommand, ForgedReplaysAreRefusedBeforeOrAfterTheyPlay) {
         EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
         EXPECT_EQ(r.err.find('\x1b'), std::string::npos) << r.err;
         EXPECT_EQ(!r.out.empty(), c.played) << r.out;
+    }
+}
+
+TEST(ReplayCommand, OnlyRegularFilesAreReadAsReplaysOrReplacedByRecordings) {
+    // Each run in a child that may take at most 30 s, so that one that blocks fails.
+    TempFolder dir;
+    const auto outside = dir.path / "outside.txt";
+    WriteBytes(outside, "not the game's");
+    const auto inChild = [&](RunOptions options) {
+        const auto log = dir.path / "err.txt";
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::alarm(30);
+            const Ran r = Headless(std::move(options));
+            WriteBytes(log, r.err);
+            ::_exit(r.status);
+        }
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        Ran r;
+        r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        r.err = ReadBytes(log);
+        return r;
+    };
+    struct Kind {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> make;
+        std::filesystem::file_type type;
+    };
+    const Kind kinds[] = {
+        {"a FIFO", [](const auto& p) { ::mkfifo(p.c_str(), 0600); },
+         std::filesystem::file_type::fifo},
+        {"a folder", [](const auto& p) { std::filesystem::create_directory(p); },
+         std::filesystem::file_type::directory},
+        {"a link to a file elsewhere",
+         [&](const auto& p) { std::filesystem::create_symlink(outside, p); },
+         std::filesystem::file_type::symlink},
+    };
+    for (const Kind& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        const auto file = dir.path / "match.sfr";
+        kind.make(file);
+        RunOptions record;
+        record.stage = 1;
+        record.seed = 3;
+        record.recordPath = file.string();
+        const Ran recorded = inChild(record);
+        EXPECT_EQ(recorded.status, kExitError);
+        EXPECT_NE(recorded.err.find(file.string() + ": not a regular file"), std::string::npos)
+            << recorded.err;
+        RunOptions replay;
+        replay.replayPath = file.string();
+        const Ran replayed = inChild(replay);
+        EXPECT_EQ(replayed.status, kExitError);
+        EXPECT_NE(replayed.err.find(file.string() + ": not a regular file"), std::string::npos)
+            << replayed.err;
+        EXPECT_EQ(std::filesystem::symlink_status(file).type(), kind.type) << "replaced";
+        EXPECT_EQ(ReadBytes(outside), "not the game's");
+        std::filesystem::remove(file);
     }
 }
 

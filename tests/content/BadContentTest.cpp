@@ -1,6 +1,7 @@
 // Broken content is an error, never a match: each case copies the shipped content folder,
 // breaks one thing in it and runs the real executable on the copy.
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -305,6 +306,33 @@ const std::vector<BadContent>& Cases() {
          },
          "GameDifficultyDatas/Stage2.json", "index: stage 1 is also the index of "},
         {"IndexBelowOne", SetInStage("index", 0), kStage, "index: 0 is out of range"},
+        // A stage file that is no record, or no file, is named rather than passed over.
+        {"StageFileNull", [](const ContentCopy& c) { c.WriteText(kStage, "null"); }, kStage,
+         "expected an object: a data asset with its \"type\", or a template"},
+        {"StageFileAnArray", [](const ContentCopy& c) { c.WriteText(kStage, "[1, 2]"); }, kStage,
+         "expected an object"},
+        {"StageFileWithoutType",
+         [](const ContentCopy& c) { c.Edit(kStage, [](Json& s) { s.erase("type"); }); }, kStage,
+         "type: missing"},
+        {"StageFileAFolder",
+         [](const ContentCopy& c) {
+             c.Remove(kStage);
+             fs::create_directory(c.root() / kStage);
+         },
+         kStage, "not a regular file (a folder)"},
+        {"StageFileAFifo",
+         [](const ContentCopy& c) {
+             c.Remove(kStage);
+             ::mkfifo((c.root() / kStage).c_str(), 0600);
+         },
+         kStage, "not a regular file (a FIFO)"},
+        {"StageFileALinkToAFifo",
+         [](const ContentCopy& c) {
+             c.Remove(kStage);
+             ::mkfifo((c.root() / "fifo").c_str(), 0600);
+             fs::create_symlink(c.root() / "fifo", c.root() / kStage);
+         },
+         kStage, "not a regular file (a FIFO)"},
         // Numbers out of their sense.
         {"GameTimeZero", SetInStage("gameTime", 0), kStage,
          "gameTime: 0 is out of range: it must be above 0"},
