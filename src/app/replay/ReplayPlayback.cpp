@@ -18,6 +18,9 @@ sf::Input& InputOf(sf::Engine& engine) {
 
 }  // namespace
 
+static_assert(ReplayLimits::kLongestStageSeconds == GameDifficultyData::MAX_GAME_TIME,
+              "a replay of the longest stage must be readable");
+
 bool CheckReplayStage(const Replay& replay, const GameManager& manager, std::string& error) {
     const GameDifficultyData* stage = manager.GetGameDifficultyData(replay.stage);
     if (!stage) {
