@@ -2,7 +2,6 @@
 // breaks one thing in it and runs the real executable on the copy.
 
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,6 +16,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "ProgramRun.h"
 #include "platform/core/Hash.h"
 
 namespace {
@@ -67,34 +67,14 @@ private:
     fs::path root_;
 };
 
-struct GameRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
+using GameRun = sftest::ProgramRun;
 
 /// Runs the game's executable with `args` on the content folder `data`, after the shell
 /// commands `before` (limits, variables).
 GameRun RunGame(const fs::path& data, const std::string& args, const std::string& before = "") {
-    const fs::path out = data.string() + ".out";
-    const fs::path err = data.string() + ".err";
-    const std::string command = before + "'" + STILLFIRE_EXECUTABLE + "' " + args + " --data '" +
-                                data.string() + "' >'" + out.string() + "' 2>'" + err.string() +
-                                "'";
-    const int raw = std::system(command.c_str());
-    GameRun run;
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
-    auto slurp = [](const fs::path& file) {
-        std::ifstream in(file);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    };
-    run.out = slurp(out);
-    run.err = slurp(err);
-    fs::remove(out);
-    fs::remove(err);
-    return run;
+    return sftest::RunProgram(
+        before + "'" + STILLFIRE_EXECUTABLE + "' " + args + " --data '" + data.string() + "'",
+        data);
 }
 
 /// Whether a line of `text` starts with `prefix` and goes on with `pattern`, where "..."
