@@ -18,27 +18,33 @@
 
 namespace {
 
-TEST(WindowedProfile, AWonMatchInAWindowIsSavedWhenTheRunEnds) {
-    if (const std::string why = sftest::RealWindowUnavailable(); !why.empty())
-        GTEST_SKIP() << why;
-
-    sftest::TempFolder temp;
+/// A small hidden window stepping frames of 0.05 s (a third of the frames of 1/60 s for the
+/// same game time) on the profile folder in `temp`, for `seconds`, with a picture at `shot`.
+WindowedGameOptions ProfileRun(const sftest::TempFolder& temp, float seconds, float shot) {
     WindowedGameOptions options;
-    options.stage = 1;
-    // Frames of 0.05 s draw a third of the frames of 1/60 s for the same match; with this seed
-    // the bot wins stage 1 at 64.2 s, and the result is announced 1.5 s later.
-    options.seed = 7;
-    options.bot = true;
     options.deterministic = true;
     options.frameTime = 0.05f;
     options.hidden = true;
     options.width = 270;
     options.height = 480;
-    options.seconds = 69.2f;
+    options.seconds = seconds;
     options.profile = temp / "profile";
     options.profileRequired = true;
-    options.screenshotTimes = {68.7f};
+    options.screenshotTimes = {shot};
     options.screenshotPrefix = (temp / "shot").string();
+    return options;
+}
+
+TEST(WindowedProfile, AWonMatchInAWindowIsSavedWhenTheRunEnds) {
+    if (const std::string why = sftest::RealWindowUnavailable(); !why.empty())
+        GTEST_SKIP() << why;
+
+    sftest::TempFolder temp;
+    WindowedGameOptions options = ProfileRun(temp, 69.2f, 68.7f);
+    options.stage = 1;
+    // With this seed the bot wins stage 1 at 64.2 s, and the result is announced 1.5 s later.
+    options.seed = 7;
+    options.bot = true;
     bool asked = false;
     int frames = 0;
     options.onFrame = [&](double time) {
@@ -81,17 +87,7 @@ TEST(WindowedProfile, APlayerWhoseProgressIsNotSavedIsToldAndPlaysOn) {
     std::string error;
     ASSERT_EQ(other->Acquire(std::chrono::milliseconds(0), error), sf::ProfileLock::Result::Held);
 
-    WindowedGameOptions options;
-    options.deterministic = true;
-    options.frameTime = 0.05f;
-    options.hidden = true;
-    options.width = 270;
-    options.height = 480;
-    options.seconds = 7.0f;
-    options.profile = temp / "profile";
-    options.profileRequired = true;
-    options.screenshotTimes = {6.0f};
-    options.screenshotPrefix = (temp / "shot").string();
+    WindowedGameOptions options = ProfileRun(temp, 7.0f, 6.0f);
     std::vector<std::pair<double, std::string>> shown;  // when, what
     int frames = 0;
     options.onFrame = [&](double time) {
