@@ -358,6 +358,7 @@ bool WindowedGame::StartServices() {
     if (options_.profileRequired || !profile || !InstallServices(*engine_, std::nullopt, error))
         return Fail(Status::ServicesFailed);
     sf::Log::Error("playing without saving the profile");
+    sf::Services::Of(*engine_).MarkProfileUnavailable();  // the player is told
     return true;
 }
 

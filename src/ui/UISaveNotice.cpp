@@ -20,8 +20,11 @@ void UISaveNotice::Start() {
         state_.listened = manager;
         state_.listener = manager->onSaveFailed.AddListener([this] { Show(NOT_SAVED_TEXT); });
     }
-    if (sf::Services::Of(engine()).readOnly())
+    const sf::Services& services = sf::Services::Of(engine());
+    if (services.readOnly())
         Show(READ_ONLY_TEXT);
+    else if (services.profileUnavailable())
+        Show(UNAVAILABLE_TEXT);
 }
 
 void UISaveNotice::OnDestroy() {

@@ -15,7 +15,8 @@ class Text;
 }  // namespace sf
 
 /// A short line over every screen when the profile could not be saved ("Progress not saved"),
-/// and from the start when another run of the game holds the profile. It lets touches through
+/// and from the start when another run of the game holds the profile or its folder could not
+/// be opened. It lets touches through
 /// and goes after a few seconds; the game plays on either way.
 class UISaveNotice : public sf::Component {
 public:
@@ -24,6 +25,8 @@ public:
     static constexpr const char* NOT_SAVED_TEXT = "Progress not saved";
     static constexpr const char* READ_ONLY_TEXT =
         "This profile is open in another game:\nprogress is not saved";
+    static constexpr const char* UNAVAILABLE_TEXT =
+        "The profile folder cannot be opened:\nprogress is not saved";
 
     /// The line.
     sf::Ref<sf::ui::Text> label;

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "app/GameManager.h"
@@ -117,6 +118,20 @@ TEST(WindowedProfile, APlayerWhoseProgressIsNotSavedIsToldAndPlaysOn) {
         std::filesystem::copy_file(ScreenshotPath(options.screenshotPrefix, 6.0f), keep,
                                    std::filesystem::copy_options::overwrite_existing);
     EXPECT_TRUE(std::filesystem::is_empty(temp / "profile")) << "a read-only run wrote";
+
+    // A player's folder that cannot be opened: the game plays, and says it keeps nothing.
+    std::ofstream(temp / "file") << "not a folder";
+    WindowedGameOptions lost = ProfileRun(temp, 1.0f, 0.5f);
+    lost.profile = temp / "file" / "profile";
+    lost.profileRequired = false;
+    std::string said;
+    lost.onFrame = [&](double) {
+        const auto* notice = GameManager::Instance()->engine().FindComponent<UISaveNotice>();
+        if (said.empty() && notice && notice->IsShown())
+            said = notice->label.get()->text;
+    };
+    ASSERT_EQ(RunWindowedGame(lost), static_cast<int>(WindowedGameStatus::Quit));
+    EXPECT_EQ(said, UISaveNotice::UNAVAILABLE_TEXT);
 }
 
 }  // namespace

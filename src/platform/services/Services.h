@@ -63,6 +63,9 @@ public:
     const std::optional<std::filesystem::path>& profile() const { return profile_; }
     /// A profile folder this run reads but must not write: another run holds it.
     bool readOnly() const { return profile_ && !lock_; }
+    /// The run meant to keep a profile but could not open its folder: it plays in memory.
+    void MarkProfileUnavailable() { profileUnavailable_ = true; }
+    bool profileUnavailable() const { return profileUnavailable_; }
     /// The profile folder when this run may write there (its replays go there), else none.
     std::optional<std::filesystem::path> writableProfile() const {
         return readOnly() ? std::nullopt : profile_;
@@ -72,6 +75,7 @@ private:
     ServiceSettings settings_;
     std::optional<std::filesystem::path> profile_;
     std::unique_ptr<ProfileLock> lock_;
+    bool profileUnavailable_ = false;
     std::unique_ptr<KeyValueStore> store_;
     ServiceLoop loop_;
     OverlayHost overlays_;
