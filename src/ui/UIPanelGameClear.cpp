@@ -46,7 +46,7 @@ void UIPanelGameClear::Open(const GameDifficultyData* data) {
     if (sf::ui::Text* label = textReward.get())
         label->text = Brindle::Util::ConvertToCommaText(reward);
     if (GameManager* manager = GameManager::Instance(); manager && data) {
-        manager->SetCurrentMaxDifficultyDataIndex(data->index + 1);
+        manager->SetCurrentMaxDifficultyDataIndex(sf::SaturatingAdd(data->index, 1));
         manager->AddScoreToLeaderboard(data->index, [](bool) {});
     }
     SlidingPanel::SlideIn(*node(), panelRect.get());
