@@ -61,6 +61,10 @@ TEST(StoredReplays, TheLastMatchAndTheFastestClearOfEachStageAreKept) {
     // Another run finds them in the folder, and the writes left nothing half done beside them.
     StoredReplays later(profile.path(), data);
     EXPECT_EQ(later.Best(2)->raceTime, 38.5f);
+    // A ghost holds its track, not the frames of the match.
+    EXPECT_EQ(later.Best(2)->track.size(), 2u);
+    EXPECT_TRUE(later.Best(2)->frames.empty());
+    EXPECT_TRUE(stored.Best(2)->frames.empty());
     EXPECT_EQ(later.Best(3)->raceTime, 70.0f);
     EXPECT_EQ(later.Best(1), nullptr);
     EXPECT_EQ(Read(later.LastPath()).raceTime, 38.5f);
