@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "app/Account.h"
 #include "app/Define.h"
@@ -41,6 +42,12 @@ void GameManager::Awake() {
     engine().SetKeepAwake(true);
     CreateServices();
     run.account->Load();
+    // A profile from other content (or edited) plays with what this content has.
+    std::vector<ModelType> models;
+    for (const auto& [type, model] : run.modelDatabase->GetAll())
+        if (model)
+            models.push_back(type);
+    run.account->FitToContent(models, GetGameDifficultyDataCount());
     run.ghostShown = sf::Services::Of(engine()).store().GetString(GHOST_OPTION_KEY, "on") != "off";
     TransitionTo(GameState::Title);
     // The UI manager listens to state changes from its own creation, which may come later.
@@ -157,7 +164,7 @@ void GameManager::DestroyGame() {
 
 void GameManager::OnCoveredForLobby() {
     engine().SetTargetFrameRate(60);
-    run.account->Save();
+    Save();
     if (CameraManager* camera = run.cameraMamager.get())
         camera->SetMode(CameraController::CameraMode::Lobby);
     const GameDifficultyData* stage = GetCurrentDifficultyData();
@@ -230,8 +237,11 @@ void GameManager::StopBGMCoroutine() {
     run.bgmHandle = {};
 }
 
-void GameManager::Save() {
-    run.account->Save();
+bool GameManager::Save() {
+    run.lastSaveKept = run.account->Save();
+    if (!run.lastSaveKept)
+        onSaveFailed.Invoke();
+    return run.lastSaveKept;
 }
 
 void GameManager::Quit() {

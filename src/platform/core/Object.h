@@ -42,7 +42,7 @@ public:
     RefBase() = default;
     explicit RefBase(const Object* o)
         : slot_(o ? o->slot() : nullptr), generation_(o ? o->generation() : 0) {}
-    RefBase(const RefBase& other);
+    RefBase(const RefBase& other);  // noted while a tree is cloned, to point into the copy
     RefBase& operator=(const RefBase& other) = default;
 
     Object* object() const {
