@@ -20,9 +20,15 @@ std::string NodePath(const Node& node) {
             else if (child->name() == node.name())
                 repeated = true;
         }
-        if (repeated)
-            name += "[" + std::to_string(index) + "]";
-        return NodePath(*parent) + "/" + name;
+        if (repeated) {
+            name += '[';
+            name += std::to_string(index);
+            name += ']';
+        }
+        std::string path = NodePath(*parent);
+        path += '/';
+        path += name;
+        return path;
     }
     return name;
 }

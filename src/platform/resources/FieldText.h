@@ -40,14 +40,19 @@ std::string FieldText(const T& value, const TypeRegistry& registry) {
         return '"' + value + '"';
     } else if constexpr (detail::IsFloatVec<T>::value || std::is_same_v<T, glm::quat>) {
         std::string text = "(";
-        for (int i = 0; i < T::length(); ++i)
-            text += (i ? " " : "") + detail::NumberText(value[i]);
+        for (int i = 0; i < T::length(); ++i) {
+            if (i > 0)
+                text += ' ';
+            text += detail::NumberText(value[i]);
+        }
         return text + ")";
     } else if constexpr (detail::IsVector<T>::value) {
         std::string text = "[";
         for (size_t i = 0; i < value.size(); ++i) {
             const typename T::value_type& element = value[i];
-            text += (i ? ", " : "") + FieldText(element, registry);
+            if (i > 0)
+                text += ", ";
+            text += FieldText(element, registry);
         }
         return text + "]";
     } else if constexpr (detail::IsRef<T>::value) {
