@@ -32,6 +32,7 @@ HeadlessMatch::HeadlessMatch(const Settings& settings) : settings_(settings) {
     s.deterministicDeltaTime = settings.frameTime;
     s.seed = settings.seed;
     s.headless = true;
+    s.presentation = false;  // nobody sees it
     engine_ = std::make_unique<sf::Engine>(s);
     AddGameSystems(*engine_);
     if (InstallServices(*engine_, settings.profile, servicesError_))

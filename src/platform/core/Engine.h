@@ -68,6 +68,8 @@ public:
     void ResetFixedStepPhase() { accumulator_ = 0; }
     const EngineSettings& settings() const { return settings_; }
     bool headless() const { return settings_.headless; }
+    /// See EngineSettings::presentation.
+    bool presentation() const { return settings_.presentation; }
 
     // Services.
     Random& random() { return random_; }
