@@ -68,7 +68,7 @@ enum class ReplayOutcome : uint8_t {
 /// moment its course came in, the way the player's runner went, and the state it ended in.
 struct Replay {
     /// The layout the game writes and reads; see docs/replays.md for when it changes.
-    static constexpr uint16_t kFormatVersion = 2;
+    static constexpr uint16_t kFormatVersion = 3;
 
     int32_t stage = 1;
     uint64_t seed = 1;  ///< the match's own seed (GameManager::GetMatchSeed)

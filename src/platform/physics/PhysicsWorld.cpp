@@ -157,6 +157,7 @@ void PhysicsWorld::AddBody(Rigidbody& body) {
 void PhysicsWorld::RemoveBody(Rigidbody& body) {
     if (!body.inWorld())
         return;
+    WakeTouching(*body.body_);
     impl_->world.removeRigidBody(body.body_);
     std::erase(bodies_, &body);
     // Its colliders fall back to the next body up, or become static: first all of them leave
@@ -284,6 +285,9 @@ void PhysicsWorld::PlaceCollider(Collider& c) {
         o.forceActivationState(DISABLE_DEACTIVATION);
     } else {
         o.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+        // Never moves by itself: Bullet leaves its bounds alone, and its contacts with bodies
+        // asleep (we tell the broadphase ourselves when its node is moved).
+        o.forceActivationState(ISLAND_SLEEPING);
     }
     c.syncedPosition_ = glm::vec3(std::numeric_limits<float>::quiet_NaN());  // force the pose
     c.SyncStandalone();
@@ -293,6 +297,7 @@ void PhysicsWorld::PlaceCollider(Collider& c) {
 }
 
 void PhysicsWorld::RemoveOwnObject(Collider& c) {
+    WakeTouching(*c.object_);
     impl_->world.removeCollisionObject(c.object_);
     c.object_ = nullptr;
     std::erase(standalone_, &c);
@@ -314,7 +319,7 @@ void PhysicsWorld::UnplaceCollider(Collider& c) {
 
 // ---- Stepping ---------------------------------------------------------------------------------
 
-void PhysicsWorld::SyncTransforms() {
+void PhysicsWorld::SyncTransforms(bool bounds) {
     if (Collider::PreparePending())  // their shapes may have taken blocks kept for objects
         KeepBulletBlocks();
     btDiscreteDynamicsWorld& w = impl_->world;
@@ -327,14 +332,17 @@ void PhysicsWorld::SyncTransforms() {
         }
     }
     for (Rigidbody* b : bodies_)
-        b->SyncFromNode();
+        b->SyncFromNode(bounds);
     for (Collider* c : standalone_)
-        if (c->SyncStandalone())
+        if (c->SyncStandalone()) {
             w.updateSingleAabb(c->object_);
+            if (!c->isTrigger())
+                WakeTouching(*c->object_);  // what rested on it or against it
+        }
 }
 
 void PhysicsWorld::FixedStep(float dt) {
-    SyncTransforms();
+    SyncTransforms(/*bounds=*/false);
     for (Rigidbody* b : bodies_)
         b->PreStep(dt);
     impl_->world.stepSimulation(dt, /*maxSubSteps=*/0);  // exactly one step of length dt
@@ -344,6 +352,46 @@ void PhysicsWorld::FixedStep(float dt) {
         b->PostStep();
     GatherTouches();
     DeliverEnters();
+}
+
+bool PhysicsWorld::IsStandingOnSomething(const Rigidbody& body) const {
+    const btCollisionObject* self = body.body_;
+    btCollisionDispatcher& d = impl_->dispatcher;
+    const int manifolds = d.getNumManifolds();
+    for (int i = 0; i < manifolds; ++i) {
+        const btPersistentManifold* m = d.getManifoldByIndexInternal(i);
+        const bool first = m->getBody0() == self;
+        if (!first && m->getBody1() != self)
+            continue;
+        const btCollisionObject* other = first ? m->getBody1() : m->getBody0();
+        if (other->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE)
+            continue;  // a trigger holds nothing up
+        for (int j = 0; j < m->getNumContacts(); ++j) {
+            const btManifoldPoint& p = m->getContactPoint(j);
+            if (p.getDistance() > m->getContactProcessingThreshold())
+                continue;
+            // The normal lies on body 1 and points at body 0.
+            const float up = first ? p.m_normalWorldOnB.y() : -p.m_normalWorldOnB.y();
+            if (up > 0.7f)
+                return true;
+        }
+    }
+    return false;
+}
+
+void PhysicsWorld::WakeTouching(const btCollisionObject& leaving) {
+    btCollisionDispatcher& d = impl_->dispatcher;
+    const int manifolds = d.getNumManifolds();
+    for (int i = 0; i < manifolds; ++i) {
+        const btPersistentManifold* m = d.getManifoldByIndexInternal(i);
+        if (m->getNumContacts() == 0)
+            continue;
+        const btCollisionObject* other = m->getBody0() == &leaving   ? m->getBody1()
+                                         : m->getBody1() == &leaving ? m->getBody0()
+                                                                     : nullptr;
+        if (other && !other->isStaticObject() && !other->isActive())
+            other->activate(true);
+    }
 }
 
 void PhysicsWorld::SetMeasureBulletTime(bool on) {

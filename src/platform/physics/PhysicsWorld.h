@@ -8,6 +8,8 @@
 
 #include <glm/vec3.hpp>
 
+class btCollisionObject;
+
 #include "platform/core/EngineSystem.h"
 #include "platform/core/Object.h"
 #include "platform/physics/LayerMask.h"
@@ -48,7 +50,7 @@ public:
     void FixedStep(float fixedDeltaTime) override;
     /// Pushes nodes moved by code (and colliders whose node changed layer) to Bullet now.
     /// Queries do this themselves.
-    void SyncTransforms();
+    void SyncTransforms() { SyncTransforms(true); }
 
     /// Rays are cut at this length, units.
     static constexpr float kLongestRay = 10000.0f;
@@ -109,6 +111,16 @@ private:
     int LayerIndex(int nodeLayer) const;
     int LayerOf(const Collider& collider) const;
     uint32_t CollisionMaskOf(int layer) const { return layers_.collides[layer]; }
+
+    /// `bounds`: tell the broadphase the new bounds of moved bodies now (a query follows);
+    /// before a step its own update of the awake bodies does.
+    void SyncTransforms(bool bounds);
+    /// Whether a contact of the last step holds the body up (a point under it, the other
+    /// side's normal pointing up).
+    bool IsStandingOnSomething(const Rigidbody& body) const;
+    /// Wakes the bodies touching the object that is about to leave the world: what rested on
+    /// it must fall or move on.
+    void WakeTouching(const btCollisionObject& leaving);
 
     void GatherTouches();
     void DeliverEnters();
