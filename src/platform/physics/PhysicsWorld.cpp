@@ -133,9 +133,32 @@ Rigidbody* PhysicsWorld::FindBodyFor(const Collider& collider) const {
     return nullptr;
 }
 
+void PhysicsWorld::Know(Rigidbody& body) {
+    if (body.known_.world)
+        return;
+    body.known_.world = this;
+    ++knownBodies_;
+}
+
+void PhysicsWorld::Know(Collider& collider) {
+    if (collider.known_.world)
+        return;
+    collider.known_.world = this;
+    ++knownColliders_;
+}
+
+void PhysicsWorld::Forget(const Rigidbody&) {
+    --knownBodies_;
+}
+
+void PhysicsWorld::Forget(const Collider&) {
+    --knownColliders_;
+}
+
 void PhysicsWorld::AddBody(Rigidbody& body) {
     if (body.inWorld())
         return;
+    Know(body);
     body.Create(*this);
     impl_->world.addRigidBody(body.body_, body.filterGroup(), body.filterMask());
     body.ApplySettings();
@@ -183,15 +206,17 @@ void PhysicsWorld::MakeRoom() {
     // pairs they touch find room too. Bullet's own working arrays grow to the most objects,
     // bodies and contacts seen at once; a new high in the middle of a match would allocate.
     const size_t objectsBefore = colliderRoom_ + bodyRoom_;
-    if (slots_.size() > colliderRoom_) {
-        colliderRoom_ = std::max<size_t>(2 * slots_.size(), 64);
+    const size_t colliders = std::max(slots_.size(), knownColliders_ + 1);  // slot 0 is unused
+    const size_t bodies = std::max(bodies_.size(), knownBodies_);
+    if (colliders > colliderRoom_) {
+        colliderRoom_ = std::max<size_t>(2 * colliders, 64);
         slots_.reserve(colliderRoom_);
         freeSlots_.reserve(colliderRoom_);
         standalone_.reserve(colliderRoom_);
         contacts_.Reserve(2 * colliderRoom_);
     }
-    if (bodies_.size() > bodyRoom_) {
-        bodyRoom_ = std::max<size_t>(2 * bodies_.size(), 32);
+    if (bodies > bodyRoom_) {
+        bodyRoom_ = std::max<size_t>(2 * bodies, 32);
         bodies_.reserve(bodyRoom_);
         impl_->solver.Reserve(static_cast<int>(bodyRoom_),
                               static_cast<int>(bodyRoom_ * kSolverContactsPerBody));
@@ -216,11 +241,15 @@ void PhysicsWorld::KeepBulletBlocks() {
 void PhysicsWorld::AddCollider(Collider& collider) {
     if (collider.inWorld())
         return;
+    const bool first = !collider.known_.world;
+    Know(collider);
     uint32_t slot;
     if (!freeSlots_.empty()) {
         slot = freeSlots_.back();
         freeSlots_.pop_back();
         slots_[slot] = &collider;
+        if (first)
+            MakeRoom();
     } else {
         slot = static_cast<uint32_t>(slots_.size());
         slots_.push_back(&collider);

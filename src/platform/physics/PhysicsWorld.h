@@ -133,9 +133,17 @@ private:
 
     /// Contact points per body the solver has room for up front.
     static constexpr size_t kSolverContactsPerBody = 8;
-    /// Room in our lists and Bullet's working arrays for twice the colliders and bodies there
-    /// are, made as they join, so play itself does not allocate.
+    /// Room in our lists and Bullet's working arrays for twice the colliders and bodies known
+    /// to the world, made as they join: play itself does not allocate, also when bodies that
+    /// have waited out of the world (pooled shots and effects) all join at once.
     void MakeRoom();
+    /// A body or collider joins the world for the first time, or one that has is destroyed.
+    void Know(Rigidbody& body);
+    void Know(Collider& collider);
+    void Forget(const Rigidbody& body);
+    void Forget(const Collider& collider);
+    size_t knownBodies_ = 0;
+    size_t knownColliders_ = 0;
     /// Free blocks for the Bullet objects of everything that may join the world.
     void KeepBulletBlocks();
     size_t colliderRoom_ = 0;

@@ -57,6 +57,8 @@ void Rigidbody::MakeBulletBody() {
 Rigidbody::~Rigidbody() {
     if (world_)
         world_->RemoveBody(*this);
+    if (known_.world)
+        known_.world->Forget(*this);
 }
 
 // ---- Settings ---------------------------------------------------------------------------------

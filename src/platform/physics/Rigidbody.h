@@ -6,6 +6,7 @@
 #include <glm/vec3.hpp>
 
 #include "platform/core/Component.h"
+#include "platform/core/FreshOnCopy.h"
 #include "platform/core/RootMotionReceiver.h"
 
 class btCompoundShape;
@@ -139,6 +140,11 @@ private:
 
     // Run-time state while in the physics world.
     PhysicsWorld* world_ = nullptr;
+    struct Known {
+        PhysicsWorld* world =
+            nullptr;  ///< the world that counts it in its room, from its first join
+    };
+    FreshOnCopy<Known> known_;
     std::unique_ptr<btCompoundShape> compound_;
     std::unique_ptr<btRigidBody> ownedBody_;  // made with the component, kept out of the world
     btRigidBody* body_ = nullptr;             // the body while it is in the world
