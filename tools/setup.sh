@@ -5,7 +5,7 @@
 # cache (CI).
 set -euo pipefail
 packages=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev libglm-dev libbullet-dev
-          libsdl2-dev libepoxy-dev nlohmann-json3-dev libsodium-dev libstb-dev fonts-dejavu-core
+          libsdl2-dev libepoxy-dev nlohmann-json3-dev libcli11-dev libsodium-dev libstb-dev fonts-dejavu-core
           xvfb xauth libgl1-mesa-dri libgles2)
 for option in "$@"; do
     case "$option" in
