@@ -1,13 +1,12 @@
 #!/usr/bin/env bash
-# Checks on every shipped stage that a match depends on its seed alone: six matches simulated on
-# 1, 4 and 8 threads end with the same results and state hashes, and, given a second build
-# (the sanitized debug one), a match recorded by the first replays to the same end in it.
-# The stages are checked beside each other, as many at once as there are cores.
-# Usage: tools/check_determinism.sh [EXECUTABLE [OTHER_BUILD]]
+# Checks on every shipped stage that its matches depend on their seeds alone, not on the thread
+# that plays them: six matches simulated on 1, 4 and 8 threads end with the same results and
+# state hashes. (That the debug and release builds play alike: tools/replay_all_stages.sh with
+# the other build as the replayer.) The stages are checked beside each other, as many at once as
+# there are cores. Usage: tools/check_determinism.sh [EXECUTABLE]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 exe=${1:-build/release/src/stillfire}
-other=${2:-}
 count=$(ls data/GameDifficultyDatas/Stage*.json | wc -l)
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
@@ -31,35 +30,9 @@ check_stage() {
             return 1
         fi
     done
-    if [ -n "$other" ]; then
-        local recorded=0 replayed=0
-        "$exe" --headless --stage "$stage" --seed "$stage" --record "$work/match.sfr" \
-            >"$work/recorded.txt" 2>&1 || recorded=$?
-        "$other" --headless --replay "$work/match.sfr" >"$work/replayed.txt" 2>&1 || replayed=$?
-        if [ "$recorded" -gt 1 ] || [ "$replayed" -ne "$recorded" ] ||
-            ! cmp -s "$work/recorded.txt" "$work/replayed.txt"; then
-            echo "stage $stage: $other replays the match to another end (exit $replayed," \
-                "recorded $recorded)"
-            diff "$work/recorded.txt" "$work/replayed.txt" || true
-            return 1
-        fi
-        echo "stage $stage: the same on 1, 4 and 8 threads and in both builds"
-    else
-        echo "stage $stage: the same on 1, 4 and 8 threads"
-    fi
+    echo "stage $stage: six matches alike on 1, 4 and 8 threads"
 }
 
-report_stage() {
-    check_stage "$1" >"$dir/$1.txt"
-}
 source tools/job_pool.sh
-for stage in $(seq 1 "$count"); do
-    pool_run report_stage "$stage"
-done
-status=0
-pool_wait || status=1
-for stage in $(seq 1 "$count"); do
-    cat "$dir/$stage.txt"
-done
-[ "$status" -eq 0 ] || exit 1
-echo "all $count stages play alike on any thread count${other:+ and in both builds}"
+pool_for_each check_stage "$count"  # fails the script when a stage failed
+echo "all $count stages play alike on any thread count"

@@ -136,6 +136,24 @@ uint64_t HeadlessMatch::frameBound() const {
     return static_cast<uint64_t>(std::ceil((gameTime_ + kFrameBoundMargin) / settings_.frameTime));
 }
 
+const char* PhaseName(MatchPhase::Kind kind) {
+    switch (kind) {
+        case MatchPhase::Kind::Ready:
+            return "ready";
+        case MatchPhase::Kind::Start:
+            return "start";
+        case MatchPhase::Kind::Green:
+            return "green";
+        case MatchPhase::Kind::Red:
+            return "red";
+        case MatchPhase::Kind::Won:
+            return "won";
+        case MatchPhase::Kind::Lost:
+            return "lost";
+    }
+    return "?";
+}
+
 MatchResult HeadlessMatch::Run(const std::function<void(const MatchPhase&)>& onPhase) {
     MatchResult result;
     if (!ingame_)

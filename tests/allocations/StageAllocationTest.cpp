@@ -26,27 +26,9 @@ struct Race {
     MatchPhase after;
 };
 
-const char* Name(MatchPhase::Kind kind) {
-    switch (kind) {
-        case MatchPhase::Kind::Ready:
-            return "ready";
-        case MatchPhase::Kind::Start:
-            return "start";
-        case MatchPhase::Kind::Green:
-            return "green";
-        case MatchPhase::Kind::Red:
-            return "red";
-        case MatchPhase::Kind::Won:
-            return "won";
-        case MatchPhase::Kind::Lost:
-            return "lost";
-    }
-    return "?";
-}
-
 std::string Describe(const MatchPhase& phase) {
     std::ostringstream out;
-    out << Name(phase.kind);
+    out << PhaseName(phase.kind);
     if (phase.round > 0)
         out << ' ' << phase.round;
     out << " (" << phase.time << " s)";
