@@ -2,7 +2,7 @@
 # Installs the Debian packages the build needs, when any is missing. With --fuzz, also what
 # the fuzz build needs: clang, its runtime libraries (libFuzzer, the sanitizers) and
 # llvm-symbolizer, which puts files and lines in their reports; with --ccache, the compiler
-# cache (CI).
+# cache (CI); with --profile, valgrind (tools/profile_match.py).
 set -euo pipefail
 packages=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev libglm-dev libbullet-dev
           libsdl2-dev libepoxy-dev nlohmann-json3-dev libcli11-dev libsodium-dev libstb-dev fonts-dejavu-core
@@ -11,8 +11,9 @@ for option in "$@"; do
     case "$option" in
         --fuzz) packages+=(clang libclang-rt-dev llvm) ;;
         --ccache) packages+=(ccache) ;;
+        --profile) packages+=(valgrind) ;;
         *)
-            echo "usage: tools/setup.sh [--fuzz] [--ccache]" >&2
+            echo "usage: tools/setup.sh [--fuzz] [--ccache] [--profile]" >&2
             exit 2
             ;;
     esac
