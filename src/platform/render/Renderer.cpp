@@ -5,7 +5,7 @@
 #include <functional>
 #include <memory>
 
-#include <epoxy/gl.h>
+#include "platform/render/gl/GlApi.h"
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -228,8 +228,8 @@ Renderer::Renderer(Engine& engine, Window& window, RendererSettings settings)
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     // Every program is built: the compiler's tables (about 6 MB in Mesa) can go. A later
     // build would bring them back. GLES has the call from 2.0, desktop GL from 4.1.
-    if (!epoxy_is_desktop_gl() || epoxy_gl_version() >= 41 ||
-        epoxy_has_gl_extension("GL_ARB_ES2_compatibility"))
+    if (!gl::IsDesktopGl() || gl::Version() >= 41 ||
+        gl::HasExtension("GL_ARB_ES2_compatibility"))
         glReleaseShaderCompiler();
     if (ok_)
         m.meshes.BuildAll();

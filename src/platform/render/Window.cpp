@@ -1,7 +1,7 @@
 #include "platform/render/Window.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
+#include "platform/render/gl/GlApi.h"
 
 #include "platform/core/Log.h"
 
@@ -38,7 +38,7 @@ std::unique_ptr<Window> Window::Create(const WindowSettings& settings) {
         Log::Warning(std::string("[Window] no ") + kind + " context: " + SDL_GetError());
         return nullptr;  // the destructor closes the window and SDL video
     }
-    if (epoxy_is_desktop_gl() == settings.gles || epoxy_gl_version() < (settings.gles ? 30 : 33)) {
+    if (gl::IsDesktopGl() == settings.gles || gl::Version() < (settings.gles ? 30 : 33)) {
         Log::Warning(std::string("[Window] ") + kind + " is not available");
         return nullptr;
     }

@@ -23,7 +23,7 @@ struct WindowSettings {
 };
 
 /// A desktop window with an OpenGL 3.3 core or OpenGL ES 3.0 context (functions through
-/// libepoxy either way). Its own frame buffer has colour only: the renderer keeps depth in its
+/// libepoxy either way; WebGL 2 in the browser). Its own frame buffer has colour only: the renderer keeps depth in its
 /// off-screen buffers. Creating it is the only thing that starts SDL video, so a run without a
 /// window never touches it.
 class Window {

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstddef>
 
-#include <epoxy/gl.h>
+#include "platform/render/gl/GlApi.h"
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
