@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <thread>
+#include <utility>
 
 #include "app/GameManager.h"
 #include "app/GameWorld.h"
@@ -117,6 +118,26 @@ bool ReadRenderSettings(sf::Engine& engine, const WindowedGameOptions& options, 
     return true;
 }
 
+/// The ghost of the stage's fastest clear in a match that comes in, when there is one to show.
+void AddGhost(GameManager& manager, StoredReplays& stored, Ingame& match) {
+    const GameDifficultyData* stage = manager.GetCurrentDifficultyData();
+    if (!stage || !manager.IsGhostShown())
+        return;
+    const std::shared_ptr<const Replay> best = stored.Best(stage->index);
+    if (!best)
+        return;
+    const Model* model = manager.GetModel(static_cast<ModelDatabase::ModelType>(best->model));
+    if (!model) {
+        sf::Log::Warning("[Replays] the fastest clear of stage " + std::to_string(stage->index) +
+                         " wears model " + std::to_string(best->model) +
+                         ", which is not there; no ghost of it");
+        return;
+    }
+    GhostRunner::Create(match, *model, best);
+}
+
+}  // namespace
+
 /// The run's recordings and its playback. Every match of the run is recorded from the moment
 /// its course comes in, when asked for (`--record`) or when there is a profile to keep its
 /// replays in; a replay plays back the match it holds.
@@ -197,26 +218,6 @@ private:
     bool ok_ = true;
 };
 
-/// The ghost of the stage's fastest clear in a match that comes in, when there is one to show.
-void AddGhost(GameManager& manager, StoredReplays& stored, Ingame& match) {
-    const GameDifficultyData* stage = manager.GetCurrentDifficultyData();
-    if (!stage || !manager.IsGhostShown())
-        return;
-    const std::shared_ptr<const Replay> best = stored.Best(stage->index);
-    if (!best)
-        return;
-    const Model* model = manager.GetModel(static_cast<ModelDatabase::ModelType>(best->model));
-    if (!model) {
-        sf::Log::Warning("[Replays] the fastest clear of stage " + std::to_string(stage->index) +
-                         " wears model " + std::to_string(best->model) +
-                         ", which is not there; no ghost of it");
-        return;
-    }
-    GhostRunner::Create(match, *model, best);
-}
-
-}  // namespace
-
 bool CheckRenderSettings(const sf::RendererSettings& s, std::string& error) {
     if (s.msaaSamples != 1 && s.msaaSamples != 2 && s.msaaSamples != 4 && s.msaaSamples != 8)
         error = "msaaSamples must be 1, 2, 4 or 8, not " + std::to_string(s.msaaSamples);
@@ -236,96 +237,135 @@ std::string ScreenshotPath(const std::string& prefix, float seconds) {
     return prefix + buffer;
 }
 
-int RunWindowedGame(const WindowedGameOptions& options) {
+WindowedGame::WindowedGame(WindowedGameOptions options)
+    : options_(std::move(options)),
+      replay_(options_.replay.get()),
+      stage_(replay_ ? replay_->stage : options_.stage),
+      seed_(replay_ ? replay_->seed : options_.seed) {}
+
+WindowedGame::~WindowedGame() = default;
+
+bool WindowedGame::Fail(Status status) {
+    failed_ = status;
+    return false;
+}
+
+bool WindowedGame::Start() {
     RegisterGameTypesOnce();
     // One world, whose scenes read their files once each: keeping the parsed documents would
     // only hold a few MB of a phone's memory for a faster reload of a course.
     sf::ParsedContentCache::SetLimit(0);
 
-    // Declared before the engine: the renderer lets go of its GPU resources while the
-    // window's context still lives.
-    std::unique_ptr<sf::Window> window;
-    const Replay* replay = options.replay.get();
-    const int stage = replay ? replay->stage : options.stage;
-    const uint64_t seed = replay ? replay->seed : options.seed;
     sf::EngineSettings settings;
     settings.headless = false;
-    settings.deterministic = options.deterministic;
-    settings.deterministicDeltaTime = options.frameTime;
-    settings.seed = seed;
-    sf::Engine engine(settings);
+    settings.deterministic = options_.deterministic;
+    settings.deterministicDeltaTime = options_.frameTime;
+    settings.seed = seed_;
+    engine_ = std::make_unique<sf::Engine>(settings);
+    sf::Engine& engine = *engine_;
     // A deterministic run repeats: its clock (the bonus box's draw is seeded from it) stands
     // still as well.
-    if (options.deterministic)
+    if (options_.deterministic)
         engine.SetClock(std::make_unique<sf::ManualClock>());
 
     // Systems in frame order: input first, then physics, animation and scene loading, sound
     // (on the output device, the engine not being headless), and the renderer, added once
     // there is a window, last.
-    sf::Input& input = engine.AddSystem<sf::Input>();
-    input.AddSource<sf::SdlInputSource>();
-    sf::ScriptedInputSource* script = nullptr;
-    if (options.inputScript) {
-        script = &input.AddSource<sf::ScriptedInputSource>();
+    input_ = &engine.AddSystem<sf::Input>();
+    input_->AddSource<sf::SdlInputSource>();
+    if (options_.inputScript) {
+        script_ = &input_->AddSource<sf::ScriptedInputSource>();
         // Every line must be good: a script that plays half its steps plays a different run.
-        if (!script->LoadFile(*options.inputScript)) {
-            sf::Log::Error("input script " + options.inputScript->string() +
+        if (!script_->LoadFile(*options_.inputScript)) {
+            sf::Log::Error("input script " + options_.inputScript->string() +
                            " has lines that cannot be played (see above)");
-            return Exit(Status::InputFailed);
+            return Fail(Status::InputFailed);
         }
         // Its waits look at the screens.
-        script->isShown = [&engine](std::string_view name) {
+        script_->isShown = [&engine](std::string_view name) {
             return sf::ui::IsOnScreen(engine, name);
         };
     }
     AddGameSystems(engine);
     sf::AudioSystem::Of(engine);
 
-    // The services come before the renderer: their overlays draw on its canvas.
-    std::string servicesError;
-    // A replay leaves the profile alone: it wears the recorded model and must not pay again.
-    const std::optional<std::filesystem::path> profile = replay ? std::nullopt : options.profile;
-    if (!InstallServices(engine, profile, servicesError)) {
-        sf::Log::Error(servicesError);
-        if (options.profileRequired || !profile ||
-            !InstallServices(engine, std::nullopt, servicesError))
-            return Exit(Status::ServicesFailed);
-        sf::Log::Error("playing without saving the profile");
-    }
-
+    if (!StartServices())
+        return false;
     std::string error;
-    GameManager* manager = LoadMainScene(engine, error);
-    if (!manager) {
+    manager_ = LoadMainScene(engine, error);
+    if (!manager_) {
         sf::Log::Error(error);
-        return Exit(Status::LoadFailed);
+        return Fail(Status::LoadFailed);
     }
-    if (stage > 0 && !manager->GetGameDifficultyData(stage)) {
-        sf::Log::Error("no stage " + std::to_string(stage));
-        return Exit(Status::LoadFailed);
+    if (stage_ > 0 && !manager_->GetGameDifficultyData(stage_)) {
+        sf::Log::Error("no stage " + std::to_string(stage_));
+        return Fail(Status::LoadFailed);
     }
-    if (replay) {
-        const auto model = static_cast<ModelDatabase::ModelType>(replay->model);
-        if (!manager->GetModel(model)) {
-            sf::Log::Error("no model " + std::to_string(replay->model));
-            return Exit(Status::LoadFailed);
+    if (replay_) {
+        const auto model = static_cast<ModelDatabase::ModelType>(replay_->model);
+        if (!manager_->GetModel(model)) {
+            sf::Log::Error("no model " + std::to_string(replay_->model));
+            return Fail(Status::LoadFailed);
         }
-        manager->SetCurrentModel(model);
+        manager_->SetCurrentModel(model);
+    }
+    if (!StartWindow())
+        return false;
+
+    SetUpCamera();
+    AddPosers(engine, *manager_);
+    // The profile's replays: the last match and the fastest clear of each stage, whose ghost
+    // races in that stage's matches. A replay keeps none and shows none.
+    if (const auto& folder = sf::Services::Of(engine).profile(); folder && !replay_)
+        stored_ =
+            std::make_unique<StoredReplays>(*folder, sf::Resources::Of(engine).dataFolder().root());
+    WatchCourses();
+    // These listen to the input system and go before the engine. Recordings and a replay start
+    // when a match's course comes in. A match started straight away plays the run's seed.
+    replays_ = std::make_unique<WindowReplays>(options_, engine, *manager_, stored_.get());
+    if (stage_ > 0 && !replay_)
+        manager_->SetNextMatchSeed(seed_);
+    if (stage_ > 0 && !StartStage(*manager_, stage_, error)) {
+        sf::Log::Error(error);
+        return Fail(Status::LoadFailed);
     }
 
+    shots_ = options_.screenshotTimes;
+    std::sort(shots_.begin(), shots_.end());
+    lastFrameStart_ = Clock::now();
+    return true;
+}
+
+/// The services come before the renderer: their overlays draw on its canvas.
+bool WindowedGame::StartServices() {
+    std::string error;
+    // A replay leaves the profile alone: it wears the recorded model and must not pay again.
+    const std::optional<std::filesystem::path> profile = replay_ ? std::nullopt : options_.profile;
+    if (InstallServices(*engine_, profile, error))
+        return true;
+    sf::Log::Error(error);
+    if (options_.profileRequired || !profile || !InstallServices(*engine_, std::nullopt, error))
+        return Fail(Status::ServicesFailed);
+    sf::Log::Error("playing without saving the profile");
+    return true;
+}
+
+/// The window and its renderer, drawing the screens' widgets over the view.
+bool WindowedGame::StartWindow() {
     sf::RendererSettings renderSettings;
     const bool scriptShots =
-        script && std::any_of(script->entries().begin(), script->entries().end(), [](auto& e) {
+        script_ && std::any_of(script_->entries().begin(), script_->entries().end(), [](auto& e) {
             return e.kind == sf::ScriptedInputSource::Entry::Kind::Screenshot;
         });
-    if (!ReadRenderSettings(engine, options, scriptShots, renderSettings))
-        return Exit(Status::LoadFailed);
+    if (!ReadRenderSettings(*engine_, options_, scriptShots, renderSettings))
+        return Fail(Status::LoadFailed);
 
     sf::WindowSettings windowSettings;
-    windowSettings.width = options.width;
-    windowSettings.height = options.height;
+    windowSettings.width = options_.width;
+    windowSettings.height = options_.height;
     // A replay is seen on the screen it was recorded on, where the screens took its pointers.
-    if (replay) {
-        const auto& frames = replay->frames;
+    if (replay_) {
+        const auto& frames = replay_->frames;
         const auto shown = std::find_if(frames.begin(), frames.end(),
                                         [](const ReplayFrame& f) { return f.screenWidth > 0; });
         if (shown != frames.end()) {
@@ -333,129 +373,141 @@ int RunWindowedGame(const WindowedGameOptions& options) {
             windowSettings.height = shown->screenHeight;
         }
     }
-    windowSettings.hidden = options.hidden;
-    windowSettings.vsync = !options.deterministic;
-    windowSettings.gles = options.gles;
-    window = sf::Window::Create(windowSettings);
-    if (!window)
-        return Exit(Status::NoWindow);
-    sf::Renderer& renderer = engine.AddSystem<sf::Renderer>(engine, *window, renderSettings);
-    if (!renderer.ok())
-        return Exit(Status::NoWindow);
-    sf::ui::DrawWidgets(renderer, engine);  // the screens' widgets, over the view
-    if (options.onRendererReady)
-        options.onRendererReady(renderer);
+    windowSettings.hidden = options_.hidden;
+    windowSettings.vsync = !options_.deterministic;
+    windowSettings.gles = options_.gles;
+    window_ = sf::Window::Create(windowSettings);
+    if (!window_)
+        return Fail(Status::NoWindow);
+    renderer_ = &engine_->AddSystem<sf::Renderer>(*engine_, *window_, renderSettings);
+    if (!renderer_->ok())
+        return Fail(Status::NoWindow);
+    sf::ui::DrawWidgets(*renderer_, *engine_);  // the screens' widgets, over the view
+    if (options_.onRendererReady)
+        options_.onRendererReady(*renderer_);
+    return true;
+}
 
-    SetUpCamera();
-    AddPosers(engine, *manager);
-    // The profile's replays: the last match and the fastest clear of each stage, whose ghost
-    // races in that stage's matches. A replay keeps none and shows none.
-    std::unique_ptr<StoredReplays> stored;
-    if (const auto& folder = sf::Services::Of(engine).profile(); folder && !replay)
-        stored =
-            std::make_unique<StoredReplays>(*folder, sf::Resources::Of(engine).dataFolder().root());
-    // Every course that comes in gets the match view, a sun if it brings none, the ghost and,
-    // when asked for, the bot; they go with the course.
-    uint64_t matches = 0;
-    Brindle::SceneController::onSceneLoaded().AddListener([&](sf::Scene& scene) {
+/// Every course that comes in gets the match view, a sun if it brings none, the ghost and, when
+/// asked for, the bot; they go with the course.
+void WindowedGame::WatchCourses() {
+    Brindle::SceneController::onSceneLoaded().AddListener([this](sf::Scene& scene) {
         Ingame* match = FindMatch(scene);
         if (!match)
             return;
+        sf::Engine& engine = *engine_;
         EnsureLight(engine, scene);
         MatchView* view = engine.CreateNodeIn(scene, "MatchView")->AddComponent<MatchView>();
         view->ingame = match;
-        if (stored && options.ghost)
-            AddGhost(*manager, *stored, *match);
-        if (options.bot && !replay) {
+        if (stored_ && options_.ghost)
+            AddGhost(*manager_, *stored_, *match);
+        if (options_.bot && !replay_) {
             PlayerBot* bot = engine.CreateNodeIn(scene, "PlayerBot")->AddComponent<PlayerBot>();
             // The bot's own generator, as in a headless match of the same seed.
-            bot->Setup(match, (options.seed + matches) * 7919u + 17u);
+            bot->Setup(match, (options_.seed + matches_) * 7919u + 17u);
         }
-        ++matches;
+        ++matches_;
     });
-    // These listen to the input system and go before the engine. Recordings and a replay start
-    // when a match's course comes in. A match started straight away plays the run's seed.
-    WindowReplays replayed(options, engine, *manager, stored.get());
-    if (stage > 0 && !replay)
-        manager->SetNextMatchSeed(seed);
-    std::unique_ptr<MatchResultWatch> result;
-    if (stage > 0 && !StartStage(*manager, stage, error)) {
-        sf::Log::Error(error);
-        return Exit(Status::LoadFailed);
-    }
+}
 
-    std::vector<float> shots = options.screenshotTimes;
-    std::sort(shots.begin(), shots.end());
-    size_t nextShot = 0;
-    bool shotFailed = false;
-    using Clock = std::chrono::steady_clock;
-    Clock::time_point lastFrameStart = Clock::now();
-    size_t frameIndex = 0;
-    while (!engine.quitRequested()) {
-        const Clock::time_point frameStart = Clock::now();
-        // A replay steps the recorded frame times; real time takes over after its last frame.
-        const std::optional<float> recordedFrame = replayed.NextFrame();
-        if (recordedFrame)
-            engine.Step(*recordedFrame);
-        else if (!options.frameTimes.empty())
-            engine.Step(options.frameTimes[frameIndex % options.frameTimes.size()]);
-        else if (replay && !options.deterministic)  // the engine's clock missed the replay
-            engine.Step(std::chrono::duration<float>(frameStart - lastFrameStart).count());
-        else
-            engine.Frame();
-        lastFrameStart = frameStart;
-        ++frameIndex;
-        replayed.AfterFrame();
-        // A course or template that turns out broken on the way is never played half loaded.
-        if (FindContentError(engine, error)) {
-            sf::Log::Error(error);
-            return Exit(Status::LoadFailed);
-        }
-        if (input.GetKeyDown(sf::Key::Escape))
-            break;
-        const double now = engine.time();
-        if (options.onFrame)
-            options.onFrame(now);
-        const auto save = [&](const std::string& path) {
-            if (renderer.SaveScreenshot(path))
-                sf::Log::Info("screenshot " + path);
-            else
-                shotFailed = true;
-        };
-        while (nextShot < shots.size() && now >= shots[nextShot])
-            save(ScreenshotPath(options.screenshotPrefix, shots[nextShot++]));
-        if (script)
-            for (const std::string& name : script->TakeScreenshots())
-                save(options.screenshotPrefix + "_" + name + ".png");
-        if (options.seconds > 0.0f && now >= options.seconds)
-            break;
-        if (options.endAtResult) {
-            if (!result)
-                if (Ingame* match = engine.FindComponent<Ingame>())
-                    result = std::make_unique<MatchResultWatch>(*match);
-            if (result && result->announced())
-                break;
-        }
-        if (recordedFrame) {
-            std::this_thread::sleep_until(frameStart +
-                                          std::chrono::duration_cast<Clock::duration>(
-                                              std::chrono::duration<double>(*recordedFrame)));
-        } else if (!options.deterministic && options.frameTimes.empty() &&
-                   engine.targetFrameRate() > 0) {
-            const auto frame = std::chrono::duration<double>(1.0 / engine.targetFrameRate());
-            std::this_thread::sleep_until(frameStart +
-                                          std::chrono::duration_cast<Clock::duration>(frame));
-        }
+bool WindowedGame::Step() {
+    if (failed_ || !engine_ || engine_->quitRequested())
+        return false;
+    const Clock::time_point frameStart = Clock::now();
+    StepEngine(frameStart);
+    replays_->AfterFrame();
+    // A course or template that turns out broken on the way is never played half loaded.
+    if (std::string error; FindContentError(*engine_, error)) {
+        sf::Log::Error(error);
+        return Fail(Status::LoadFailed);
     }
-    if (const auto* wait = script ? script->waiting() : nullptr)
+    if (input_->GetKeyDown(sf::Key::Escape))
+        return false;
+    const double now = engine_->time();
+    if (options_.onFrame)
+        options_.onFrame(now);
+    TakeScreenshots(now);
+    if (RunIsOver(now))
+        return false;
+    PaceNextFrame(frameStart);
+    return !engine_->quitRequested();
+}
+
+void WindowedGame::StepEngine(Clock::time_point frameStart) {
+    // A replay steps the recorded frame times; real time takes over after its last frame.
+    recordedFrame_ = replays_->NextFrame();
+    if (recordedFrame_)
+        engine_->Step(*recordedFrame_);
+    else if (!options_.frameTimes.empty())
+        engine_->Step(options_.frameTimes[frameIndex_ % options_.frameTimes.size()]);
+    else if (replay_ && !options_.deterministic)  // the engine's clock missed the replay
+        engine_->Step(std::chrono::duration<float>(frameStart - lastFrameStart_).count());
+    else
+        engine_->Frame();
+    lastFrameStart_ = frameStart;
+    ++frameIndex_;
+}
+
+void WindowedGame::TakeScreenshots(double now) {
+    const auto save = [this](const std::string& path) {
+        if (renderer_->SaveScreenshot(path))
+            sf::Log::Info("screenshot " + path);
+        else
+            shotFailed_ = true;
+    };
+    while (nextShot_ < shots_.size() && now >= shots_[nextShot_])
+        save(ScreenshotPath(options_.screenshotPrefix, shots_[nextShot_++]));
+    if (script_)
+        for (const std::string& name : script_->TakeScreenshots())
+            save(options_.screenshotPrefix + "_" + name + ".png");
+}
+
+bool WindowedGame::RunIsOver(double now) {
+    if (options_.seconds > 0.0f && now >= options_.seconds)
+        return true;
+    if (!options_.endAtResult)
+        return false;
+    if (!result_)
+        if (Ingame* match = engine_->FindComponent<Ingame>())
+            result_ = std::make_unique<MatchResultWatch>(*match);
+    return result_ && result_->announced();
+}
+
+void WindowedGame::PaceNextFrame(Clock::time_point frameStart) {
+    const auto after = [frameStart](double seconds) {
+        return frameStart +
+               std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+    };
+    if (recordedFrame_)
+        nextFrameDue_ = after(*recordedFrame_);
+    else if (!options_.deterministic && options_.frameTimes.empty() &&
+             engine_->targetFrameRate() > 0)
+        nextFrameDue_ = after(1.0 / engine_->targetFrameRate());
+    else
+        nextFrameDue_ = std::nullopt;
+}
+
+Status WindowedGame::Finish() {
+    if (failed_ || !replays_)  // failed, or never started
+        return failed_.value_or(Status::LoadFailed);
+    if (const auto* wait = script_ ? script_->waiting() : nullptr)
         sf::Log::Warning(
             "the run ended with the input script waiting at line " + std::to_string(wait->line) +
             " for " + wait->name + " to be " +
             (wait->kind == sf::ScriptedInputSource::Entry::Kind::WaitShown ? "shown" : "hidden"));
-    const bool replaysOk = replayed.Finish();
+    const bool replaysOk = replays_->Finish();
     // Quitting the application saves the profile.
-    engine.SendApplicationQuit();
-    if (shotFailed)
-        return Exit(Status::ScreenshotFailed);
-    return Exit(replaysOk ? Status::Quit : Status::ReplayFailed);
+    engine_->SendApplicationQuit();
+    if (shotFailed_)
+        return Status::ScreenshotFailed;
+    return replaysOk ? Status::Quit : Status::ReplayFailed;
+}
+
+int RunWindowedGame(const WindowedGameOptions& options) {
+    WindowedGame game(options);
+    if (game.Start())
+        while (game.Step())
+            if (const auto due = game.nextFrameDue())
+                std::this_thread::sleep_until(*due);
+    return Exit(game.Finish());
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -9,10 +10,17 @@
 
 #include "platform/render/RendererSettings.h"
 
+class GameManager;
+class MatchResultWatch;
+class StoredReplays;
 struct Replay;
 namespace sf {
+class Engine;
+class Input;
 class Renderer;
-}
+class ScriptedInputSource;
+class Window;
+}  // namespace sf
 
 /// How the game is played in a window.
 struct WindowedGameOptions {
@@ -84,14 +92,83 @@ enum class WindowedGameStatus : int {
     ReplayFailed = 7,    ///< the replay could not be written, or played to another end
 };
 
-/// Opens a window on the game: the main scene at the title screen, then the road the player
-/// takes (lobby, matches and back), or with `stage` straight into a match of that stage
-/// through the application object. Every match is seen through the match camera with its HUD
-/// and touch controls, and (with `bot`) the bot at the controls. The profile is saved on the
+class WindowReplays;
+
+/// The game in a window, one frame at a time: the main scene at the title screen, then the road
+/// the player takes (lobby, matches and back), or with `stage` straight into a match of that
+/// stage through the application object. Every match is seen through the match camera with its
+/// HUD and touch controls, and (with `bot`) the bot at the controls. The profile is saved on the
 /// way back from each match and when the run ends. With a profile folder every match is
-/// recorded, the last one and the fastest clear of each stage kept there (StoredReplays), and
-/// a stage's fastest clear races as a ghost in its matches. Returns a WindowedGameStatus as an
-/// int.
+/// recorded, the last one and the fastest clear of each stage kept there (StoredReplays), and a
+/// stage's fastest clear races as a ghost in its matches.
+///
+/// Whoever drives it owns the loop: `Start()` once, then `Step()` once per frame until it
+/// returns false, then `Finish()`. `Step()` never waits, so a browser's animation-frame
+/// callback can call it; a desktop loop waits until `nextFrameDue()` between steps.
+class WindowedGame {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    explicit WindowedGame(WindowedGameOptions options);
+    ~WindowedGame();
+    WindowedGame(const WindowedGame&) = delete;
+    WindowedGame& operator=(const WindowedGame&) = delete;
+
+    /// Builds the world: services, the main scene, the window and its renderer, the stage's
+    /// match when one is asked for. False when the run cannot go on (`Finish()` says why).
+    bool Start();
+    /// One frame: steps the world, takes the pictures due and checks what ends the run. False
+    /// once the run is over (the player quit, the time given ran out, the match announced its
+    /// result with `endAtResult`, or broken content turned up).
+    bool Step();
+    /// When the next frame should start to keep the run's pace (the target frame rate, or a
+    /// replay's recorded frames); none when frames go as fast as they can.
+    std::optional<Clock::time_point> nextFrameDue() const { return nextFrameDue_; }
+    /// Ends the run: keeps a recording cut short and saves the profile (unless the run failed
+    /// on the way). Returns how it ended.
+    WindowedGameStatus Finish();
+
+    /// The world, once started (tools and tests).
+    sf::Engine* engine() const { return engine_.get(); }
+
+private:
+    bool StartServices();
+    bool StartWindow();
+    void WatchCourses();
+    void StepEngine(Clock::time_point frameStart);
+    void TakeScreenshots(double now);
+    bool RunIsOver(double now);
+    void PaceNextFrame(Clock::time_point frameStart);
+    bool Fail(WindowedGameStatus status);
+
+    WindowedGameOptions options_;
+    const Replay* replay_ = nullptr;
+    int stage_ = 0;
+    uint64_t seed_ = 1;
+    // Declared before the engine: the renderer lets go of its GPU resources while the window's
+    // context still lives.
+    std::unique_ptr<sf::Window> window_;
+    std::unique_ptr<sf::Engine> engine_;
+    sf::Input* input_ = nullptr;
+    sf::ScriptedInputSource* script_ = nullptr;
+    GameManager* manager_ = nullptr;
+    sf::Renderer* renderer_ = nullptr;
+    std::unique_ptr<StoredReplays> stored_;
+    std::unique_ptr<WindowReplays> replays_;
+    std::unique_ptr<MatchResultWatch> result_;
+    uint64_t matches_ = 0;  ///< courses come in so far
+    std::vector<float> shots_;
+    size_t nextShot_ = 0;
+    bool shotFailed_ = false;
+    Clock::time_point lastFrameStart_;
+    size_t frameIndex_ = 0;
+    std::optional<float> recordedFrame_;  ///< the replay's frame time stepped last
+    std::optional<Clock::time_point> nextFrameDue_;
+    std::optional<WindowedGameStatus> failed_;
+};
+
+/// Runs the game in a window to its end, waiting between frames to keep their pace. Returns a
+/// WindowedGameStatus as an int.
 int RunWindowedGame(const WindowedGameOptions& options);
 
 /// The picture file for a moment of a run.
