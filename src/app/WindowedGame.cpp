@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
-#include <thread>
 #include <utility>
 
 #include "app/GameManager.h"
@@ -25,6 +24,7 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Engine.h"
+#include "platform/core/FrameLoop.h"
 #include "platform/core/Hash.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
@@ -421,7 +421,7 @@ bool WindowedGame::Step() {
         sf::Log::Error(error);
         return Fail(Status::LoadFailed);
     }
-    if (input_->GetKeyDown(sf::Key::Escape))
+    if (options_.escapeQuits && input_->GetKeyDown(sf::Key::Escape))
         return false;
     const double now = engine_->time();
     if (options_.onFrame)
@@ -503,11 +503,20 @@ Status WindowedGame::Finish() {
     return replaysOk ? Status::Quit : Status::ReplayFailed;
 }
 
+std::shared_ptr<WindowedGame> PlayWindowedGame(const WindowedGameOptions& options,
+                                               std::function<void(WindowedGameStatus)> ended) {
+    auto game = std::make_shared<WindowedGame>(options);
+    if (!game->Start()) {
+        ended(game->Finish());
+        return nullptr;
+    }
+    sf::RunFrames({[game] { return game->Step(); }, [game] { return game->nextFrameDue(); },
+                   [game, ended = std::move(ended)] { ended(game->Finish()); }});
+    return game;
+}
+
 int RunWindowedGame(const WindowedGameOptions& options) {
-    WindowedGame game(options);
-    if (game.Start())
-        while (game.Step())
-            if (const auto due = game.nextFrameDue())
-                std::this_thread::sleep_until(*due);
-    return Exit(game.Finish());
+    Status status = Status::Quit;
+    PlayWindowedGame(options, [&status](Status how) { status = how; });
+    return Exit(status);
 }

@@ -10,6 +10,9 @@
 #include "app/RunOptions.h"
 #include "app/WindowedGame.h"
 #include "app/replay/ReplayFile.h"
+#if defined(__EMSCRIPTEN__)
+#include "main/BrowserPage.h"
+#endif
 #include "platform/render/KeepLibrariesMapped.h"
 #include "platform/render/LeakSuppressions.h"
 #include "platform/resources/DataFolder.h"
@@ -112,6 +115,12 @@ int main(int argc, char** argv) {
             windowed.profile = std::filesystem::path(*options->profile);
         else
             windowed.profile = sf::ProfileFolder::FromEnvironment();
+#if defined(__EMSCRIPTEN__)
+        // In a browser page the frames go on after main returns, and the page hears the end.
+        windowed.escapeQuits = false;
+        PlayInPage(windowed);
+        return 0;
+#else
         bool firstFrame = true;
         windowed.onFrame = [&firstFrame](double) {
             if (std::exchange(firstFrame, false))
@@ -130,6 +139,7 @@ int main(int argc, char** argv) {
             case WindowedGameStatus::ReplayFailed:
                 return kExitError;
         }
+#endif
     }
     std::cout << "no window could be opened: playing " << what << " headless\n";
     RunOptions first = *options;

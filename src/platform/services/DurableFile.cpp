@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/services/FolderPersistence.h"
+
 namespace sf::durable {
 namespace {
 
@@ -131,6 +133,7 @@ bool SyncFolder(const std::filesystem::path& folder, std::string& error) {
         error = Describe(folder, "cannot flush folder", errno);
         return false;
     }
+    PersistFolder(folder);
     return true;
 }
 

@@ -1,0 +1,160 @@
+// The page around the game: the canvas across the screen at the device's pixel ratio (capped),
+// the loading bar, the run's options from the page's address, sound after the first touch,
+// the pause and save when the page is hidden or closed, a lost WebGL context reported, errors
+// shown instead of a silent canvas, and the service worker that keeps the game for offline
+// play. The game itself is stillfire.js and stillfire.wasm, with its content in stillfire.data.
+"use strict";
+
+// The canvas's pixels per CSS pixel at most: a phone at 3 draws 2.25 times the pixels of 2
+// for a picture few can tell apart. The 3D view may be drawn smaller still (the render scale).
+const PIXEL_RATIO_CAP = 2;
+
+const page = {
+    canvas: document.getElementById("canvas"),
+    loading: document.getElementById("loading"),
+    fill: document.getElementById("loading-fill"),
+    loadingText: document.getElementById("loading-text"),
+    notice: document.getElementById("notice"),
+    problem: document.getElementById("problem"),
+    problemText: document.getElementById("problem-text"),
+    started: false,
+    ended: null,
+};
+
+// emscripten (and SDL through it) sizes the canvas by window.devicePixelRatio.
+(() => {
+    const real = Object.getOwnPropertyDescriptor(window, "devicePixelRatio") ||
+                 Object.getOwnPropertyDescriptor(Window.prototype, "devicePixelRatio");
+    const read = real && real.get ? () => real.get.call(window) : () => 1;
+    Object.defineProperty(window, "devicePixelRatio", {
+        configurable: true,
+        get: () => Math.min(read() || 1, PIXEL_RATIO_CAP),
+    });
+})();
+
+function showProblem(text) {
+    page.problemText.textContent = text;
+    page.problem.hidden = false;
+    page.loading.hidden = true;
+}
+document.getElementById("problem-reload").addEventListener("click", () => location.reload());
+
+function showNotice(text, seconds) {
+    page.notice.textContent = text;
+    page.notice.hidden = false;
+    if (seconds)
+        setTimeout(() => { page.notice.hidden = true; }, seconds * 1000);
+}
+
+function setProgress(fraction, text) {
+    const percent = Math.round(Math.max(0, Math.min(1, fraction)) * 100);
+    page.fill.style.width = percent + "%";
+    page.loading.setAttribute("aria-valuenow", String(percent));
+    if (text)
+        page.loadingText.textContent = text;
+}
+
+// The page's address carries the run's options: ?stage=3&seed=5&bot=1 is
+// `--stage 3 --seed 5 --bot`. A flag is given as 1 (or without a value) and left out as 0.
+function argumentsFromAddress(search) {
+    const args = [];
+    for (const [name, value] of new URLSearchParams(search)) {
+        if (!/^[a-z][a-z-]*$/.test(name))
+            continue;
+        if (value === "" || value === "1" || value === "true")
+            args.push("--" + name);
+        else if (value !== "0" && value !== "false")
+            args.push("--" + name, value);
+    }
+    return args;
+}
+
+window.addEventListener("error", (event) => {
+    showProblem("Stillfire stopped: " + (event.message || "an error") + ". Reload to play on; " +
+                "your progress is saved.");
+});
+window.addEventListener("unhandledrejection", (event) => {
+    showProblem("Stillfire stopped: " + String(event.reason) + ". Reload to play on.");
+});
+
+// A lost WebGL context (the GPU was reset, or the browser took it back from a page in the
+// background) is reported on the page: the game saves and the page offers to reload.
+page.canvas.addEventListener("webglcontextlost", (event) => {
+    event.preventDefault();
+    console.warn("[Page] the WebGL context was lost");
+    if (page.started)
+        Module._stillfire_page_visibility(0);
+    showProblem("The graphics stopped (the browser took the GPU back). Your progress is " +
+                "saved: reload to play on.");
+}, false);
+
+// Sound: browsers start an audio context only in answer to a gesture, so the first touch,
+// click or key (the title's "touch to start") resumes SDL's.
+function resumeAudio() {
+    const context = Module.SDL2 && Module.SDL2.audioContext;
+    if (context && context.state === "suspended")
+        context.resume().catch(() => {});
+}
+for (const kind of ["pointerdown", "touchend", "keydown"])
+    window.addEventListener(kind, resumeAudio, {capture: true, passive: true});
+
+// Hidden or closed: the game pauses, saving its profile, and the sound stops.
+function visibility(visible) {
+    if (!page.started || page.ended !== null)
+        return;
+    Module._stillfire_page_visibility(visible ? 1 : 0);
+    const context = Module.SDL2 && Module.SDL2.audioContext;
+    if (context)
+        (visible ? context.resume() : context.suspend()).catch(() => {});
+}
+document.addEventListener("visibilitychange", () => visibility(!document.hidden));
+window.addEventListener("pagehide", () => visibility(false));
+window.addEventListener("pageshow", () => visibility(!document.hidden));
+
+var Module = {
+    canvas: page.canvas,
+    arguments: argumentsFromAddress(location.search),
+    // The engine's log lines ("info: ...", "warning: ...", "error: ...") at their own levels.
+    print: (text) => console.log(text),
+    printErr: (text) => (/^error:/.test(text) ? console.error
+                         : /^warning:/.test(text) ? console.warn : console.log)(text),
+    setStatus: (text) => {
+        const parts = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text || "");
+        if (parts)
+            setProgress(Number(parts[1]) / Number(parts[2]), "Loading");
+    },
+    preRun: [() => {
+        Module.ENV.STILLFIRE_DATA = "/data";
+        Module.ENV.STILLFIRE_PROFILE = StillfireStorage.FOLDER;
+        Module.addRunDependency("profile");
+        Promise.all([StillfireStorage.mount(Module), StillfireStorage.claim()]).then(([, writer]) => {
+            if (!writer)
+                showNotice("Stillfire is open in another tab: this one will not save.", 8);
+            Module.removeRunDependency("profile");
+        }, (error) => showProblem("Your saved progress could not be read: " + error));
+    }],
+    onRuntimeInitialized: () => {
+        setProgress(1, "Starting");
+        page.started = true;
+        Module.callMain(Module.arguments);
+        page.loading.hidden = true;
+    },
+    onGameEnded: (status) => {
+        page.ended = status;
+        console.log("[Page] the run ended with status " + status);
+        StillfireStorage.whenStored().then(() => {
+            if (status === 0)
+                showProblem("Stillfire has closed, and your progress is saved.");
+            else
+                showProblem("Stillfire stopped (status " + status + ").");
+        });
+    },
+    onAbort: (what) => showProblem("Stillfire stopped: " + what + ". Reload to play on."),
+    stillfireStorage: StillfireStorage,
+};
+
+if ("serviceWorker" in navigator && window.isSecureContext)
+    window.addEventListener("load", () => {
+        navigator.serviceWorker.register("sw.js").catch((error) =>
+            console.warn("[Page] no offline play: " + error));
+    });
