@@ -3,9 +3,18 @@
 #include <emscripten.h>
 
 #include <memory>
+#include <string>
 
+#include <glm/vec3.hpp>
+
+#include "match/Ingame.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Node.h"
+#include "platform/ui/OnScreen.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "runners/Player.h"
 
 namespace {
 
@@ -36,4 +45,51 @@ EM_JS(void, stillfire_game_ended, (int status), {
 void PlayInPage(const WindowedGameOptions& options) {
     running = PlayWindowedGame(
         options, [](WindowedGameStatus status) { stillfire_game_ended(static_cast<int>(status)); });
+}
+
+namespace {
+
+const sf::Node* FindWidget(const char* path) {
+    const auto game = running.lock();
+    sf::Engine* engine = game ? game->engine() : nullptr;
+    return engine ? sf::ui::FindOnScreen(*engine, path) : nullptr;
+}
+
+}  // namespace
+
+// What the page's tests look at (web/test): where a widget is on the screen, as "x y width
+// height" in CSS pixels (empty when it is not on the screen), and the text of its label.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* stillfire_widget_rect(const char* path) {
+    static std::string text;
+    text.clear();
+    if (const sf::Node* node = FindWidget(path)) {
+        const sf::ScreenRect rect = sf::ui::FrameOf(*node).rect;
+        text = std::to_string(rect.x) + " " + std::to_string(rect.y) + " " +
+               std::to_string(rect.width) + " " + std::to_string(rect.height);
+    }
+    return text.c_str();
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE const char* stillfire_widget_text(const char* path) {
+    static std::string text;
+    const sf::Node* node = FindWidget(path);
+    const auto* label = node ? node->GetComponentInChildren<sf::ui::Text>() : nullptr;
+    text = label ? label->text : "";
+    return text.c_str();
+}
+
+// The player's runner in the match under way: "x z state attack-cooldown", or empty.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* stillfire_player() {
+    static std::string text;
+    text.clear();
+    const auto game = running.lock();
+    sf::Engine* engine = game ? game->engine() : nullptr;
+    const Ingame* match = engine ? engine->FindComponent<Ingame>() : nullptr;
+    if (const Player* player = match ? match->GetPlayer() : nullptr) {
+        const glm::vec3 at = player->node()->position();
+        text = std::to_string(at.x) + " " + std::to_string(at.z) + " " +
+               std::string(player->GetCurrentStateId()) + " " +
+               std::to_string(player->GetCurrentAttackCooldown());
+    }
+    return text.c_str();
 }

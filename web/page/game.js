@@ -55,16 +55,19 @@ function setProgress(fraction, text) {
 }
 
 // The page's address carries the run's options: ?stage=3&seed=5&bot=1 is
-// `--stage 3 --seed 5 --bot`. A flag is given as 1 (or without a value) and left out as 0.
+// `--stage 3 --seed 5 --bot`. The flags (the options that take no value, as `stillfire
+// --help` lists them) are given as 1 (or with no value) and left out as 0.
+const FLAGS = new Set(["bot", "deterministic", "gles", "no-ghost", "list", "headless", "simulate",
+                       "help"]);
 function argumentsFromAddress(search) {
     const args = [];
     for (const [name, value] of new URLSearchParams(search)) {
         if (!/^[a-z][a-z-]*$/.test(name))
             continue;
-        if (value === "" || value === "1" || value === "true")
-            args.push("--" + name);
-        else if (value !== "0" && value !== "false")
+        if (!FLAGS.has(name))
             args.push("--" + name, value);
+        else if (value === "" || value === "1" || value === "true")
+            args.push("--" + name);
     }
     return args;
 }
@@ -136,8 +139,13 @@ var Module = {
     onRuntimeInitialized: () => {
         setProgress(1, "Starting");
         page.started = true;
-        Module.callMain(Module.arguments);
+        const status = Module.callMain(Module.arguments);
         page.loading.hidden = true;
+        // The game returns at once to the page's frames; a status other than 0 is a run that
+        // could not start (bad options in the address, a replay refused).
+        if (status)
+            showProblem("Stillfire could not start (status " + status + "): see the console. " +
+                        "The address's options are those of `stillfire --help`.");
     },
     onGameEnded: (status) => {
         page.ended = status;
@@ -158,3 +166,31 @@ if ("serviceWorker" in navigator && window.isSecureContext)
         navigator.serviceWorker.register("sw.js").catch((error) =>
             console.warn("[Page] no offline play: " + error));
     });
+
+// What the page's tests (web/test) and a curious player's console can ask the running game.
+window.stillfire = {
+    // Where the widget found by a path of node names ("Lobby/Play") is, in CSS pixels, or null.
+    widgetRect(path) {
+        if (!page.started)
+            return null;
+        const text = Module.ccall("stillfire_widget_rect", "string", ["string"], [path]);
+        if (!text)
+            return null;
+        const [x, y, width, height] = text.split(" ").map(Number);
+        return {x, y, width, height};
+    },
+    widgetText(path) {
+        return page.started ? Module.ccall("stillfire_widget_text", "string", ["string"], [path]) : "";
+    },
+    // The player's runner in the match: {x, z, state, attackCooldown}, or null.
+    player() {
+        const text = page.started ? Module.ccall("stillfire_player", "string", [], []) : "";
+        if (!text)
+            return null;
+        const [x, z, state, attackCooldown] = text.split(" ");
+        return {x: Number(x), z: Number(z), state, attackCooldown: Number(attackCooldown)};
+    },
+    storage: StillfireStorage,
+    get started() { return page.started; },
+    get ended() { return page.ended; },
+};
