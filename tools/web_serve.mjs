@@ -18,7 +18,8 @@ const types = {
     ".txt": "text/plain; charset=utf-8",
 };
 
-export function serve(folder, port = 0, host = "127.0.0.1") {
+/// `extra` maps more addresses ("/desktop.sfr") to files outside the folder (tests).
+export function serve(folder, port = 0, host = "127.0.0.1", extra = new Map()) {
     const root = normalize(folder) + sep;
     const server = createServer(async (request, response) => {
         let path;
@@ -28,8 +29,8 @@ export function serve(folder, port = 0, host = "127.0.0.1") {
             response.writeHead(400).end();
             return;
         }
-        let file = normalize(join(root, path));
-        if (!file.startsWith(root) && file + sep !== root) {
+        let file = extra.get(path) || normalize(join(root, path));
+        if (!extra.has(path) && !file.startsWith(root) && file + sep !== root) {
             response.writeHead(403).end();
             return;
         }

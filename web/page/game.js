@@ -114,13 +114,54 @@ document.addEventListener("visibilitychange", () => visibility(!document.hidden)
 window.addEventListener("pagehide", () => visibility(false));
 window.addEventListener("pageshow", () => visibility(!document.hidden));
 
+// `?replay=PATH` plays a recorded match: a file of the game's own (/profile/replays/last.sfr),
+// or one at an address the page can fetch (a replay recorded on the desktop, put beside the
+// site), which is fetched into the page's memory first.
+function fetchReplay() {
+    const at = Module.arguments.indexOf("--replay");
+    if (at < 0 || at + 1 >= Module.arguments.length || Module.arguments[at + 1].startsWith("/"))
+        return;
+    const address = Module.arguments[at + 1];
+    const file = "/tmp/replay.sfr";
+    Module.arguments[at + 1] = file;
+    Module.addRunDependency("replay");
+    fetch(address).then((response) => {
+        if (!response.ok)
+            throw new Error(`${address}: ${response.status} ${response.statusText}`);
+        return response.arrayBuffer();
+    }).then((bytes) => {
+        Module.FS.writeFile(file, new Uint8Array(bytes));
+        Module.removeRunDependency("replay");
+    }, (error) => showProblem("The replay could not be fetched: " + error.message));
+}
+
+// A replay the game kept (replays/last.sfr, the last match; replays/best-stage-N.sfr) saved
+// as a file of the player's, which the desktop game plays with --replay.
+function saveReplay(name = "last") {
+    const path = `${StillfireStorage.FOLDER}/replays/${name}.sfr`;
+    if (!Module.FS.analyzePath(path).exists)
+        return false;
+    const link = document.createElement("a");
+    link.href = URL.createObjectURL(new Blob([Module.FS.readFile(path)],
+                                             {type: "application/octet-stream"}));
+    link.download = `stillfire-${name}.sfr`;
+    link.click();
+    setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+    return true;
+}
+
 var Module = {
     canvas: page.canvas,
     arguments: argumentsFromAddress(location.search),
     // The engine's log lines ("info: ...", "warning: ...", "error: ...") at their own levels.
     print: (text) => console.log(text),
-    printErr: (text) => (/^error:/.test(text) ? console.error
-                         : /^warning:/.test(text) ? console.warn : console.log)(text),
+    printErr: (text) => {
+        // How a replay ended, for whoever watches the page (the tests).
+        if (/replay played out|the replay ended in state/.test(text))
+            window.stillfireReplayEnd = text;
+        (/^error:/.test(text) ? console.error
+         : /^warning:/.test(text) ? console.warn : console.log)(text);
+    },
     setStatus: (text) => {
         const parts = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text || "");
         if (parts)
@@ -129,6 +170,7 @@ var Module = {
     preRun: [() => {
         Module.ENV.STILLFIRE_DATA = "/data";
         Module.ENV.STILLFIRE_PROFILE = StillfireStorage.FOLDER;
+        fetchReplay();
         Module.addRunDependency("profile");
         Promise.all([StillfireStorage.mount(Module), StillfireStorage.claim()]).then(([, writer]) => {
             if (!writer)
@@ -189,6 +231,12 @@ window.stillfire = {
             return null;
         const [x, z, state, attackCooldown] = text.split(" ");
         return {x: Number(x), z: Number(z), state, attackCooldown: Number(attackCooldown)};
+    },
+    // A kept replay saved as a file ("last", "best-stage-3"); false when there is none.
+    saveReplay,
+    // The bytes of a file of the game's (a replay it recorded), or null.
+    readFile(path) {
+        return page.started && Module.FS.analyzePath(path).exists ? Module.FS.readFile(path) : null;
     },
     storage: StillfireStorage,
     get started() { return page.started; },

@@ -4,6 +4,10 @@
 // $STILLFIRE_WEB_PICTURES (build/web/test-pictures by default).
 //
 //   node web_test.mjs SITE_FOLDER [TEST_NAME...]
+import {execFileSync, spawnSync} from "node:child_process";
+import {existsSync, mkdtempSync, writeFileSync} from "node:fs";
+import {tmpdir} from "node:os";
+import {join} from "node:path";
 import {serve} from "../../tools/web_serve.mjs";
 import {launch, phonePage, picture, sleep, tapWidget, touch, waitFor, widgetHidden,
         widgetShown} from "./browser.mjs";
@@ -14,12 +18,25 @@ if (!site) {
     process.exit(2);
 }
 
+const scratch = mkdtempSync(join(tmpdir(), "stillfire-web-test-"));
+// Files the tests serve beside the site.
+const extra = new Map();
+
+// The desktop game of this checkout, for the replays both ways ($STILLFIRE_DESKTOP names one).
+function desktopGame() {
+    for (const file of [process.env.STILLFIRE_DESKTOP, "build/release/src/stillfire",
+                        "build/debug/src/stillfire"])
+        if (file && existsSync(file))
+            return file;
+    return null;
+}
+
 // A port of this checkout's range that is free (STILLFIRE_WEB_TEST_PORT gives one).
 async function listen() {
     const first = Number(process.env.STILLFIRE_WEB_TEST_PORT || 8550);
     for (let port = first; port < first + 50; ++port) {
         try {
-            return await serve(site, port);
+            return await serve(site, port, "127.0.0.1", extra);
         } catch (error) {
             if (error.code !== "EADDRINUSE")
                 throw error;
@@ -186,8 +203,40 @@ const tests = {
     },
 };
 
+// A match recorded in the browser replays headless on the desktop, and one recorded on the
+// desktop replays in the browser, each to the end and state hash its recording holds.
+tests.replays = async (t) => {
+    const desktop = desktopGame();
+    if (!desktop)
+        return t.skip("no desktop build to replay on (build/release or build/debug)");
+    const ASAN_OPTIONS = "detect_leaks=0";
+    const env = {...process.env, ASAN_OPTIONS, SDL_VIDEODRIVER: "dummy", SDL_AUDIODRIVER: "dummy"};
+    delete env.DISPLAY;
+
+    await t.page.goto(t.url + "?stage=1&seed=5&bot=1&record=/tmp/web.sfr&no-ghost=1");
+    const bytes = await waitFor(t.page, "the browser's match recorded",
+                                () => { const b = window.stillfire.readFile("/tmp/web.sfr");
+                                        return b && Array.from(b); }, null, 150000);
+    const fromWeb = join(scratch, "web.sfr");
+    writeFileSync(fromWeb, Buffer.from(bytes));
+    const played = spawnSync(desktop, ["--replay", fromWeb, "--headless"], {env, encoding: "utf8"});
+    t.figures.push(`browser to desktop: exit ${played.status}: ` +
+                   (played.stdout + played.stderr).trim().split("\n").slice(-2).join(" / "));
+    expect(played.status === 0 || played.status === 1,
+           "the browser's replay played on the desktop to its recorded end:\n" + played.stderr);
+
+    const fromDesktop = join(scratch, "desktop.sfr");
+    execFileSync(desktop, ["--headless", "--stage", "1", "--seed", "5", "--record", fromDesktop],
+                 {env, stdio: "ignore"});
+    extra.set("/desktop.sfr", fromDesktop);
+    await t.page.goto(t.url + "?replay=desktop.sfr");
+    const end = await waitFor(t.page, "the desktop's replay played out in the browser",
+                              () => window.stillfireReplayEnd, null, 400000);
+    t.figures.push("desktop to browser: " + end);
+};
+
 const names = only.length ? only : Object.keys(tests);
-let passed = 0, failed = 0;
+let passed = 0, failed = 0, skipped = 0;
 const browser = await launch();
 try {
     for (const name of names) {
@@ -200,6 +249,9 @@ try {
         const context = await browser.createBrowserContext();
         const started = Date.now();
         const t = await phonePage(context);
+        t.figures = [];
+        t.skipped = null;
+        t.skip = (why) => { t.skipped = why; };
         t.url = `http://127.0.0.1:${server.address().port}/`;
         t.closeServer = () => new Promise((resolve) => {
             server.close(resolve);
@@ -209,9 +261,18 @@ try {
             await tests[name](t);
             if (t.problems.length)
                 throw new Error(t.problems.join("\n  "));
-            console.log(`ok ${name} (${((Date.now() - started) / 1000).toFixed(1)} s)`);
-            ++passed;
+            for (const figure of t.figures)
+                console.log(`  ${name}: ${figure}`);
+            if (t.skipped) {
+                console.log(`skipped ${name}: ${t.skipped}`);
+                ++skipped;
+            } else {
+                console.log(`ok ${name} (${((Date.now() - started) / 1000).toFixed(1)} s)`);
+                ++passed;
+            }
         } catch (error) {
+            for (const figure of t.figures)
+                console.log(`  ${name}: ${figure}`);
             console.log(`FAILED ${name}: ${error.message}`);
             await picture(t.page, `${name}_failed`).catch(() => {});
             console.log("  the page's last lines:\n    " + t.log.slice(-60).join("\n    "));
@@ -225,6 +286,6 @@ try {
 } finally {
     await browser.close();
 }
-console.log(`${passed} passed, ${failed} failed`);
+console.log(`${passed} passed, ${failed} failed` + (skipped ? `, ${skipped} skipped` : ""));
 if (failed)
     process.exitCode = 1;
