@@ -9,7 +9,7 @@ endif()
 
 set(headers ${CMAKE_BINARY_DIR}/web-headers)
 file(MAKE_DIRECTORY ${headers})
-foreach(folder glm nlohmann stb)
+foreach(folder glm nlohmann stb CLI)
     if(NOT EXISTS ${headers}/${folder})
         file(CREATE_LINK /usr/include/${folder} ${headers}/${folder} SYMBOLIC)
     endif()
@@ -37,6 +37,7 @@ stillfire_web_library(PkgConfig::SODIUM INCLUDE ${STILLFIRE_WEB_DEPS}/include LI
 add_library(PkgConfig::EPOXY INTERFACE IMPORTED GLOBAL)
 add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED GLOBAL)
 add_library(glm::glm INTERFACE IMPORTED GLOBAL)
+add_library(CLI11::CLI11 INTERFACE IMPORTED GLOBAL)
 
 # Content loading reports bad files through exceptions: the browser's own (wasm) exceptions,
 # in every object and at the link.

@@ -7,7 +7,7 @@
 # a deb-src twin of every Debian entry in the apt sources, so that `apt-get source` finds them.
 set -euo pipefail
 packages=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev libglm-dev libbullet-dev
-          libsdl2-dev libepoxy-dev nlohmann-json3-dev libsodium-dev libstb-dev fonts-dejavu-core
+          libsdl2-dev libepoxy-dev nlohmann-json3-dev libcli11-dev libsodium-dev libstb-dev fonts-dejavu-core
           xvfb xauth libgl1-mesa-dri libgles2)
 web=0
 for option in "$@"; do

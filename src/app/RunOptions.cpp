@@ -5,6 +5,8 @@
 #include <limits>
 #include <vector>
 
+#include <CLI/CLI.hpp>
+
 namespace {
 
 template <class T>
@@ -76,248 +78,285 @@ bool ReadSize(std::string_view value, int& width, int& height, std::string& erro
     return true;
 }
 
+/// What a command line names, besides the values read into RunOptions.
+struct Given {
+    std::vector<std::string_view> names;  ///< the options given, in the table's order
+
+    bool operator()(std::string_view name) const {
+        return std::find(names.begin(), names.end(), name) != names.end();
+    }
+};
+
+using ReadValue = bool (*)(std::string_view value, RunOptions& options, std::string& error);
+
+/// One option: its names, whether it takes a value and how that is read (a flag's reader gets
+/// an empty value), and whether it belongs to the windowed run only.
+struct OptionRule {
+    const char* name;  ///< "--help" also answers to "-h"
+    bool takesValue;
+    bool windowOnly;
+    ReadValue read;
+};
+
+constexpr OptionRule kOptions[] = {
+    {"--help", false, false,
+     [](std::string_view, RunOptions& o, std::string&) { return o.showHelp = true; }},
+    {"--headless", false, false,
+     [](std::string_view, RunOptions& o, std::string&) {
+         o.mode = RunOptions::Mode::Headless;
+         return true;
+     }},
+    {"--simulate", false, false,
+     [](std::string_view, RunOptions& o, std::string&) {
+         o.mode = RunOptions::Mode::Simulate;
+         return true;
+     }},
+    {"--stage", true, false,
+     [](std::string_view v, RunOptions& o, std::string& e) {
+         return o.stageGiven =
+                    ReadInt("--stage", v, 1, std::numeric_limits<int>::max(), o.stage, e);
+     }},
+    {"--matches", true, false,
+     [](std::string_view v, RunOptions& o, std::string& e) {
+         return ReadInt("--matches", v, 1, RunOptions::kMaxMatches, o.matches, e);
+     }},
+    {"--threads", true, false,
+     [](std::string_view v, RunOptions& o, std::string& e) {
+         return ReadInt("--threads", v, 1, RunOptions::kMaxThreads, o.threads, e);
+     }},
+    {"--seed", true, false,
+     [](std::string_view v, RunOptions& o, std::string& e) {
+         if (ParseNumber(v, o.seed))
+             return true;
+         e = "bad value for --seed: '" + std::string(v) + "'";
+         return false;
+     }},
+    {"--record", true, false,
+     [](std::string_view v, RunOptions& o, std::string&) {
+         o.recordPath = v;
+         return true;
+     }},
+    {"--replay", true, false,
+     [](std::string_view v, RunOptions& o, std::string&) {
+         o.replayPath = v;
+         return true;
+     }},
+    {"--list", false, false,
+     [](std::string_view, RunOptions& o, std::string&) { return o.listMatches = true; }},
+    {"--gles", false, true,
+     [](std::string_view, RunOptions& o, std::string&) { return o.gles = true; }},
+    {"--profile", true, false,
+     [](std::string_view v, RunOptions& o, std::string&) {
+         o.profile = std::string(v);
+         return true;
+     }},
+    {"--data", true, false,
+     [](std::string_view v, RunOptions& o, std::string&) {
+         o.dataFolder = std::string(v);
+         return true;
+     }},
+    {"--bot", false, true,
+     [](std::string_view, RunOptions& o, std::string&) { return o.bot = true; }},
+    {"--deterministic", false, true,
+     [](std::string_view, RunOptions& o, std::string&) { return o.deterministic = true; }},
+    {"--no-ghost", false, true,
+     [](std::string_view, RunOptions& o, std::string&) { return o.noGhost = true; }},
+    {"--seconds", true, true,
+     [](std::string_view v, RunOptions& o, std::string& e) {
+         return ReadSeconds("--seconds", v, false, o.seconds, e);
+     }},
+    {"--frame-time", true, true,
+     [](std::string_view v, RunOptions& o, std::string& e) {
+         double frame = 0;
+         if (ParseNumber(v, frame) && frame >= RunOptions::kMinFrameTime &&
+             frame <= RunOptions::kMaxFrameTime) {
+             o.frameTime = static_cast<float>(frame);
+             return true;
+         }
+         e = "bad value for --frame-time: '" + std::string(v) + "' (0.001 to 0.25 seconds)";
+         return false;
+     }},
+    {"--screenshot", true, true,
+     [](std::string_view v, RunOptions& o, std::string& e) {
+         return ReadTimes(v, o.screenshotTimes, e);
+     }},
+    {"--screenshot-prefix", true, true,
+     [](std::string_view v, RunOptions& o, std::string&) {
+         o.screenshotPrefix = v;
+         return true;
+     }},
+    {"--size", true, true,
+     [](std::string_view v, RunOptions& o, std::string& e) {
+         return o.sizeGiven = ReadSize(v, o.width, o.height, e);
+     }},
+    {"--input", true, true,
+     [](std::string_view v, RunOptions& o, std::string&) {
+         o.inputScript = std::string(v);
+         return true;
+     }},
+};
+
+const OptionRule* FindRule(std::string_view name) {
+    for (const OptionRule& rule : kOptions)
+        if (name == rule.name || (name == "-h" && std::string_view(rule.name) == "--help"))
+            return &rule;
+    return nullptr;
+}
+
+/// What CLI11 lets through and we do not: a value given to a flag with '=' ("--bot=yes",
+/// "--help=true"), an empty one given to an option that takes one ("--stage=", which CLI11
+/// would fill with the next argument), and "--", which ends an option's values there and the
+/// options elsewhere (the game takes no arguments besides its options).
+bool CheckBeforeParsing(std::span<const std::string_view> args, std::string& error) {
+    for (const std::string_view arg : args) {
+        if (arg == "--") {
+            error = "unknown argument '--'";
+            return false;
+        }
+        const size_t eq = arg.find('=');
+        if (!arg.starts_with("-") || eq == std::string_view::npos)
+            continue;
+        const std::string_view name = arg.substr(0, eq);
+        const OptionRule* rule = FindRule(name);
+        if (rule && !rule->takesValue) {
+            error = std::string(rule->name) + " takes no value";
+            return false;
+        }
+        if (rule && eq + 1 == arg.size()) {
+            error = "missing value for " + std::string(name);
+            return false;
+        }
+    }
+    return true;
+}
+
+/// Reads the options with CLI11, each once, each value through its rule. Sets `windowOption`.
+bool ReadOptions(std::span<const std::string_view> args, RunOptions& options, Given& given,
+                 std::string& error) {
+    if (!CheckBeforeParsing(args, error))
+        return false;
+    CLI::App app;
+    app.set_help_flag();  // --help is ours, and prints our own text
+    app.allow_extras();   // unknown arguments are named by us, one line
+    std::vector<CLI::Option*> parsed;
+    for (const OptionRule& rule : kOptions) {
+        CLI::Option* option =
+            rule.takesValue
+                ? app.add_option(rule.name)
+                      // A value is never taken from an argument that is an option itself
+                      // ("--profile --data DIR" gives --profile none).
+                      ->expected(0, 1)
+                      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
+                : app.add_flag(rule.name == std::string_view("--help") ? "-h,--help" : rule.name);
+        parsed.push_back(option);
+    }
+    // CLI11 takes the arguments last first.
+    std::vector<std::string> reversed(args.rbegin(), args.rend());
+    try {
+        app.parse(reversed);
+    } catch (const CLI::ParseError& e) {
+        error = e.what();
+        return false;
+    }
+    if (const std::vector<std::string> extra = app.remaining(); !extra.empty()) {
+        error = "unknown argument '" + extra.front() + "'";
+        return false;
+    }
+    // Every option counts once: a second one is refused rather than one of them winning.
+    for (size_t i = 0; i < parsed.size(); ++i) {
+        if (parsed[i]->count() > 1) {
+            error = std::string(kOptions[i].name) + " is given twice";
+            return false;
+        }
+        if (parsed[i]->count() == 1)
+            given.names.push_back(kOptions[i].name);
+    }
+    for (size_t i = 0; i < parsed.size(); ++i) {
+        const OptionRule& rule = kOptions[i];
+        if (parsed[i]->count() == 0)
+            continue;
+        std::string_view value;
+        if (rule.takesValue) {
+            const std::vector<std::string>& results = parsed[i]->results();
+            if (results.empty() || results.front().empty()) {
+                error = "missing value for " + std::string(rule.name);
+                return false;
+            }
+            value = results.front();
+        }
+        if (!rule.read(value, options, error))
+            return false;
+        if (rule.windowOnly && options.windowOption.empty())
+            options.windowOption = rule.name;
+    }
+    if (given("--headless") && given("--simulate")) {
+        error = "--headless and --simulate exclude each other";
+        return false;
+    }
+    return true;
+}
+
+/// Options that go together, or not.
+bool CheckCombination(const RunOptions& options, const Given& given, std::string& error) {
+    const bool windowed = options.mode == RunOptions::Mode::Default;
+    const bool simulate = options.mode == RunOptions::Mode::Simulate;
+    const bool replay = !options.replayPath.empty();
+    const bool record = !options.recordPath.empty();
+    // --gles has a line of its own.
+    const bool windowOptions = std::any_of(std::begin(kOptions), std::end(kOptions), [&](auto& r) {
+        return r.windowOnly && r.name != std::string_view("--gles") && given(r.name);
+    });
+    if (!windowed && windowOptions)
+        error =
+            "--bot, --seconds, --screenshot, --screenshot-prefix, --size, --deterministic, "
+            "--frame-time, --input and --no-ghost belong to the windowed run";
+    else if (given("--frame-time") && !options.deterministic)
+        error = "--frame-time needs --deterministic";
+    // An input script may ask for pictures of its own (its "screenshot" lines).
+    else if (given("--screenshot-prefix") && options.screenshotTimes.empty() &&
+             !options.inputScript)
+        error = "--screenshot-prefix needs --screenshot or --input";
+    else if (simulate && (replay || record))
+        error = "--record and --replay take one match: the window's or --headless";
+    else if (replay && record)
+        error = "--record and --replay exclude each other";
+    else if (replay && (given("--stage") || given("--seed")))
+        error = "--stage and --seed come from the replay";
+    else if (replay && options.bot)
+        error = "--bot does not go with --replay: the replay steers";
+    else if (replay && options.profile)
+        error = "--profile does not go with --replay: a replay leaves the profile alone";
+    else if (!windowed && options.gles)
+        error = "--gles belongs to the windowed run";
+    else if (!simulate && (given("--matches") || given("--threads") || options.listMatches))
+        error = "--matches, --threads and --list belong to --simulate";
+    else if (!windowed && !options.stageGiven && !replay)
+        error = "missing --stage";
+    else if (simulate && options.profile)
+        error = "--profile belongs to the windowed and headless runs";
+    else if (simulate && !given("--matches"))
+        error = "missing --matches";
+    // Match i plays seed + i: the last seed must not wrap around to 0.
+    else if (const auto lastOffset = static_cast<uint64_t>(options.matches - 1);
+             options.seed > std::numeric_limits<uint64_t>::max() - lastOffset)
+        error = "--seed " + std::to_string(options.seed) + " with --matches " +
+                std::to_string(options.matches) + " runs past the largest seed, " +
+                std::to_string(std::numeric_limits<uint64_t>::max());
+    return error.empty();
+}
+
 }  // namespace
 
 std::optional<RunOptions> ParseRunOptions(std::span<const std::string_view> args,
                                           std::string& error) {
     RunOptions options;
-    bool& stageGiven = options.stageGiven;
-    bool matchesGiven = false;
-    bool prefixGiven = false;
-    bool windowOnly = false;  // an option of the windowed run was given
-    bool threadsGiven = false;
-    bool seedGiven = false;
-    bool frameTimeGiven = false;
-    // Every option counts once: a second one is refused rather than one of them winning.
-    std::vector<std::string_view> seen;
-    for (size_t i = 0; i < args.size(); ++i) {
-        std::string_view arg = args[i];
-        std::string_view value;
-        bool inlineValue = false;
-        if (arg.starts_with("--")) {
-            if (const size_t eq = arg.find('='); eq != std::string_view::npos) {
-                value = arg.substr(eq + 1);
-                arg = arg.substr(0, eq);
-                inlineValue = true;
-            }
-        }
-        const std::string_view name = arg == "-h" ? "--help" : arg;
-        if (std::find(seen.begin(), seen.end(), name) != seen.end()) {
-            error = std::string(name) + " is given twice";
-            return std::nullopt;
-        }
-        seen.push_back(name);
-        auto needValue = [&]() -> bool {
-            if (inlineValue)
-                return true;
-            if (i + 1 >= args.size()) {
-                error = "missing value for " + std::string(arg);
-                return false;
-            }
-            value = args[++i];
-            return true;
-        };
-        auto setMode = [&](RunOptions::Mode mode) -> bool {
-            if (inlineValue) {
-                error = std::string(arg) + " takes no value";
-                return false;
-            }
-            if (options.mode != RunOptions::Mode::Default && options.mode != mode) {
-                error = "--headless and --simulate exclude each other";
-                return false;
-            }
-            options.mode = mode;
-            return true;
-        };
-
-        if (arg == "--help" || arg == "-h") {
-            options.showHelp = true;
-        } else if (arg == "--headless") {
-            if (!setMode(RunOptions::Mode::Headless))
-                return std::nullopt;
-        } else if (arg == "--simulate") {
-            if (!setMode(RunOptions::Mode::Simulate))
-                return std::nullopt;
-        } else if (arg == "--stage") {
-            if (!needValue() ||
-                !ReadInt(arg, value, 1, std::numeric_limits<int>::max(), options.stage, error))
-                return std::nullopt;
-            stageGiven = true;
-        } else if (arg == "--matches") {
-            if (!needValue() ||
-                !ReadInt(arg, value, 1, RunOptions::kMaxMatches, options.matches, error))
-                return std::nullopt;
-            matchesGiven = true;
-        } else if (arg == "--threads") {
-            if (!needValue() ||
-                !ReadInt(arg, value, 1, RunOptions::kMaxThreads, options.threads, error))
-                return std::nullopt;
-            threadsGiven = true;
-        } else if (arg == "--seed") {
-            if (!needValue() || !ParseNumber(value, options.seed)) {
-                error = "bad value for --seed: '" + std::string(value) + "'";
-                return std::nullopt;
-            }
-            seedGiven = true;
-        } else if (arg == "--record" || arg == "--replay") {
-            if (!needValue())
-                return std::nullopt;
-            if (value.empty()) {
-                error = "missing value for " + std::string(arg);
-                return std::nullopt;
-            }
-            (arg == "--record" ? options.recordPath : options.replayPath) = value;
-        } else if (arg == "--list") {
-            if (inlineValue) {
-                error = "--list takes no value";
-                return std::nullopt;
-            }
-            options.listMatches = true;
-        } else if (arg == "--gles") {
-            if (inlineValue) {
-                error = "--gles takes no value";
-                return std::nullopt;
-            }
-            options.gles = true;
-        } else if (arg == "--profile") {
-            if (!needValue())
-                return std::nullopt;
-            if (value.empty()) {
-                error = "bad value for --profile: ''";
-                return std::nullopt;
-            }
-            options.profile = std::string(value);
-        } else if (arg == "--bot" || arg == "--deterministic" || arg == "--no-ghost") {
-            if (inlineValue) {
-                error = std::string(arg) + " takes no value";
-                return std::nullopt;
-            }
-            (arg == "--bot"             ? options.bot
-             : arg == "--deterministic" ? options.deterministic
-                                        : options.noGhost) = true;
-            windowOnly = true;
-        } else if (arg == "--seconds") {
-            if (!needValue() || !ReadSeconds(arg, value, false, options.seconds, error))
-                return std::nullopt;
-            windowOnly = true;
-        } else if (arg == "--frame-time") {
-            double frame = 0;
-            if (!needValue())
-                return std::nullopt;
-            if (!ParseNumber(value, frame) || !(frame >= RunOptions::kMinFrameTime) ||
-                !(frame <= RunOptions::kMaxFrameTime)) {
-                error = "bad value for --frame-time: '" + std::string(value) +
-                        "' (0.001 to 0.25 seconds)";
-                return std::nullopt;
-            }
-            options.frameTime = static_cast<float>(frame);
-            frameTimeGiven = true;
-            windowOnly = true;
-        } else if (arg == "--screenshot") {
-            if (!needValue() || !ReadTimes(value, options.screenshotTimes, error))
-                return std::nullopt;
-            windowOnly = true;
-        } else if (arg == "--screenshot-prefix") {
-            if (!needValue())
-                return std::nullopt;
-            if (value.empty()) {
-                error = "bad value for --screenshot-prefix: ''";
-                return std::nullopt;
-            }
-            options.screenshotPrefix = std::string(value);
-            prefixGiven = true;
-            windowOnly = true;
-        } else if (arg == "--size") {
-            if (!needValue() || !ReadSize(value, options.width, options.height, error))
-                return std::nullopt;
-            options.sizeGiven = true;
-            windowOnly = true;
-        } else if (arg == "--input") {
-            if (!needValue())
-                return std::nullopt;
-            if (value.empty()) {
-                error = "bad value for --input: ''";
-                return std::nullopt;
-            }
-            options.inputScript = std::string(value);
-            windowOnly = true;
-        } else if (arg == "--data") {
-            // The data folder reads it from the command line itself.
-            if (!needValue())
-                return std::nullopt;
-        } else {
-            error = "unknown argument '" + std::string(args[i]) + "'";
-            return std::nullopt;
-        }
-    }
-
+    Given given;
+    if (!ReadOptions(args, options, given, error))
+        return std::nullopt;
     if (options.showHelp)
         return options;
-    if (options.mode != RunOptions::Mode::Default && windowOnly) {
-        error =
-            "--bot, --seconds, --screenshot, --screenshot-prefix, --size, --deterministic, "
-            "--frame-time, --input and --no-ghost belong to the windowed run";
+    if (!CheckCombination(options, given, error))
         return std::nullopt;
-    }
-    if (frameTimeGiven && !options.deterministic) {
-        error = "--frame-time needs --deterministic";
-        return std::nullopt;
-    }
-    // An input script may ask for pictures of its own (its "screenshot" lines).
-    if (prefixGiven && options.screenshotTimes.empty() && !options.inputScript) {
-        error = "--screenshot-prefix needs --screenshot or --input";
-        return std::nullopt;
-    }
-    if (options.mode == RunOptions::Mode::Simulate &&
-        (!options.replayPath.empty() || !options.recordPath.empty())) {
-        error = "--record and --replay take one match: the window's or --headless";
-        return std::nullopt;
-    }
-    if (!options.replayPath.empty() && !options.recordPath.empty()) {
-        error = "--record and --replay exclude each other";
-        return std::nullopt;
-    }
-    if (!options.replayPath.empty() && (stageGiven || seedGiven)) {
-        error = "--stage and --seed come from the replay";
-        return std::nullopt;
-    }
-    if (!options.replayPath.empty() && options.bot) {
-        error = "--bot does not go with --replay: the replay steers";
-        return std::nullopt;
-    }
-    if (!options.replayPath.empty() && options.profile) {
-        error = "--profile does not go with --replay: a replay leaves the profile alone";
-        return std::nullopt;
-    }
-    if (options.mode != RunOptions::Mode::Default && options.gles) {
-        error = "--gles belongs to the windowed run";
-        return std::nullopt;
-    }
-    if (options.mode != RunOptions::Mode::Simulate &&
-        (matchesGiven || threadsGiven || options.listMatches)) {
-        error = "--matches, --threads and --list belong to --simulate";
-        return std::nullopt;
-    }
-    if (options.mode != RunOptions::Mode::Default && !stageGiven && options.replayPath.empty()) {
-        error = "missing --stage";
-        return std::nullopt;
-    }
-    if (options.mode == RunOptions::Mode::Simulate && options.profile) {
-        error = "--profile belongs to the windowed and headless runs";
-        return std::nullopt;
-    }
-    if (options.mode == RunOptions::Mode::Simulate && !matchesGiven) {
-        error = "missing --matches";
-        return std::nullopt;
-    }
-    // Match i plays seed + i: the last seed must not wrap around to 0.
-    const auto lastOffset = static_cast<uint64_t>(options.matches - 1);
-    if (options.seed > std::numeric_limits<uint64_t>::max() - lastOffset) {
-        error = "--seed " + std::to_string(options.seed) + " with --matches " +
-                std::to_string(options.matches) + " runs past the largest seed, " +
-                std::to_string(std::numeric_limits<uint64_t>::max());
-        return std::nullopt;
-    }
     return options;
 }
 
@@ -334,7 +373,7 @@ std::string UsageText(std::string_view program) {
            "       " + p + " --replay FILE [--headless] [--data DIR]\n" +  //
            "       " + p + " --simulate --stage N --matches M [--threads T] [--seed S] [--list]\n" +
            "With no mode the game opens a window at the title screen (without a display it plays\n"
-           "stage 1, or the --stage given, headless).\n"
+           "stage 1, or the --stage given, headless, and the window's options are an error).\n"
            "  --stage N    stage number (1 and up); in a window: straight into a match of it\n"
            "  --bot        in a window: the bot plays the player's runner\n"
            "  --seconds S  in a window: end the run after S seconds of game time\n"
@@ -386,7 +425,7 @@ std::string UsageText(std::string_view program) {
            "               or ~/.local/share/stillfire; see docs/services.md); the windowed\n"
            "               run keeps the last match and each stage's fastest clear in its\n"
            "               replays/ folder\n"
-           "Each option may be given once. Exit status: 0 won (or a window closed), 1 lost,\n"
-           "2 bad command line or input script, 3 broken content, a refused replay or no\n"
-           "result, 4 no content folder.\n";
+           "Each option may be given once; flags take no value. Exit status: 0 won (or a window\n"
+           "closed), 1 lost, 2 bad command line or input script, 3 broken content, a refused\n"
+           "replay or no result, 4 no content folder.\n";
 }

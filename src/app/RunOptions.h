@@ -38,6 +38,11 @@ struct RunOptions {
     /// --profile DIR: the folder of the player's profile. A headless run touches a profile
     /// only when given one; the windowed run defaults to the user's data folder.
     std::optional<std::string> profile;
+    /// --data DIR: the content folder (else it is looked for, see sf::DataFolder::Locate).
+    std::optional<std::string> dataFolder;
+    /// The first option given that only a window can follow (--bot, --input, --gles, ...), or
+    /// empty: a run without a display refuses it rather than play on without it.
+    std::string windowOption;
 
     // The windowed run.
     bool bot = false;      ///< --bot: the bot plays the player's runner
@@ -60,10 +65,10 @@ struct RunOptions {
     bool noGhost = false;
 };
 
-/// Reads the arguments after the program name. Returns none and sets `error` on a bad
-/// argument: an unknown one, a value out of its range, an option given twice, an option of
-/// another run, or seeds of a simulation that would run past the largest seed. `--data <dir>` (the
-/// content folder) is accepted and left to the data folder.
+/// Reads the arguments after the program name (with CLI11). Returns none and sets `error` to
+/// one line on a bad argument: an unknown one, a missing value, a value given to a flag, a value
+/// out of its range, an option given twice, an option of another run, or seeds of a simulation
+/// that would run past the largest seed.
 std::optional<RunOptions> ParseRunOptions(std::span<const std::string_view> args,
                                           std::string& error);
 

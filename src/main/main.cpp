@@ -37,6 +37,104 @@ bool HasDisplay() {
 #endif
 }
 
+/// The windowed run's options from the command line's.
+WindowedGameOptions WindowedOptionsOf(const RunOptions& options, std::shared_ptr<Replay> replay) {
+    WindowedGameOptions windowed;
+    windowed.stage = options.stageGiven ? options.stage : 0;
+    windowed.seed = options.seed;
+    windowed.bot = options.bot;
+    windowed.seconds = options.seconds;
+    windowed.screenshotTimes = options.screenshotTimes;
+    windowed.screenshotPrefix = options.screenshotPrefix;
+    windowed.deterministic = options.deterministic;
+    windowed.frameTime = options.frameTime;
+    windowed.width = options.width;
+    windowed.height = options.height;
+    if (options.inputScript)
+        windowed.inputScript = std::filesystem::path(*options.inputScript);
+    windowed.gles = options.gles;
+    windowed.ghost = !options.noGhost;
+    windowed.recordPath = options.recordPath;
+    // The player's own profile, unless one is named on purpose (a replay leaves it alone).
+    const char* named = std::getenv(sf::ProfileFolder::kEnvironmentVariable);
+    windowed.profileRequired = !replay && (options.profile || (named && *named));
+    if (replay)
+        windowed.profile = std::nullopt;
+    else if (options.profile)
+        windowed.profile = std::filesystem::path(*options.profile);
+    else
+        windowed.profile = sf::ProfileFolder::FromEnvironment();
+    windowed.replay = std::move(replay);
+    return windowed;
+}
+
+/// The standard run: the game in a window, from the title screen (or, with --stage, straight
+/// into a match of that stage), played with touches, the mouse or the keyboard (arrows or WASD,
+/// J/Space to attack, K/E for the skill). Without a window the headless run of the stage stands
+/// in, unless an option asks for what only a window does.
+int RunWindowOrHeadless(std::string_view program, const RunOptions& options,
+                        const sf::DataFolder& data) {
+    // A replay is checked before any window opens: a damaged one is never played.
+    std::shared_ptr<Replay> replay;
+    if (!options.replayPath.empty()) {
+        replay = std::make_shared<Replay>();
+        std::string error;
+        if (!LoadReplay(options.replayPath, data.root(), *replay, error)) {
+            std::cerr << "stillfire: " << error << "\n";
+            return kExitError;
+        }
+    }
+    const int stage = options.stageGiven ? options.stage : 1;
+    const std::string what = replay ? std::string("the replay") : "stage " + std::to_string(stage);
+    std::cout << "usage: " << program
+              << " [--stage N] [--bot] ... | --headless --stage N | --simulate --stage N "
+                 "--matches M (--help for more); "
+              << (replay || options.stageGiven ? "playing " + what
+                                               : std::string("opening the title screen"))
+              << "\n";
+    const auto noWindow = [&](const char* why) {
+        std::cerr << "stillfire: " << options.windowOption << " needs a window, and " << why
+                  << "\n";
+        return kExitUsage;
+    };
+    if (!HasDisplay()) {
+        if (!options.windowOption.empty())
+            return noWindow("there is no display (DISPLAY or WAYLAND_DISPLAY)");
+    } else {
+        WindowedGameOptions windowed = WindowedOptionsOf(options, replay);
+#if defined(__EMSCRIPTEN__)
+        // In a browser page the frames go on after main returns, and the page hears the end.
+        windowed.escapeQuits = false;
+        PlayInPage(windowed);
+        return 0;
+#endif
+        bool firstFrame = true;
+        windowed.onFrame = [&firstFrame](double) {
+            if (std::exchange(firstFrame, false))
+                sf::KeepLibrariesMapped();
+        };
+        switch (static_cast<WindowedGameStatus>(RunWindowedGame(windowed))) {
+            case WindowedGameStatus::Quit:
+                return 0;
+            case WindowedGameStatus::NoWindow:
+                if (!options.windowOption.empty())
+                    return noWindow("none could be opened");
+                break;
+            case WindowedGameStatus::InputFailed:
+                return kExitUsage;
+            case WindowedGameStatus::LoadFailed:
+            case WindowedGameStatus::ScreenshotFailed:
+            case WindowedGameStatus::ServicesFailed:
+            case WindowedGameStatus::ReplayFailed:
+                return kExitError;
+        }
+    }
+    std::cout << "no window could be opened: playing " << what << " headless\n";
+    RunOptions first = options;
+    first.stage = stage;
+    return RunHeadless(first, std::cout, std::cerr);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -53,7 +151,11 @@ int main(int argc, char** argv) {
         std::cout << UsageText(program);
         return 0;
     }
-    const sf::DataFolder::Location data = sf::DataFolder::Locate(argc, argv);
+    std::optional<std::filesystem::path> given;
+    if (options->dataFolder)
+        given = *options->dataFolder;
+    const sf::DataFolder::Location data =
+        sf::DataFolder::Locate(given, argc > 0 ? argv[0] : nullptr);
     if (const std::string problem = data.Problem(); !problem.empty()) {
         std::cerr << "stillfire: " << problem << "\n";
         return kExitNoContent;
@@ -67,82 +169,5 @@ int main(int argc, char** argv) {
         case RunOptions::Mode::Default:
             break;
     }
-    // A replay is checked before any window opens: a damaged one is never played.
-    std::shared_ptr<Replay> replay;
-    if (!options->replayPath.empty()) {
-        replay = std::make_shared<Replay>();
-        if (!LoadReplay(options->replayPath, data.folder.root(), *replay, error)) {
-            std::cerr << "stillfire: " << error << "\n";
-            return kExitError;
-        }
-    }
-    // The standard run: the game in a window, from the title screen (or, with --stage,
-    // straight into a match of that stage), played with touches, the mouse or the keyboard
-    // (arrows or WASD, J/Space to attack, K/E for the skill). Without a display the headless
-    // run of the stage stands in.
-    const int stage = options->stageGiven ? options->stage : 1;
-    const std::string what = replay ? std::string("the replay") : "stage " + std::to_string(stage);
-    std::cout << "usage: " << program
-              << " [--stage N] [--bot] ... | --headless --stage N | --simulate --stage N "
-                 "--matches M (--help for more); "
-              << (replay || options->stageGiven ? "playing " + what
-                                                : std::string("opening the title screen"))
-              << "\n";
-    if (HasDisplay()) {
-        WindowedGameOptions windowed;
-        windowed.stage = options->stageGiven ? options->stage : 0;
-        windowed.seed = options->seed;
-        windowed.bot = options->bot;
-        windowed.seconds = options->seconds;
-        windowed.screenshotTimes = options->screenshotTimes;
-        windowed.screenshotPrefix = options->screenshotPrefix;
-        windowed.deterministic = options->deterministic;
-        windowed.frameTime = options->frameTime;
-        windowed.width = options->width;
-        windowed.height = options->height;
-        if (options->inputScript)
-            windowed.inputScript = std::filesystem::path(*options->inputScript);
-        windowed.gles = options->gles;
-        windowed.ghost = !options->noGhost;
-        windowed.recordPath = options->recordPath;
-        windowed.replay = replay;
-        // The player's own profile, unless one is named on purpose (a replay leaves it alone).
-        const char* named = std::getenv(sf::ProfileFolder::kEnvironmentVariable);
-        windowed.profileRequired = !replay && (options->profile || (named && *named));
-        if (replay)
-            windowed.profile = std::nullopt;
-        else if (options->profile)
-            windowed.profile = std::filesystem::path(*options->profile);
-        else
-            windowed.profile = sf::ProfileFolder::FromEnvironment();
-#if defined(__EMSCRIPTEN__)
-        // In a browser page the frames go on after main returns, and the page hears the end.
-        windowed.escapeQuits = false;
-        PlayInPage(windowed);
-        return 0;
-#else
-        bool firstFrame = true;
-        windowed.onFrame = [&firstFrame](double) {
-            if (std::exchange(firstFrame, false))
-                sf::KeepLibrariesMapped();
-        };
-        switch (static_cast<WindowedGameStatus>(RunWindowedGame(windowed))) {
-            case WindowedGameStatus::Quit:
-                return 0;
-            case WindowedGameStatus::NoWindow:
-                break;
-            case WindowedGameStatus::InputFailed:
-                return kExitUsage;
-            case WindowedGameStatus::LoadFailed:
-            case WindowedGameStatus::ScreenshotFailed:
-            case WindowedGameStatus::ServicesFailed:
-            case WindowedGameStatus::ReplayFailed:
-                return kExitError;
-        }
-#endif
-    }
-    std::cout << "no window could be opened: playing " << what << " headless\n";
-    RunOptions first = *options;
-    first.stage = stage;
-    return RunHeadless(first, std::cout, std::cerr);
+    return RunWindowOrHeadless(program, *options, data.folder);
 }

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "app/Events.h"
+#include "match/Events.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/core/Object.h"

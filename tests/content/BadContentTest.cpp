@@ -1,7 +1,6 @@
 // Broken content is an error, never a match: each case copies the shipped content folder,
 // breaks one thing in it and runs the real executable on the copy.
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,6 +14,8 @@
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+
+#include "ProgramRun.h"
 
 namespace {
 
@@ -64,33 +65,13 @@ private:
     fs::path root_;
 };
 
-struct GameRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
+using GameRun = sftest::ProgramRun;
 
 /// Runs the game's executable with `args` on the content folder `data`.
 GameRun RunGame(const fs::path& data, const std::string& args) {
-    const fs::path out = data.string() + ".out";
-    const fs::path err = data.string() + ".err";
-    const std::string command = std::string("'") + STILLFIRE_EXECUTABLE + "' " + args +
-                                " --data '" + data.string() + "' >'" + out.string() + "' 2>'" +
-                                err.string() + "'";
-    const int raw = std::system(command.c_str());
-    GameRun run;
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
-    auto slurp = [](const fs::path& file) {
-        std::ifstream in(file);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    };
-    run.out = slurp(out);
-    run.err = slurp(err);
-    fs::remove(out);
-    fs::remove(err);
-    return run;
+    return sftest::RunProgram(
+        std::string("'") + STILLFIRE_EXECUTABLE + "' " + args + " --data '" + data.string() + "'",
+        data);
 }
 
 /// Whether a line of `text` starts with `prefix` and goes on with `pattern`, where "..."

@@ -54,6 +54,7 @@ TEST(HeadlessRunOptions, ReadsTheModesAndTheirNumbers) {
     EXPECT_EQ(simulate->matches, 50);
     EXPECT_EQ(simulate->threads, 4);
     EXPECT_EQ(simulate->seed, 1u);
+    EXPECT_EQ(simulate->dataFolder, "/tmp/content");
 
     // The largest values are taken as they are.
     auto largest = Parse({"--simulate", "--stage", "1", "--matches", "100000", "--threads", "64",
@@ -156,6 +157,10 @@ TEST(HeadlessRunOptions, RefusesBadArguments) {
         // Every option once, whichever it is.
         {"--headless", "--stage", "1", "--stage", "2"},
         {"--headless", "--stage", "1", "--data", "a", "--data=b"},
+        {"--profile", "--data", "--data=b"},  // --profile has no value, --data two
+        {"--help=yes"},
+        {"--headless", "--stage="},
+        {"--headless", "--stage", "1", "--", "--seed", "2"},
         {"--headless", "--headless", "--stage", "1"},
         {"--simulate", "--stage", "1", "--matches", "2", "--list", "--list"},
         // Seeds of a simulation must not wrap around.

@@ -109,7 +109,6 @@ private:
     void GatherScene(Node& root);
     void PrepareView(const glm::ivec2& size, ViewSetup& view);
     void PrepareMeshes(const ViewSetup& view);
-    void SubmitStatic();
     void SubmitView(const glm::ivec2& size, const ViewSetup& view);
     void SubmitShadows(const ViewSetup& view);
     void SubmitPost(const glm::ivec2& size);

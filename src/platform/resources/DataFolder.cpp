@@ -71,24 +71,20 @@ std::optional<std::filesystem::path> DataFolder::FolderOf(std::string_view resou
     return root_ / std::string(resourceFolder);
 }
 
-DataFolder::Location DataFolder::Locate(int argc, const char* const* argv) {
-    return Locate(argc, argv, ExecutableFolder(argc > 0 ? argv[0] : nullptr));
+DataFolder::Location DataFolder::Locate(const std::optional<std::filesystem::path>& given,
+                                        const char* argv0) {
+    return Locate(given, ExecutableFolder(argv0));
 }
 
-DataFolder::Location DataFolder::Locate(int argc, const char* const* argv,
+DataFolder::Location DataFolder::Locate(const std::optional<std::filesystem::path>& given,
                                         const std::filesystem::path& programFolder) {
-    auto given = [](const std::filesystem::path& root, Location::Origin origin) {
+    auto named = [](const std::filesystem::path& root, Location::Origin origin) {
         return Location{DataFolder(root), origin, IsFolder(root)};
     };
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        if (arg == "--data" && i + 1 < argc)
-            return given(argv[i + 1], Location::Origin::CommandLine);
-        if (arg.rfind("--data=", 0) == 0)
-            return given(std::string(arg.substr(7)), Location::Origin::CommandLine);
-    }
+    if (given)
+        return named(*given, Location::Origin::CommandLine);
     if (const char* env = std::getenv("STILLFIRE_DATA"); env && *env)
-        return given(env, Location::Origin::Environment);
+        return named(env, Location::Origin::Environment);
     if (programFolder.empty())
         return {DataFolder("data"), Location::Origin::None, false};
 
@@ -109,10 +105,6 @@ DataFolder::Location DataFolder::Locate(int argc, const char* const* argv,
         folder = folder.parent_path();
     }
     return {DataFolder(programFolder / "data"), Location::Origin::None, false};
-}
-
-DataFolder DataFolder::FromCommandLine(int argc, const char* const* argv) {
-    return Locate(argc, argv).folder;
 }
 
 std::string DataFolder::Location::Problem() const {
@@ -138,7 +130,7 @@ std::string DataFolder::Location::Problem() const {
 DataFolder DataFolder::Default() {
     std::lock_guard lock(defaultMutex);
     if (!defaultFolder)
-        defaultFolder = FromCommandLine(0, nullptr);
+        defaultFolder = Locate(std::nullopt, nullptr).folder;
     return *defaultFolder;
 }
 

@@ -28,18 +28,17 @@ public:
     /// Plain relative path of name segments separated by '/'.
     static bool IsSafeResourcePath(std::string_view path);
 
-    /// In order of precedence: `--data <dir>` (or `--data=<dir>`) on the command line, the
-    /// STILLFIRE_DATA environment variable, then near the executable: a `data` folder beside
-    /// it, the install prefix's (`../share/stillfire/data` from `bin/`), and the nearest `data`
-    /// folder above it (a build folder links the source tree's there).
-    static Location Locate(int argc, const char* const* argv);
+    /// In order of precedence: the folder given on the command line (`--data DIR`, read by the
+    /// option parser), the STILLFIRE_DATA environment variable, then near the executable: a
+    /// `data` folder beside it, the install prefix's (`../share/stillfire/data` from `bin/`),
+    /// and the nearest `data` folder above it (a build folder links the source tree's there).
+    /// The executable is found through the system, else from `argv0` (its argv[0]).
+    static Location Locate(const std::optional<std::filesystem::path>& given, const char* argv0);
     /// Locate with the executable's folder given (tests).
-    static Location Locate(int argc, const char* const* argv,
+    static Location Locate(const std::optional<std::filesystem::path>& given,
                            const std::filesystem::path& programFolder);
-    /// Locate's folder, whether it is there or not.
-    static DataFolder FromCommandLine(int argc, const char* const* argv);
-    /// The folder engines use when given none: the one set with SetDefault, else
-    /// FromCommandLine without arguments. Set it at start-up, before engines are made.
+    /// The folder engines use when given none: the one set with SetDefault, else the one
+    /// Locate finds without a folder given. Set it at start-up, before engines are made.
     static DataFolder Default();
     static void SetDefault(DataFolder folder);
 

@@ -136,25 +136,18 @@ std::shared_ptr<const void> Resources::LoadAsset(std::type_index type, std::stri
     return asset;
 }
 
-std::vector<std::shared_ptr<const void>> Resources::LoadAllAssets(std::type_index type,
-                                                                  std::string_view folder) {
-    std::vector<std::shared_ptr<const void>> out;
-    const TypeInfo* info = registry_.Find(type);
-    if (!info || info->kind != TypeKind::Asset) {
-        ReportError("Resources: '" + std::string(folder) +
-                    "' is loaded as a type not registered as a data asset");
-        return out;
-    }
+std::vector<std::string> Resources::ResourcePathsIn(std::string_view folder) {
+    std::vector<std::string> paths;
     const auto dir = folder_.FolderOf(folder);
     if (!dir) {
         ReportError("Resources: refused resource folder '" + std::string(folder) +
                     "': it must be a relative path inside the data folder");
-        return out;
+        return paths;
     }
     std::error_code ec;
     if (!std::filesystem::is_directory(*dir, ec)) {
         Log::Warning("Resources: no folder " + dir->string());
-        return out;
+        return paths;
     }
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(*dir, ec)) {
@@ -169,10 +162,22 @@ std::vector<std::shared_ptr<const void>> Resources::LoadAllAssets(std::type_inde
         prefix.pop_back();
     if (!prefix.empty())
         prefix += '/';
-    for (const std::string& name : names) {
-        const std::string path = prefix + name;
-        if (!DataFolder::IsSafeResourcePath(path))
-            continue;
+    for (const std::string& name : names)
+        if (std::string path = prefix + name; DataFolder::IsSafeResourcePath(path))
+            paths.push_back(std::move(path));
+    return paths;
+}
+
+std::vector<std::shared_ptr<const void>> Resources::LoadAllAssets(std::type_index type,
+                                                                  std::string_view folder) {
+    std::vector<std::shared_ptr<const void>> out;
+    const TypeInfo* info = registry_.Find(type);
+    if (!info || info->kind != TypeKind::Asset) {
+        ReportError("Resources: '" + std::string(folder) +
+                    "' is loaded as a type not registered as a data asset");
+        return out;
+    }
+    for (const std::string& path : ResourcePathsIn(folder)) {
         if (auto it = assets_.find(path); it != assets_.end()) {
             if (it->second.type == type)
                 out.push_back(it->second.asset);
@@ -278,6 +283,14 @@ Node* Resources::LoadTemplate(std::string_view path) {
     if (root)
         templates_.insert_or_assign(key, Ref<Node>(root));
     return root;
+}
+
+std::vector<Node*> Resources::LoadAllTemplates(std::string_view folder) {
+    std::vector<Node*> roots;
+    for (const std::string& path : ResourcePathsIn(folder))
+        if (Node* root = LoadTemplate(path))
+            roots.push_back(root);
+    return roots;
 }
 
 Node* Resources::LoadTemplateFromString(std::string_view json, std::string_view label) {

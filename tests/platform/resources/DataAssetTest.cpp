@@ -145,16 +145,15 @@ TEST(DataFolder, CommandLineBeatsEnvironmentWhichBeatsTheExecutableFolder) {
     const std::string restore = saved ? saved : "";
     ::setenv("STILLFIRE_DATA", "/from/env", 1);
 
-    const char* withData[] = {"game", "--headless", "--data", "/from/args"};
-    EXPECT_EQ(sf::DataFolder::FromCommandLine(4, withData).root(), "/from/args");
-    const char* withEquals[] = {"game", "--data=/from/equals"};
-    EXPECT_EQ(sf::DataFolder::FromCommandLine(2, withEquals).root(), "/from/equals");
-    const char* plain[] = {"game"};
-    EXPECT_EQ(sf::DataFolder::FromCommandLine(1, plain).root(), "/from/env");
+    auto root = [](std::optional<std::filesystem::path> given) {
+        return sf::DataFolder::Locate(given, "game").folder.root();
+    };
+    EXPECT_EQ(root("/from/args"), "/from/args");
+    EXPECT_EQ(root(std::nullopt), "/from/env");
 
     ::unsetenv("STILLFIRE_DATA");
     // Without either: the source tree's data folder, found above the test executable.
-    const auto found = sf::DataFolder::FromCommandLine(1, plain).root();
+    const auto found = root(std::nullopt);
     EXPECT_EQ(std::filesystem::weakly_canonical(found),
               std::filesystem::weakly_canonical(STILLFIRE_DATA_DIR));
 
@@ -170,9 +169,8 @@ TEST(DataFolder, NearTheProgramBesideItThenInTheInstallPrefixThenAboveIt) {
     TempDataFolder temp;
     // Deep enough that the few levels searched above the program stay inside the folder.
     const std::filesystem::path top = temp.root() / "a" / "b" / "c" / "d";
-    const char* plain[] = {"game"};
     auto locate = [&](const std::filesystem::path& program) {
-        return sf::DataFolder::Locate(1, plain, top / program);
+        return sf::DataFolder::Locate(std::nullopt, top / program);
     };
 
     const auto none = locate("prefix/bin");
@@ -206,19 +204,17 @@ TEST(DataFolder, AGivenFolderThatIsNotThereIsOneLineNamingHowItWasGiven) {
     TempDataFolder temp;
     const std::string missing = (temp.root() / "missing").string();
 
-    const char* withData[] = {"game", "--data", missing.c_str()};
-    const auto given = sf::DataFolder::Locate(3, withData, temp.root());
+    const auto given = sf::DataFolder::Locate(std::filesystem::path(missing), temp.root());
     EXPECT_FALSE(given.exists);
     EXPECT_NE(given.Problem().find("--data"), std::string::npos) << given.Problem();
     EXPECT_NE(given.Problem().find(missing), std::string::npos) << given.Problem();
 
     ::setenv("STILLFIRE_DATA", missing.c_str(), 1);
-    const char* plain[] = {"game"};
-    const auto fromEnv = sf::DataFolder::Locate(1, plain, temp.root());
+    const auto fromEnv = sf::DataFolder::Locate(std::nullopt, temp.root());
     EXPECT_EQ(fromEnv.origin, sf::DataFolder::Location::Origin::Environment);
     EXPECT_NE(fromEnv.Problem().find("STILLFIRE_DATA"), std::string::npos) << fromEnv.Problem();
     ::setenv("STILLFIRE_DATA", temp.root().c_str(), 1);
-    EXPECT_EQ(sf::DataFolder::Locate(1, plain, temp.root()).Problem(), "");
+    EXPECT_EQ(sf::DataFolder::Locate(std::nullopt, temp.root()).Problem(), "");
 
     if (saved)
         ::setenv("STILLFIRE_DATA", restore.c_str(), 1);
