@@ -9,7 +9,7 @@ import {existsSync, mkdtempSync, writeFileSync} from "node:fs";
 import {tmpdir} from "node:os";
 import {join} from "node:path";
 import {serve} from "../../tools/web_serve.mjs";
-import {launch, phonePage, picture, sleep, tapWidget, touch, waitFor, widgetHidden,
+import {PHONE, launch, phonePage, picture, sleep, tapWidget, touch, waitFor, widgetHidden,
         widgetShown} from "./browser.mjs";
 
 const [site, ...only] = process.argv.slice(2);
@@ -235,6 +235,10 @@ tests.replays = async (t) => {
     t.figures.push("desktop to browser: " + end);
 };
 
+// Tests whose frames' cost is no part of what they check run at one device pixel a CSS pixel:
+// a replay steps one recorded frame a page frame, so it plays as fast as the page draws.
+const viewports = {replays: {...PHONE, deviceScaleFactor: 1}};
+
 const names = only.length ? only : Object.keys(tests);
 let passed = 0, failed = 0, skipped = 0;
 const browser = await launch();
@@ -248,7 +252,7 @@ try {
         const server = await listen();
         const context = await browser.createBrowserContext();
         const started = Date.now();
-        const t = await phonePage(context);
+        const t = await phonePage(context, viewports[name]);
         t.figures = [];
         t.skipped = null;
         t.skip = (why) => { t.skipped = why; };
