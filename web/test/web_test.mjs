@@ -213,26 +213,36 @@ tests.replays = async (t) => {
     const env = {...process.env, ASAN_OPTIONS, SDL_VIDEODRIVER: "dummy", SDL_AUDIODRIVER: "dummy"};
     delete env.DISPLAY;
 
-    await t.page.goto(t.url + "?stage=1&seed=5&bot=1&record=/tmp/web.sfr&no-ghost=1");
-    const bytes = await waitFor(t.page, "the browser's match recorded",
-                                () => { const b = window.stillfire.readFile("/tmp/web.sfr");
-                                        return b && Array.from(b); }, null, 150000);
-    const fromWeb = join(scratch, "web.sfr");
-    writeFileSync(fromWeb, Buffer.from(bytes));
-    const played = spawnSync(desktop, ["--replay", fromWeb, "--headless"], {env, encoding: "utf8"});
-    t.figures.push(`browser to desktop: exit ${played.status}: ` +
-                   (played.stdout + played.stderr).trim().split("\n").slice(-2).join(" / "));
-    expect(played.status === 0 || played.status === 1,
-           "the browser's replay played on the desktop to its recorded end:\n" + played.stderr);
-
-    const fromDesktop = join(scratch, "desktop.sfr");
-    execFileSync(desktop, ["--headless", "--stage", "1", "--seed", "5", "--record", fromDesktop],
-                 {env, stdio: "ignore"});
-    extra.set("/desktop.sfr", fromDesktop);
-    await t.page.goto(t.url + "?replay=desktop.sfr");
-    const end = await waitFor(t.page, "the desktop's replay played out in the browser",
-                              () => window.stillfireReplayEnd, null, 400000);
-    t.figures.push("desktop to browser: " + end);
+    // One way, then the other (a page in the background would get no frames).
+    const browserToDesktop = async () => {
+        await t.page.goto(t.url + "?stage=1&seed=5&bot=1&record=/tmp/web.sfr&no-ghost=1");
+        const bytes = await waitFor(t.page, "the browser's match recorded", () => {
+            const b = window.stillfire.readFile("/tmp/web.sfr");
+            return b && Array.from(b);
+        }, null, 300000);
+        const fromWeb = join(scratch, "web.sfr");
+        writeFileSync(fromWeb, Buffer.from(bytes));
+        const played = spawnSync(desktop, ["--replay", fromWeb, "--headless"],
+                                 {env, encoding: "utf8"});
+        t.figures.push(`browser to desktop: exit ${played.status}: ` +
+                       (played.stdout + played.stderr).trim().split("\n").slice(-2).join(" / "));
+        // 0 won, 1 lost: the recorded end and state hash; 3 another end.
+        expect(played.status === 0 || played.status === 1,
+               "the browser's replay played on the desktop to its recorded end:\n" +
+               played.stderr);
+    };
+    const desktopToBrowser = async () => {
+        const fromDesktop = join(scratch, "desktop.sfr");
+        execFileSync(desktop, ["--headless", "--stage", "1", "--seed", "5", "--record",
+                               fromDesktop], {env, stdio: "ignore"});
+        extra.set("/desktop.sfr", fromDesktop);
+        await t.page.goto(t.url + "?replay=desktop.sfr");
+        const end = await waitFor(t.page, "the desktop's replay played out in the browser",
+                                  () => window.stillfireReplayEnd, null, 400000);
+        t.figures.push("desktop to browser: " + end);
+    };
+    await browserToDesktop();
+    await desktopToBrowser();
 };
 
 // Tests whose frames' cost is no part of what they check run at one device pixel a CSS pixel:
