@@ -2,6 +2,7 @@
 
 #include <emscripten.h>
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -92,4 +93,41 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* stillfire_player() {
                std::to_string(player->GetCurrentAttackCooldown());
     }
     return text.c_str();
+}
+
+// Every heap allocation of the page's program is counted on its way to emscripten's allocator,
+// whose malloc, calloc and realloc are weak and are replaced here, so the browser build can be
+// held to the desktop's zero allocations in a match frame (tools/web_bench.sh).
+namespace {
+unsigned long long heapAllocations = 0;
+}
+
+extern "C" {
+void* __libc_malloc(size_t size);
+void* __libc_calloc(size_t count, size_t size);
+void* __libc_realloc(void* block, size_t size);
+void __libc_free(void* block);
+
+void* malloc(size_t size) {
+    ++heapAllocations;
+    return __libc_malloc(size);
+}
+
+void* calloc(size_t count, size_t size) {
+    ++heapAllocations;
+    return __libc_calloc(count, size);
+}
+
+void* realloc(void* block, size_t size) {
+    ++heapAllocations;
+    return __libc_realloc(block, size);
+}
+
+void free(void* block) {
+    __libc_free(block);
+}
+
+EMSCRIPTEN_KEEPALIVE double stillfire_heap_allocations() {
+    return static_cast<double>(heapAllocations);
+}
 }

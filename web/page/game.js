@@ -238,6 +238,10 @@ window.stillfire = {
     readFile(path) {
         return page.started && Module.FS.analyzePath(path).exists ? Module.FS.readFile(path) : null;
     },
+    // The WebAssembly memory's size: it only grows, so this is its peak so far.
+    memoryBytes() {
+        return typeof HEAP8 !== "undefined" ? HEAP8.length : 0;
+    },
     storage: StillfireStorage,
     get started() { return page.started; },
     get ended() { return page.ended; },

@@ -245,9 +245,10 @@ tests.replays = async (t) => {
     await desktopToBrowser();
 };
 
-// Tests whose frames' cost is no part of what they check run at one device pixel a CSS pixel:
+// Tests whose frames' cost is no part of what they check run on a small screen at one device
+// pixel a CSS pixel:
 // a replay steps one recorded frame a page frame, so it plays as fast as the page draws.
-const viewports = {replays: {...PHONE, deviceScaleFactor: 1}};
+const viewports = {replays: {...PHONE, width: 270, height: 480, deviceScaleFactor: 1}};
 
 const names = only.length ? only : Object.keys(tests);
 let passed = 0, failed = 0, skipped = 0;
