@@ -50,7 +50,7 @@ namespace {
 
 using Status = WindowedGameStatus;
 
-constexpr const char* kRenderSettingsPath = "RenderSettings";
+constexpr const char* kRenderSettingsPath = sf::kRendererSettingsPath;
 
 int Exit(Status status) {
     return static_cast<int>(status);
@@ -226,6 +226,8 @@ bool CheckRenderSettings(const sf::RendererSettings& s, std::string& error) {
                 std::to_string(s.shadowMapSize);
     else if (!(s.lodScale >= 0.0f && s.lodScale <= 10000.0f))
         error = "lodScale must be 0 to 10000, not " + std::to_string(s.lodScale);
+    else if (!(s.renderScale >= 0.25f && s.renderScale <= 1.0f))
+        error = "renderScale must be 0.25 to 1, not " + std::to_string(s.renderScale);
     else
         return true;
     return false;

@@ -22,7 +22,8 @@ bool EndsPath(const Node& node, std::string_view path) {
     const Node* at = &node;
     while (at) {
         const size_t slash = path.rfind('/');
-        const std::string_view last = slash == std::string_view::npos ? path : path.substr(slash + 1);
+        const std::string_view last =
+            slash == std::string_view::npos ? path : path.substr(slash + 1);
         if (at->name() != last)
             return false;
         if (slash == std::string_view::npos)

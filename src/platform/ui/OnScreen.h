@@ -4,7 +4,7 @@
 namespace sf {
 class Engine;
 class Node;
-}
+}  // namespace sf
 
 namespace sf::ui {
 
