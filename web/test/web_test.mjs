@@ -203,6 +203,30 @@ const tests = {
     },
 };
 
+// Two tabs on one profile, as two desktop processes: the first holds the profile's lock and
+// writes; the second waits for it a little, then plays without saving and says so; once the
+// first is closed, the second writes after a reload.
+tests.twoTabs = async (t) => {
+    await t.page.goto(t.url);
+    await widgetShown(t.page, "Title/TouchToStart", 30000);
+    expect(await t.page.evaluate(() => window.stillfire.storage.writer), "the first tab to write");
+    const second = await t.newPage();
+    await second.page.goto(t.url);
+    await waitFor(second.page, "the second tab to start", () => window.stillfire?.started, null,
+                  30000);
+    expect(!await second.page.evaluate(() => window.stillfire.storage.writer),
+           "the second tab not to write");
+    const notice = await second.page.evaluate(() => document.getElementById("notice").textContent);
+    expect(/will not save/.test(notice), "the second tab to say it will not save, not: " + notice);
+    await widgetShown(second.page, "Title/TouchToStart", 30000);
+    await picture(second.page, "secondtab");
+    await t.page.close();
+    await second.page.reload();
+    await waitFor(second.page, "the lock once the first tab is closed",
+                  () => window.stillfire?.started && window.stillfire.storage.writer, null, 30000);
+    t.problems.push(...second.problems);
+};
+
 // A match recorded in the browser replays headless on the desktop, and one recorded on the
 // desktop replays in the browser, each to the end and state hash its recording holds.
 tests.replays = async (t) => {
@@ -267,6 +291,7 @@ try {
         t.figures = [];
         t.skipped = null;
         t.skip = (why) => { t.skipped = why; };
+        t.newPage = () => phonePage(context, viewports[name]);
         t.url = `http://127.0.0.1:${server.address().port}/`;
         t.closeServer = () => new Promise((resolve) => {
             server.close(resolve);
