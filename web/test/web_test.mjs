@@ -31,6 +31,32 @@ function desktopGame() {
     return null;
 }
 
+// The desktop game's environment: headless, no leak check of a sanitized build.
+const desktopEnv = {...process.env, ASAN_OPTIONS: "detect_leaks=0", SDL_VIDEODRIVER: "dummy",
+                    SDL_AUDIODRIVER: "dummy"};
+delete desktopEnv.DISPLAY;
+
+/// Replays the match the browser kept in `path` headless on the desktop: it must play to the
+/// end and state hash recorded (exit 0 won, 1 lost; 3 another end).
+async function replayOnDesktop(t, path) {
+    const desktop = desktopGame();
+    if (!desktop) {
+        t.figures.push("browser to desktop: not tried, no desktop build");
+        return;
+    }
+    const bytes = await t.page.evaluate((p) => Array.from(window.stillfire.readFile(p) || []),
+                                        path);
+    expect(bytes.length > 0, "the browser's match kept in " + path);
+    const fromWeb = join(scratch, "web.sfr");
+    writeFileSync(fromWeb, Buffer.from(bytes));
+    const played = spawnSync(desktop, ["--replay", fromWeb, "--headless"],
+                             {env: desktopEnv, encoding: "utf8"});
+    t.figures.push(`browser to desktop: exit ${played.status}: ` +
+                   (played.stdout + played.stderr).trim().split("\n").slice(-2).join(" / "));
+    expect(played.status === 0 || played.status === 1,
+           "the browser's replay played on the desktop to its recorded end:\n" + played.stderr);
+}
+
 // A port of this checkout's range that is free (STILLFIRE_WEB_TEST_PORT gives one).
 async function listen() {
     const first = Number(process.env.STILLFIRE_WEB_TEST_PORT || 8550);
@@ -126,6 +152,8 @@ const tests = {
         await picture(t.page, "lobbyafter");
         const goldAfter = await gold(t.page);
         expect(Number(goldAfter) > 0, "the stage's reward in the lobby, not " + goldAfter);
+        // The match the profile kept plays the same on the desktop.
+        await replayOnDesktop(t, "/profile/replays/last.sfr");
         // The way back from the match saved; the browser has it once the write is stored.
         expect(await t.page.evaluate(() => window.stillfire.storage.whenStored()),
                "the profile stored in IndexedDB");
@@ -227,51 +255,25 @@ tests.twoTabs = async (t) => {
     t.problems.push(...second.problems);
 };
 
-// A match recorded in the browser replays headless on the desktop, and one recorded on the
-// desktop replays in the browser, each to the end and state hash its recording holds.
+// A match recorded on the desktop replays in the browser to the end and state hash its
+// recording holds (the journey replays the browser's match on the desktop).
 tests.replays = async (t) => {
     const desktop = desktopGame();
     if (!desktop)
-        return t.skip("no desktop build to replay on (build/release or build/debug)");
-    const ASAN_OPTIONS = "detect_leaks=0";
-    const env = {...process.env, ASAN_OPTIONS, SDL_VIDEODRIVER: "dummy", SDL_AUDIODRIVER: "dummy"};
-    delete env.DISPLAY;
-
-    // One way, then the other (a page in the background would get no frames).
-    const browserToDesktop = async () => {
-        await t.page.goto(t.url + "?stage=1&seed=5&bot=1&record=/tmp/web.sfr&no-ghost=1");
-        const bytes = await waitFor(t.page, "the browser's match recorded", () => {
-            const b = window.stillfire.readFile("/tmp/web.sfr");
-            return b && Array.from(b);
-        }, null, 300000);
-        const fromWeb = join(scratch, "web.sfr");
-        writeFileSync(fromWeb, Buffer.from(bytes));
-        const played = spawnSync(desktop, ["--replay", fromWeb, "--headless"],
-                                 {env, encoding: "utf8"});
-        t.figures.push(`browser to desktop: exit ${played.status}: ` +
-                       (played.stdout + played.stderr).trim().split("\n").slice(-2).join(" / "));
-        // 0 won, 1 lost: the recorded end and state hash; 3 another end.
-        expect(played.status === 0 || played.status === 1,
-               "the browser's replay played on the desktop to its recorded end:\n" +
-               played.stderr);
-    };
-    const desktopToBrowser = async () => {
-        const fromDesktop = join(scratch, "desktop.sfr");
-        execFileSync(desktop, ["--headless", "--stage", "1", "--seed", "5", "--record",
-                               fromDesktop], {env, stdio: "ignore"});
-        extra.set("/desktop.sfr", fromDesktop);
-        await t.page.goto(t.url + "?replay=desktop.sfr");
-        const end = await waitFor(t.page, "the desktop's replay played out in the browser",
-                                  () => window.stillfireReplayEnd, null, 400000);
-        t.figures.push("desktop to browser: " + end);
-    };
-    await browserToDesktop();
-    await desktopToBrowser();
+        return t.skip("no desktop build to record on (build/release or build/debug)");
+    const fromDesktop = join(scratch, "desktop.sfr");
+    execFileSync(desktop, ["--headless", "--stage", "1", "--seed", "5", "--record", fromDesktop],
+                 {env: desktopEnv, stdio: "ignore"});
+    extra.set("/desktop.sfr", fromDesktop);
+    await t.page.goto(t.url + "?replay=desktop.sfr");
+    const end = await waitFor(t.page, "the desktop's replay played out in the browser",
+                              () => window.stillfireReplayEnd, null, 400000);
+    t.figures.push("desktop to browser: " + end);
 };
 
 // Tests whose frames' cost is no part of what they check run on a small screen at one device
-// pixel a CSS pixel:
-// a replay steps one recorded frame a page frame, so it plays as fast as the page draws.
+// pixel a CSS pixel: a replay steps one recorded frame a page frame, so it plays as fast as the
+// page draws.
 const viewports = {replays: {...PHONE, width: 270, height: 480, deviceScaleFactor: 1}};
 
 const names = only.length ? only : Object.keys(tests);
