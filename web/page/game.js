@@ -85,10 +85,17 @@ window.addEventListener("unhandledrejection", (event) => {
 page.canvas.addEventListener("webglcontextlost", (event) => {
     event.preventDefault();
     console.warn("[Page] the WebGL context was lost");
-    if (page.started)
-        Module._stillfire_page_visibility(0);
-    showProblem("The graphics stopped (the browser took the GPU back). Your progress is " +
-                "saved: reload to play on.");
+    const lost = "The graphics stopped (the browser took the GPU back). ";
+    if (!page.started) {
+        showProblem(lost + "Reload to play.");
+        return;
+    }
+    // The pause saves; the page says it is saved once the browser has stored it.
+    showProblem(lost + "Saving your progress\u2026");
+    Module._stillfire_page_visibility(0);
+    StillfireStorage.whenStored().then((stored) => showProblem(lost + (
+        stored && StillfireStorage.writer ? "Your progress is saved: reload to play on."
+                                          : "Reload to play on.")));
 }, false);
 
 // Sound: browsers start an audio context only in answer to a gesture, so the first touch,

@@ -231,6 +231,19 @@ const tests = {
     },
 };
 
+// A lost WebGL context is reported on the page, never a silent black canvas.
+tests.lostContext = async (t) => {
+    await t.page.goto(t.url);
+    await widgetShown(t.page, "Title/TouchToStart", 30000);
+    await t.page.evaluate(() => GLctx.getExtension("WEBGL_lose_context").loseContext());
+    const text = await waitFor(t.page, "the page to report the lost context", () => {
+        const problem = document.getElementById("problem");
+        return !problem.hidden && document.getElementById("problem-text").textContent;
+    }, null, 10000);
+    expect(/graphics stopped/.test(text), "the lost graphics named, not: " + text);
+    await picture(t.page, "lostcontext");
+};
+
 // Two tabs on one profile, as two desktop processes: the first holds the profile's lock and
 // writes; the second waits for it a little, then plays without saving and says so; once the
 // first is closed, the second writes after a reload.
