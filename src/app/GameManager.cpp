@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "app/Account.h"
 #include "app/Define.h"
@@ -48,6 +49,12 @@ void GameManager::Awake() {
     engine().SetKeepAwake(true);
     CreateServices();
     account->Load();
+    // A profile from other content (or edited) plays with what this content has.
+    std::vector<ModelType> models;
+    for (const auto& [type, model] : modelDatabase->GetAll())
+        if (model)
+            models.push_back(type);
+    account->FitToContent(models, GetGameDifficultyDataCount());
     ghostShown = sf::Services::Of(engine()).store().GetString(GHOST_OPTION_KEY, "on") != "off";
     TransitionTo(GameState::Title);
     // The UI manager listens to state changes from its own creation, which may come later.
@@ -164,7 +171,7 @@ void GameManager::DestroyGame() {
 
 void GameManager::OnCoveredForLobby() {
     engine().SetTargetFrameRate(60);
-    account->Save();
+    Save();
     if (CameraManager* camera = cameraMamager.get())
         camera->SetMode(CameraController::CameraMode::Lobby);
     const GameDifficultyData* stage = GetCurrentDifficultyData();
@@ -237,8 +244,11 @@ void GameManager::StopBGMCoroutine() {
     bgmHandle = {};
 }
 
-void GameManager::Save() {
-    account->Save();
+bool GameManager::Save() {
+    lastSaveKept = account->Save();
+    if (!lastSaveKept)
+        onSaveFailed.Invoke();
+    return lastSaveKept;
 }
 
 void GameManager::Quit() {

@@ -94,10 +94,15 @@ public:
     /// with everything in it, the music fades in, the state becomes Lobby, and 2 s later the
     /// bonus box may be offered before the cover opens.
     void DestroyGame();
-    /// Saves the profile now.
-    void Save();
+    /// Saves the profile now. False when it could not be kept (onSaveFailed is raised); the
+    /// game plays on with the profile it has, and the record stored before stays.
+    bool Save();
     /// Saves the profile, then closes the application.
     void Quit();
+    /// Raised after each save that could not be kept.
+    sf::Event<> onSaveFailed;
+    /// Whether the last save was kept (true before the first).
+    bool IsLastSaveKept() const { return lastSaveKept; }
 
     // Profile.
     void AddGold(int gold);
@@ -206,6 +211,7 @@ private:
     /// The game-services id of the welcome achievement (a setting).
     std::string achievement_welcome;
     bool ghostShown = true;
+    bool lastSaveKept = true;
     uint64_t matchSeed = 0;
     std::optional<uint64_t> nextMatchSeed;
     /// The course scene on its way in, until it wakes.

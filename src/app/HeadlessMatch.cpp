@@ -19,8 +19,9 @@
 #include "runners/Player.h"
 
 namespace {
-/// Time allowed beyond the stage time: the ready phase, the countdown and the result delay.
-constexpr float kFrameBoundMargin = 30.0f;
+/// Time allowed beyond the stage time: the ready phase, the countdown and the result delay, as
+/// a replay of the match may hold.
+constexpr float kFrameBoundMargin = static_cast<float>(ReplayLimits::kMarginSeconds);
 /// Game time allowed for the cover to close and the course to load.
 constexpr float kEnterTime = 30.0f;
 }  // namespace

@@ -12,6 +12,7 @@
 #include "app/GameWorld.h"
 #include "app/MatchResultWatch.h"
 #include "app/replay/Replay.h"
+#include "app/replay/ReplayControls.h"
 #include "app/replay/ReplayFile.h"
 #include "app/replay/ReplayPlayback.h"
 #include "app/replay/ReplayRecorder.h"
@@ -205,6 +206,12 @@ private:
             ok_ = false;
             return;
         }
+        if (const ReplayOutcome played = OutcomeOf(*match); played != replay_->outcome) {
+            sf::Log::Error(std::string("the replay ended ") + Describe(played) +
+                           ", the recording says " + Describe(replay_->outcome));
+            ok_ = false;
+            return;
+        }
         sf::Log::Info("replay played out: state hash " + sf::HashText(hash));
     }
 
@@ -299,6 +306,10 @@ bool WindowedGame::Start() {
         sf::Log::Error(error);
         return Fail(Status::LoadFailed);
     }
+    if (replay_ && !CheckReplayStage(*replay_, *manager_, error)) {
+        sf::Log::Error(options_.replayPath.string() + ": " + error);
+        return Fail(Status::ReplayFailed);
+    }
     if (stage_ > 0 && !manager_->GetGameDifficultyData(stage_)) {
         sf::Log::Error("no stage " + std::to_string(stage_));
         return Fail(Status::LoadFailed);
@@ -318,7 +329,7 @@ bool WindowedGame::Start() {
     AddPosers(engine, *manager_);
     // The profile's replays: the last match and the fastest clear of each stage, whose ghost
     // races in that stage's matches. A replay keeps none and shows none.
-    if (const auto& folder = sf::Services::Of(engine).profile(); folder && !replay_)
+    if (const auto folder = sf::Services::Of(engine).writableProfile(); folder && !replay_)
         stored_ =
             std::make_unique<StoredReplays>(*folder, sf::Resources::Of(engine).dataFolder().root());
     WatchCourses();
@@ -349,6 +360,7 @@ bool WindowedGame::StartServices() {
     if (options_.profileRequired || !profile || !InstallServices(*engine_, std::nullopt, error))
         return Fail(Status::ServicesFailed);
     sf::Log::Error("playing without saving the profile");
+    sf::Services::Of(*engine_).MarkProfileUnavailable();  // the player is told
     return true;
 }
 

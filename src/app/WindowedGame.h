@@ -70,6 +70,8 @@ struct WindowedGameOptions {
     /// was recorded on: its stage, seed and model stand for the options', the bot stays off and
     /// the profile is left alone. The devices steer again once it has played out.
     std::shared_ptr<const Replay> replay;
+    /// The file the replay came from, for messages.
+    std::filesystem::path replayPath;
     /// The ghost of the stage's fastest clear kept in the profile races in its matches (unless
     /// the profile's option turns it off).
     bool ghost = true;

@@ -14,6 +14,7 @@
 #include "ui/UIPanelGameOption.h"
 #include "ui/UIPanelGameOver.h"
 #include "ui/UIPulse.h"
+#include "ui/UISaveNotice.h"
 #include "ui/UISkill.h"
 
 void RegisterScreenTypes(sf::TypeRegistry& registry) {
@@ -56,6 +57,12 @@ void RegisterScreenTypes(sf::TypeRegistry& registry) {
         .Required()
         .Field("ghostGap", &UIGame::ghostGap)
         .Field("textGhostGap", &UIGame::textGhostGap);
+
+    registry.Component<UISaveNotice>("UISaveNotice")
+        .Field("label", &UISaveNotice::label)
+        .Required()
+        .Field("plate", &UISaveNotice::plate)
+        .Field("showSeconds", &UISaveNotice::showSeconds);
 
     // Looks of the screens.
     registry.Component<UIPulse>("UIPulse")

@@ -4,6 +4,7 @@
 #include "framework/Util.h"
 #include "match/GameDifficultyData.h"
 #include "platform/core/Node.h"
+#include "platform/core/Saturating.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "ui/ButtonSound.h"
@@ -45,7 +46,7 @@ void UIPanelGameClear::Open(const GameDifficultyData* data) {
     if (sf::ui::Text* label = textReward.get())
         label->text = Brindle::Util::ConvertToCommaText(reward);
     if (GameManager* manager = GameManager::Instance(); manager && data) {
-        manager->SetCurrentMaxDifficultyDataIndex(data->index + 1);
+        manager->SetCurrentMaxDifficultyDataIndex(sf::SaturatingAdd(data->index, 1));
         manager->AddScoreToLeaderboard(data->index, [](bool) {});
     }
     SlidingPanel::SlideIn(*node(), panelRect.get());
@@ -76,6 +77,7 @@ void UIPanelGameClear::Ads() {
         if (GameManager* manager = GameManager::Instance())
             manager->AddGold(panel->selected->reward);
         if (sf::ui::Text* label = panel->textReward.get())
-            label->text = Brindle::Util::ConvertToCommaText(panel->reward * 2);
+            label->text = Brindle::Util::ConvertToCommaText(
+                sf::SaturatingAdd(panel->reward, panel->reward));
     });
 }

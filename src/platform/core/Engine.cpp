@@ -256,8 +256,29 @@ void Engine::MoveNodeToScene(Node& node, Scene& scene) {
         return;
     std::unique_ptr<Node> self = node.DetachFromOwner();
     self->SetSceneRecursive(&scene);
-    scene.roots_.push_back(std::move(self));
+    Node::Append(scene.roots_, std::move(self));
     node.RefreshActive();
+}
+
+void Engine::MoveNodesToScene(std::span<Node* const> nodes, Scene& scene) {
+    // Taken out last first: roots made one after another stand at the end of their scene, so
+    // each goes from the end and no sibling moves.
+    std::vector<std::unique_ptr<Node>> moved(nodes.size());
+    for (size_t i = nodes.size(); i-- > 0;) {
+        Node& node = *nodes[i];
+        if (node.parent_)
+            node.SetParent(nullptr, true);
+        if (node.scene_ != &scene)
+            moved[i] = node.DetachFromOwner();
+    }
+    for (std::unique_ptr<Node>& node : moved) {
+        if (!node)
+            continue;
+        Node* raw = node.get();
+        raw->SetSceneRecursive(&scene);
+        Node::Append(scene.roots_, std::move(node));
+        raw->RefreshActive();
+    }
 }
 
 // ---- Nodes ------------------------------------------------------------------------------------
@@ -273,7 +294,7 @@ void Engine::Place(std::unique_ptr<Node> node, Node* parent, Scene* scene) {
             scene = activeScene_;
         }
         raw->SetSceneRecursive(scene);
-        scene->roots_.push_back(std::move(node));
+        Node::Append(scene->roots_, std::move(node));
     }
     raw->RefreshActive();
 }
@@ -316,7 +337,7 @@ std::unique_ptr<Node> Engine::CloneTree(const Node& original, CloneContext& ctx)
             continue;
         std::unique_ptr<Node> cch = CloneTree(*ch, ctx);
         cch->parent_ = copy.get();
-        copy->children_.push_back(std::move(cch));
+        Node::Append(copy->children_, std::move(cch));
     }
     return copy;
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <chrono>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -98,6 +99,9 @@ public:
     void UnloadSceneImmediate(Scene& scene);
     /// Moves a node (made a root first) into the scene.
     void MoveNodeToScene(Node& node, Scene& scene);
+    /// Moves nodes (each made a root first) into the scene, as roots in the order given; a
+    /// scene's worth costs time in proportion to the nodes moved.
+    void MoveNodesToScene(std::span<Node* const> nodes, Scene& scene);
     void DontDestroyOnLoad(Node& node) { MoveNodeToScene(*node.root(), *persistent_); }
 
     // Nodes.

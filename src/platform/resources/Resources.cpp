@@ -149,13 +149,29 @@ std::vector<std::string> Resources::ResourcePathsIn(std::string_view folder) {
         Log::Warning("Resources: no folder " + dir->string());
         return paths;
     }
+    // Every content file of the folder is named when it cannot be read, sorted like the rest.
     std::vector<std::string> names;
+    std::vector<std::string> unreadable;
     for (const auto& entry : std::filesystem::directory_iterator(*dir, ec)) {
-        if (!entry.is_regular_file(ec) || entry.path().extension() != ".json")
+        if (entry.path().extension() != ".json")
             continue;
-        names.push_back(entry.path().stem().string());
+        if (entry.is_regular_file(ec)) {
+            names.push_back(entry.path().stem().string());
+            continue;
+        }
+        // Nothing is opened: a FIFO would block, a device never end.
+        const std::filesystem::file_type kind = entry.status(ec).type();
+        const char* what = kind == std::filesystem::file_type::directory ? "a folder"
+                           : kind == std::filesystem::file_type::fifo    ? "a FIFO"
+                           : kind == std::filesystem::file_type::not_found
+                               ? "a link to nothing"
+                               : "a device or a socket";
+        unreadable.push_back(entry.path().string() + ": not a regular file (" + what + ")");
     }
     std::sort(names.begin(), names.end());
+    std::sort(unreadable.begin(), unreadable.end());
+    for (std::string& error : unreadable)
+        ReportError(std::move(error));
 
     std::string prefix(folder);
     while (!prefix.empty() && prefix.back() == '/')
@@ -189,11 +205,22 @@ std::vector<std::shared_ptr<const void>> Resources::LoadAllAssets(std::type_inde
             continue;
         }
         // Other kinds of files may share the folder (templates, other records); only this
-        // type's are taken. A type name nobody registered is a mistake, not another kind.
+        // type's are taken. A type name nobody registered is a mistake, not another kind, and
+        // so is a file that is neither a record nor a template.
         const Json& doc = *file.document;
-        auto t = doc.is_object() ? doc.find("type") : doc.end();
-        if (!doc.is_object() || t == doc.end())
+        if (!doc.is_object()) {
+            ReportError(file.label + ": expected an object: a data asset with its \"type\", or "
+                                     "a template");
             continue;
+        }
+        auto t = doc.find("type");
+        if (t == doc.end()) {
+            const bool node = doc.contains("name") || doc.contains("components") ||
+                              doc.contains("children") || doc.contains("template");
+            if (!node)
+                ReportError(file.label + ": type: missing; a data asset names its type");
+            continue;
+        }
         if (!t->is_string() || !registry_.Find(t->get<std::string>())) {
             ReportError(file.label + ": type: not a registered type");
             continue;

@@ -116,8 +116,8 @@ Scene* SceneManager::Activate(const ContentFile& file, SceneReadJob* prefetch, s
         roots.emplace_back(n);
         activeSelf.push_back(n->activeSelf());
         n->SetActive(false);
-        engine_.MoveNodeToScene(*n, scene);
     }
+    engine_.MoveNodesToScene(built, scene);
     const int handle = scene.handle();
     sceneActivating.Invoke(scene);
     for (size_t i = 0; i < roots.size(); ++i)
