@@ -18,7 +18,8 @@ namespace {
 constexpr std::chrono::milliseconds kRetry{25};
 }  // namespace
 
-std::unique_ptr<ProfileLock> ProfileLock::ForFolder(const std::filesystem::path& folder) {
+std::unique_ptr<ProfileLock> ProfileLock::ForFolder(
+    [[maybe_unused]] const std::filesystem::path& folder) {
 #if defined(__EMSCRIPTEN__)
     // The page's file system has no locks between tabs: the page's Web Lock stands in.
     return std::make_unique<PageLock>();

@@ -4,9 +4,8 @@
 #if defined(__EMSCRIPTEN__)
 #include <emscripten.h>
 
-EM_JS(int, stillfire_page_holds_profile, (), {
-    return Module.stillfireStorage && Module.stillfireStorage.writer ? 1 : 0;
-});
+EM_JS(int, stillfire_page_holds_profile, (),
+      { return Module.stillfireStorage && Module.stillfireStorage.writer ? 1 : 0; });
 
 namespace sf {
 
