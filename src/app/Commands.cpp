@@ -33,24 +33,6 @@ std::string Stamp(double time) {
     return buffer;
 }
 
-const char* Name(MatchPhase::Kind kind) {
-    switch (kind) {
-        case MatchPhase::Kind::Ready:
-            return "ready";
-        case MatchPhase::Kind::Start:
-            return "start";
-        case MatchPhase::Kind::Green:
-            return "green";
-        case MatchPhase::Kind::Red:
-            return "red";
-        case MatchPhase::Kind::Won:
-            return "won";
-        case MatchPhase::Kind::Lost:
-            return "lost";
-    }
-    return "?";
-}
-
 std::string StageTitle(const GameDifficultyData& stage) {
     return "stage " + std::to_string(stage.index) + " \"" + stage.displayName + "\"";
 }
@@ -116,7 +98,7 @@ int RunHeadless(const RunOptions& options, std::ostream& out, std::ostream& err)
                 break;
             case MatchPhase::Kind::Green:
             case MatchPhase::Kind::Red:
-                out << Name(phase.kind) << " " << phase.round
+                out << PhaseName(phase.kind) << " " << phase.round
                     << (phase.kind == MatchPhase::Kind::Red ? "   " : " ") << "survivors "
                     << phase.survivors;
                 break;

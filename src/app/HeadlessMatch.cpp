@@ -33,6 +33,7 @@ HeadlessMatch::HeadlessMatch(const Settings& settings) : settings_(settings) {
     s.deterministicDeltaTime = settings.frameTime;
     s.seed = settings.seed;
     s.headless = true;
+    s.presentation = false;  // nobody sees it
     engine_ = std::make_unique<sf::Engine>(s);
     AddGameSystems(*engine_);
     if (InstallServices(*engine_, settings.profile, servicesError_))
@@ -134,6 +135,24 @@ bool HeadlessMatch::Load(std::string& error) {
 
 uint64_t HeadlessMatch::frameBound() const {
     return static_cast<uint64_t>(std::ceil((gameTime_ + kFrameBoundMargin) / settings_.frameTime));
+}
+
+const char* PhaseName(MatchPhase::Kind kind) {
+    switch (kind) {
+        case MatchPhase::Kind::Ready:
+            return "ready";
+        case MatchPhase::Kind::Start:
+            return "start";
+        case MatchPhase::Kind::Green:
+            return "green";
+        case MatchPhase::Kind::Red:
+            return "red";
+        case MatchPhase::Kind::Won:
+            return "won";
+        case MatchPhase::Kind::Lost:
+            return "lost";
+    }
+    return "?";
 }
 
 MatchResult HeadlessMatch::Run(const std::function<void(const MatchPhase&)>& onPhase) {

@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
-#include <thread>
 #include <utility>
 
 #include "app/GameManager.h"
@@ -26,6 +25,7 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Engine.h"
+#include "platform/core/FrameLoop.h"
 #include "platform/core/Hash.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
@@ -51,7 +51,7 @@ namespace {
 
 using Status = WindowedGameStatus;
 
-constexpr const char* kRenderSettingsPath = "RenderSettings";
+constexpr const char* kRenderSettingsPath = sf::kRendererSettingsPath;
 
 int Exit(Status status) {
     return static_cast<int>(status);
@@ -233,6 +233,8 @@ bool CheckRenderSettings(const sf::RendererSettings& s, std::string& error) {
                 std::to_string(s.shadowMapSize);
     else if (!(s.lodScale >= 0.0f && s.lodScale <= 10000.0f))
         error = "lodScale must be 0 to 10000, not " + std::to_string(s.lodScale);
+    else if (!(s.renderScale >= 0.25f && s.renderScale <= 1.0f))
+        error = "renderScale must be 0.25 to 1, not " + std::to_string(s.renderScale);
     else
         return true;
     return false;
@@ -433,7 +435,7 @@ bool WindowedGame::Step() {
         sf::Log::Error(error);
         return Fail(Status::LoadFailed);
     }
-    if (input_->GetKeyDown(sf::Key::Escape))
+    if (options_.escapeQuits && input_->GetKeyDown(sf::Key::Escape))
         return false;
     const double now = engine_->time();
     if (options_.onFrame)
@@ -515,11 +517,20 @@ Status WindowedGame::Finish() {
     return replaysOk ? Status::Quit : Status::ReplayFailed;
 }
 
+std::shared_ptr<WindowedGame> PlayWindowedGame(const WindowedGameOptions& options,
+                                               std::function<void(WindowedGameStatus)> ended) {
+    auto game = std::make_shared<WindowedGame>(options);
+    if (!game->Start()) {
+        ended(game->Finish());
+        return nullptr;
+    }
+    sf::RunFrames({[game] { return game->Step(); }, [game] { return game->nextFrameDue(); },
+                   [game, ended = std::move(ended)] { ended(game->Finish()); }});
+    return game;
+}
+
 int RunWindowedGame(const WindowedGameOptions& options) {
-    WindowedGame game(options);
-    if (game.Start())
-        while (game.Step())
-            if (const auto due = game.nextFrameDue())
-                std::this_thread::sleep_until(*due);
-    return Exit(game.Finish());
+    Status status = Status::Quit;
+    PlayWindowedGame(options, [&status](Status how) { status = how; });
+    return Exit(status);
 }

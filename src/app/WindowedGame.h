@@ -77,6 +77,8 @@ struct WindowedGameOptions {
     bool ghost = true;
     /// The run ends once its match has announced its result.
     bool endAtResult = false;
+    /// The Escape key ends the run (a page has no window to close, so not in the browser).
+    bool escapeQuits = true;
     /// Frame times to step in turn, over and over, instead of real time or the fixed step, as
     /// fast as the frames go (tests of uneven frames).
     std::vector<float> frameTimes;
@@ -168,6 +170,13 @@ private:
     std::optional<Clock::time_point> nextFrameDue_;
     std::optional<WindowedGameStatus> failed_;
 };
+
+/// Plays the game in a window, its frames driven by sf::RunFrames, and tells `ended` how the
+/// run ended. On the desktop this returns once the run is over; in the browser at once, the
+/// page's animation frames playing on. Returns the running game (null when it could not
+/// start), for whoever needs to reach it between frames (the page's visibility).
+std::shared_ptr<WindowedGame> PlayWindowedGame(const WindowedGameOptions& options,
+                                               std::function<void(WindowedGameStatus)> ended);
 
 /// Runs the game in a window to its end, waiting between frames to keep their pace. Returns a
 /// WindowedGameStatus as an int.

@@ -10,6 +10,9 @@
 #include "app/RunOptions.h"
 #include "app/WindowedGame.h"
 #include "app/replay/ReplayFile.h"
+#if defined(__EMSCRIPTEN__)
+#include "main/BrowserPage.h"
+#endif
 #include "platform/core/Printable.h"
 #include "platform/render/KeepLibrariesMapped.h"
 #include "platform/render/LeakSuppressions.h"
@@ -101,6 +104,12 @@ int RunWindowOrHeadless(std::string_view program, const RunOptions& options,
             return noWindow("there is no display (DISPLAY or WAYLAND_DISPLAY)");
     } else {
         WindowedGameOptions windowed = WindowedOptionsOf(options, replay);
+#if defined(__EMSCRIPTEN__)
+        // In a browser page the frames go on after main returns, and the page hears the end.
+        windowed.escapeQuits = false;
+        PlayInPage(windowed);
+        return 0;
+#endif
         bool firstFrame = true;
         windowed.onFrame = [&firstFrame](double) {
             if (std::exchange(firstFrame, false))

@@ -212,6 +212,9 @@ void Actor::Stop() {
     if (sf::Rigidbody* body = run.rigidbody.get()) {
         body->SetVelocity(glm::vec3(0.0f));
         body->SetAngularVelocity(glm::vec3(0.0f));
+        // Standing still, it costs the physics nothing until it moves, is hit or is pushed.
+        if (run.isFrozen)
+            body->Sleep();
     }
 }
 

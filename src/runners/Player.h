@@ -7,6 +7,9 @@
 #include "platform/core/Object.h"
 #include "runners/Actor.h"
 
+namespace sf {
+class CameraBrain;
+}
 namespace sf::ui {
 class Joystick;
 }
@@ -62,7 +65,7 @@ private:
         sf::Ref<UIGame> joystickOwner;  ///< the match's HUD, whose joystick is read
         glm::vec3 direction{0.0f};
         float turnSmoothVelocity = 0.0f;
-        sf::Ref<sf::Node> mainCamera;
+        sf::Ref<sf::CameraBrain> cameraBrain;
     };
     sf::FreshOnCopy<Steering> steering;
 };

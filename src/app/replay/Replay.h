@@ -93,7 +93,7 @@ struct ReplayLimits {
 /// moment its course came in, the way the player's runner went, and the state it ended in.
 struct Replay {
     /// The layout the game writes and reads; see docs/replays.md for when it changes.
-    static constexpr uint16_t kFormatVersion = 3;
+    static constexpr uint16_t kFormatVersion = 4;
 
     int32_t stage = 1;
     uint64_t seed = 1;  ///< the match's own seed (GameManager::GetMatchSeed)

@@ -111,7 +111,7 @@ private:
     void PrepareMeshes(const ViewSetup& view);
     void SubmitView(const glm::ivec2& size, const ViewSetup& view);
     void SubmitShadows(const ViewSetup& view);
-    void SubmitPost(const glm::ivec2& size);
+    void SubmitPost(const glm::ivec2& size, const glm::ivec2& viewSize);
 
     Engine& engine_;
     Window& window_;

@@ -129,8 +129,10 @@ Scene* SceneManager::Activate(const ContentFile& file, SceneReadJob* prefetch, s
     for (const auto& s : engine_.scenes())
         if (s->handle() == handle)
             live = s.get();
-    if (live)
+    if (live) {
+        live->KeepRoomForRoots();  // with everything its objects made as they woke
         sceneLoaded.Invoke(*live, mode);
+    }
     return live;
 }
 

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <random>
 
+#include "platform/services/FolderPersistence.h"
+
 namespace sf::durable {
 namespace {
 
@@ -244,6 +246,7 @@ bool SyncFolder(const std::filesystem::path& folder, std::string& error) {
         error = Describe(folder, "cannot flush folder", errno);
         return false;
     }
+    PersistFolder(folder);
     return true;
 }
 

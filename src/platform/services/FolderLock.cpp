@@ -8,14 +8,24 @@
 #include <cstring>
 #include <thread>
 
+#if defined(__EMSCRIPTEN__)
+#include "platform/services/PageLock.h"
+#endif
+
 namespace sf {
 namespace {
 /// How often a waiting run asks again.
 constexpr std::chrono::milliseconds kRetry{25};
 }  // namespace
 
-std::unique_ptr<ProfileLock> ProfileLock::ForFolder(const std::filesystem::path& folder) {
+std::unique_ptr<ProfileLock> ProfileLock::ForFolder(
+    [[maybe_unused]] const std::filesystem::path& folder) {
+#if defined(__EMSCRIPTEN__)
+    // The page's file system has no locks between tabs: the page's Web Lock stands in.
+    return std::make_unique<PageLock>();
+#else
     return std::make_unique<FolderLock>(folder);
+#endif
 }
 
 FolderLock::FolderLock(std::filesystem::path folder) : folder_(std::move(folder)) {}

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 #include "platform/core/Log.h"
 #include "platform/services/DurableFile.h"
@@ -99,8 +100,18 @@ std::optional<StoreKey> StoreKey::FromKeyFile(const std::filesystem::path& folde
     sodium_memzero(text.data(), text.size());
     if (!temporary)
         return std::nullopt;
-    // A link never replaces a key another instance has just made; that key wins.
-    if (::link(temporary->c_str(), file.c_str()) != 0) {
+    // A link never replaces a key another instance has just made; that key wins. Without hard
+    // links (the browser's files), a rename once no key is there: there the profile has one
+    // writer at a time anyway.
+    bool made = ::link(temporary->c_str(), file.c_str()) == 0;
+    if (!made && (errno == EMLINK || errno == EPERM || errno == ENOTSUP || errno == ENOSYS)) {
+        std::error_code ec;
+        if (std::filesystem::exists(file, ec) || ec)
+            errno = EEXIST;
+        else
+            made = ::rename(temporary->c_str(), file.c_str()) == 0;
+    }
+    if (!made) {
         const int err = errno;
         ::unlink(temporary->c_str());
         if (err == EEXIST)
