@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "app/Account.h"
 #include "app/Define.h"
@@ -11,6 +12,7 @@
 #include "match/GameDifficultyData.h"
 #include "match/GameDifficultyDatabase.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Hash.h"
 #include "platform/core/Log.h"
@@ -48,7 +50,14 @@ void GameManager::Awake() {
     engine().SetKeepAwake(true);
     CreateServices();
     account->Load();
-    ghostShown = sf::Services::Of(engine()).store().GetString(GHOST_OPTION_KEY, "on") != "off";
+    sf::KeyValueStore& store = sf::Services::Of(engine()).store();
+    ghostShown = store.GetString(GHOST_OPTION_KEY, "on") != "off";
+    std::string error;
+    options = PlayerOptions::FromText(store.GetString(PlayerOptions::KEY, ""), &error);
+    bestTimes = BestTimes::FromText(store.GetString(BestTimes::KEY, ""), &error);
+    if (!error.empty())
+        sf::Log::Warning("GameManager: " + error + "; the defaults stand instead");
+    tutorialDone = store.GetString(TUTORIAL_KEY, "") == "done";
     TransitionTo(GameState::Title);
     // The UI manager listens to state changes from its own creation, which may come later.
     if (UIManager* ui = uiManager.get())
@@ -58,6 +67,7 @@ void GameManager::Awake() {
     if (CameraManager* camera = CameraManager::Instance()) {
         cameraMamager = camera;
         camera->SetMode(CameraController::CameraMode::Lobby);
+        camera->SetReducedMotion(options.reducedMotion);
     }
     activatingListener =
         sf::SceneManager::Of(engine()).sceneActivating.AddListener([this](sf::Scene& scene) {
@@ -105,6 +115,17 @@ void GameManager::StartLobby() {
 }
 
 void GameManager::StartGame() {
+    PrepareGame();
+    const sf::Ref<GameManager> self(this);
+    SceneTransitionManager::Instance()->Cover(
+        [self] {
+            if (GameManager* manager = self.get())
+                manager->OnCoveredForGame();
+        },
+        false);
+}
+
+void GameManager::PrepareGame() {
     if (nextMatchSeed) {
         matchSeed = *nextMatchSeed;
         nextMatchSeed.reset();
@@ -117,13 +138,6 @@ void GameManager::StartGame() {
     }
     StopBGMCoroutine();
     bgmHandle = StartRoutine(ChangeVolumeOfBGM(false));
-    const sf::Ref<GameManager> self(this);
-    SceneTransitionManager::Instance()->Cover(
-        [self] {
-            if (GameManager* manager = self.get())
-                manager->OnCoveredForGame();
-        },
-        false);
 }
 
 void GameManager::OnCoveredForGame() {
@@ -153,6 +167,7 @@ void GameManager::EnterMatch() {
 }
 
 void GameManager::DestroyGame() {
+    SetPaused(false);
     const sf::Ref<GameManager> self(this);
     SceneTransitionManager::Instance()->Cover(
         [self] {
@@ -160,6 +175,13 @@ void GameManager::DestroyGame() {
                 manager->OnCoveredForLobby();
         },
         false);
+}
+
+void GameManager::RestartGame(int stage) {
+    const bool playable =
+        GetGameDifficultyData(stage) && stage <= GetCurrentMaxDifficultyDataIndex();
+    stageToRestart = playable ? stage : 0;
+    DestroyGame();
 }
 
 void GameManager::OnCoveredForLobby() {
@@ -191,10 +213,12 @@ void GameManager::OnGameUnloaded() {
 
 sf::Routine GameManager::WaitForDelay(float delay) {
     co_await sf::WaitForSeconds(delay);
-    if (UIManager* ui = uiManager.get())
+    UIManager* ui = uiManager.get();
+    if (ui)
         ui->TryOpenADSBonusReward();
+    const int restart = std::exchange(stageToRestart, 0);
     const sf::Ref<GameManager> self(this);
-    SceneTransitionManager::Instance()->Uncover([self] {
+    const auto askForReview = [self] {
         GameManager* manager = self.get();
         if (!manager)
             return;
@@ -208,7 +232,17 @@ sf::Routine GameManager::WaitForDelay(float delay) {
                     m->account->SetWirteReview(true);
             },
             [](const std::string&) {});
-    });
+    };
+    // Straight on to the next match, behind the cover that is still closed, unless a bonus box
+    // has just been offered: the lobby shows it, and the player starts again from there.
+    if (restart > 0 && !(ui && ui->IsBonusRewardOffered())) {
+        askForReview();
+        SetCurrentDifficultyIndex(restart);
+        PrepareGame();
+        OnCoveredForGame();
+        co_return;
+    }
+    SceneTransitionManager::Instance()->Uncover(askForReview);
 }
 
 sf::Routine GameManager::ChangeVolumeOfBGM(bool isIncrease) {
@@ -400,6 +434,40 @@ void GameManager::SetBGMVolume(float volume) {
 void GameManager::SetGhostShown(bool shown) {
     ghostShown = shown;
     sf::Services::Of(engine()).store().SetString(GHOST_OPTION_KEY, shown ? "on" : "off");
+}
+
+void GameManager::SetOptions(const PlayerOptions& changed) {
+    options = PlayerOptions::FromText(changed.ToText());  // held within the ranges
+    sf::Services::Of(engine()).store().SetString(PlayerOptions::KEY, options.ToText());
+    if (CameraManager* camera = cameraMamager.get())
+        camera->SetReducedMotion(options.reducedMotion);
+    onChangedOptions.Invoke(options);
+}
+
+bool GameManager::IsTutorialDue() const {
+    return !tutorialDone && account->GetPlayCount() == 0;
+}
+
+void GameManager::SetTutorialDone() {
+    if (tutorialDone)
+        return;
+    tutorialDone = true;
+    sf::Services::Of(engine()).store().SetString(TUTORIAL_KEY, "done");
+}
+
+bool GameManager::RecordClearTime(int stage, float seconds) {
+    if (!bestTimes.Offer(stage, seconds))
+        return false;
+    sf::Services::Of(engine()).store().SetString(BestTimes::KEY, bestTimes.ToText());
+    return true;
+}
+
+void GameManager::SetPaused(bool pause) {
+    if (paused == pause)
+        return;
+    paused = pause;
+    engine().SetTimeScale(pause ? 0.0f : 1.0f);
+    sf::AudioSystem::Of(engine()).SetPaused(pause);
 }
 
 void GameManager::SetEffectVolume(float volume) {

@@ -8,6 +8,8 @@
 
 #include "app/AdsManager.h"
 #include "app/AudioManager.h"
+#include "app/BestTimes.h"
+#include "app/PlayerOptions.h"
 #include "framework/LocalSingleton.h"
 #include "platform/core/Event.h"
 #include "platform/core/Object.h"
@@ -94,6 +96,14 @@ public:
     /// with everything in it, the music fades in, the state becomes Lobby, and 2 s later the
     /// bonus box may be offered before the cover opens.
     void DestroyGame();
+    /// Leaves the match down the road DestroyGame takes (the cover, the save, back to the lobby,
+    /// the bonus box's draw, the review at its play counts) and starts a match of `stage` from
+    /// there as the stage panel's start does. When the bonus box is offered on the way, the
+    /// lobby shows it and the player starts again by hand. An unknown or locked stage only
+    /// leaves the match.
+    void RestartGame(int stage);
+    /// The stage RestartGame starts once back in the lobby; 0 when none.
+    int GetStageToRestart() const { return stageToRestart; }
     /// Saves the profile now.
     void Save();
     /// Saves the profile, then closes the application.
@@ -136,6 +146,32 @@ public:
     bool IsGhostShown() const { return ghostShown; }
     /// Changes the ghost option and stores it at once.
     void SetGhostShown(bool shown);
+
+    /// The player's control options (left-handed, joystick and buttons, reduced motion,
+    /// vibration), read from the store when the application object wakes.
+    const PlayerOptions& GetOptions() const { return options; }
+    /// Changes the options and stores them at once; raises onChangedOptions.
+    void SetOptions(const PlayerOptions& changed);
+    sf::Event<const PlayerOptions&> onChangedOptions;
+
+    /// The store key of the first match's tutorial, "done" once it has been seen or skipped.
+    static constexpr const char* TUTORIAL_KEY = "tutorial";
+    /// Whether the next match shows the tutorial: a new profile's first match, until it has
+    /// been seen or skipped.
+    bool IsTutorialDue() const;
+    /// The tutorial has been seen (or skipped): stored at once.
+    void SetTutorialDone();
+
+    /// The player's fastest clear of a stage, race seconds; negative when never cleared.
+    float GetBestTime(int stage) const { return bestTimes.Get(stage); }
+    /// A clear of `stage` in `seconds`: kept (and stored at once) when it is the stage's best.
+    /// True when it is.
+    bool RecordClearTime(int stage, float seconds);
+
+    /// Stops the match's time (the back key's pause) or lets it run again; the music of the
+    /// race holds with it. Leaving the match ends a pause.
+    void SetPaused(bool paused);
+    bool IsPaused() const { return paused; }
 
     // Sounds.
     // Each returns the source that plays, or null (see AudioManager::Play).
@@ -181,6 +217,8 @@ public:
 private:
     void TransitionTo(GameState state);
     void CreateServices();
+    /// What StartGame does before the cover closes: the match's seed and the music's fade.
+    void PrepareGame();
     void OnCoveredForGame();
     /// The course of the match is about to wake: sets the match's start (see onEnteringMatch).
     void EnterMatch();
@@ -206,6 +244,11 @@ private:
     /// The game-services id of the welcome achievement (a setting).
     std::string achievement_welcome;
     bool ghostShown = true;
+    PlayerOptions options;
+    BestTimes bestTimes;
+    bool tutorialDone = false;
+    bool paused = false;
+    int stageToRestart = 0;
     uint64_t matchSeed = 0;
     std::optional<uint64_t> nextMatchSeed;
     /// The course scene on its way in, until it wakes.

@@ -27,6 +27,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Hash.h"
 #include "platform/core/Log.h"
+#include "platform/input/Haptics.h"
 #include "platform/input/Input.h"
 #include "platform/input/ScriptedInputSource.h"
 #include "platform/input/SdlInputSource.h"
@@ -273,6 +274,7 @@ bool WindowedGame::Start() {
     // there is a window, last.
     input_ = &engine.AddSystem<sf::Input>();
     input_->AddSource<sf::SdlInputSource>();
+    sf::Haptics::Of(engine).SetBackend(sf::MakeSdlHaptics());
     if (options_.inputScript) {
         script_ = &input_->AddSource<sf::ScriptedInputSource>();
         // Every line must be good: a script that plays half its steps plays a different run.
@@ -421,8 +423,6 @@ bool WindowedGame::Step() {
         sf::Log::Error(error);
         return Fail(Status::LoadFailed);
     }
-    if (input_->GetKeyDown(sf::Key::Escape))
-        return false;
     const double now = engine_->time();
     if (options_.onFrame)
         options_.onFrame(now);

@@ -32,7 +32,7 @@ struct WindowedGameOptions {
     /// The bot steers the player's runner (the keyboard, mouse and touches still work).
     bool bot = false;
     /// Seconds of game time after which the run ends by itself; 0 plays until the window is
-    /// closed (or Escape).
+    /// closed or the player quits the game.
     float seconds = 0.0f;
     /// Game times, seconds, at which the frame is saved as a picture.
     std::vector<float> screenshotTimes;

@@ -1,5 +1,7 @@
 #include "match/Ingame.h"
 
+#include <algorithm>
+
 #include "app/GameManager.h"
 #include "match/ActorManager.h"
 #include "match/BattleManager.h"
@@ -52,7 +54,7 @@ void Ingame::Awake() {
                                                     dangerSong.get(), dragon.get());
 
     goalListener = player->onGoal.AddListener([this] { OnGoal(); });
-    deathListener = player->ondeath.AddListener([this](Actor*) { OnPlayerDeath(); });
+    deathListener = player->ondeath.AddListener([this](Actor*) { EndAsLost(ResultCause::Burnt); });
 
     actorManager->RegisterSpawnList(player.get(), gameManager->GetCurrentModel());
     enemyManager->RegisterEnemies(*currentDifficultyData);
@@ -99,6 +101,18 @@ double Ingame::GetRaceTime() const {
     if (raceStartTime < 0.0)
         return 0.0;
     return (raceEndTime >= 0.0 ? raceEndTime : engine().time()) - raceStartTime;
+}
+
+float Ingame::GetCourseProgress(const glm::vec3& position) const {
+    const Goal* g = goal.get();
+    const Veltrix::VTXGrid* grid = startGrid.get();
+    if (!g || !grid)
+        return 0.0f;
+    const float start = grid->node()->position().z;
+    const float end = g->node()->position().z - g->height * 0.5f;
+    if (end <= start)
+        return position.z >= end ? 1.0f : 0.0f;
+    return std::clamp((position.z - start) / (end - start), 0.0f, 1.0f);
 }
 
 bool Ingame::IsFinished() const {
@@ -188,20 +202,22 @@ void Ingame::OnGoal() {
     if (IsFinished())
         return;
     currentState = GameState::GameClear;
+    resultCause = ResultCause::Goal;
     raceEndTime = engine().time();
     StartRoutine(OnGameClear());
 }
 
-void Ingame::OnPlayerDeath() {
+void Ingame::EndAsLost(ResultCause cause) {
     if (IsFinished())
         return;
     currentState = GameState::GameOver;
+    resultCause = cause;
     raceEndTime = engine().time();
     StartRoutine(OnGameOver());
 }
 
 void Ingame::GameOver() {
-    OnPlayerDeath();
+    EndAsLost(ResultCause::OutOfTime);
 }
 
 void Ingame::StopBattle() {

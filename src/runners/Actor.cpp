@@ -252,6 +252,7 @@ void Actor::OnFinishAttack() {
 }
 
 void Actor::OnTakeAttack(const glm::vec3& dir) {
+    onHit.Invoke();
     if (Model* model = currentModel.get())
         model->OnTakeAttack(this, dir);
 }

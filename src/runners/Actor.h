@@ -42,6 +42,7 @@ public:
 
     sf::Event<> onGoal;                  ///< raised when the runner enters its goal state
     sf::Event<Actor*> ondeath;           ///< raised by Die with this runner
+    sf::Event<> onHit;                   ///< raised when another runner's blow reaches it
     sf::Ref<Attacker> attacker;          ///< melee hit volume; inactive outside a window
     sf::Ref<FXController> fXController;  ///< effects and footsteps
 

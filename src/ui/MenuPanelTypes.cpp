@@ -64,14 +64,28 @@ void RegisterMenuPanelTypes(sf::TypeRegistry& registry) {
         .Field("btnAdsReward", &UIPanelGameClear::btnAdsReward)
         .Required()
         .Field("boxOpener", &UIPanelGameClear::boxOpener)
-        .Required();
+        .Required()
+        .Field("textTime", &UIPanelGameClear::textTime)
+        .Field("textBest", &UIPanelGameClear::textBest)
+        .Field("newBest", &UIPanelGameClear::newBest)
+        .Field("textAdsNote", &UIPanelGameClear::textAdsNote)
+        .Field("btnRetry", &UIPanelGameClear::btnRetry)
+        .Field("btnNext", &UIPanelGameClear::btnNext);
     registry.Component<UIPanelGameOver>("UIPanelGameOver")
         .Base<UIBase>()
         .Field("btnExit", &UIPanelGameOver::btnExit)
-        .Required();
+        .Required()
+        .Field("textCause", &UIPanelGameOver::textCause)
+        .Field("textTip", &UIPanelGameOver::textTip)
+        .Field("textDistance", &UIPanelGameOver::textDistance)
+        .Field("textTime", &UIPanelGameOver::textTime)
+        .Field("textBest", &UIPanelGameOver::textBest)
+        .Field("btnRetry", &UIPanelGameOver::btnRetry);
     {
         auto panel = registry.Component<UIPanelGameOption>("UIPanelGameOption");
         AddOptionPanelFields(panel);
+        panel.Field("runningNote", &UIPanelGameOption::runningNote)
+            .Field("pausedNote", &UIPanelGameOption::pausedNote);
     }
     {
         auto panel = registry.Component<UIPanelOption>("UIPanelOption");

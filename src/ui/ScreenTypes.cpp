@@ -15,6 +15,7 @@
 #include "ui/UIPanelGameOver.h"
 #include "ui/UIPulse.h"
 #include "ui/UISkill.h"
+#include "ui/UIVibration.h"
 
 void RegisterScreenTypes(sf::TypeRegistry& registry) {
     // The screens cannot work without the widgets they name; the HUD's match may be left out
@@ -56,6 +57,12 @@ void RegisterScreenTypes(sf::TypeRegistry& registry) {
         .Required()
         .Field("ghostGap", &UIGame::ghostGap)
         .Field("textGhostGap", &UIGame::textGhostGap);
+
+    registry.Component<UIVibration>("UIVibration")
+        .Field("burntSeconds", &UIVibration::burntSeconds)
+        .Field("burntStrength", &UIVibration::burntStrength)
+        .Field("hitSeconds", &UIVibration::hitSeconds)
+        .Field("hitStrength", &UIVibration::hitStrength);
 
     // Looks of the screens.
     registry.Component<UIPulse>("UIPulse")

@@ -5,6 +5,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "ui/BackKey.h"
 #include "ui/ButtonSound.h"
 #include "ui/SlidingPanel.h"
 #include "ui/UIPanelOKBox.h"
@@ -62,6 +63,7 @@ void UIOptionPanel::Awake() {
 void UIOptionPanel::Open() {
     UIBase::Open();
     SlidingPanel::SlideIn(*node(), panelRect.get());
+    BackKey::Presses(*this, btnPanelExit.get());
     const GameManager* manager = GameManager::Instance();
     if (!manager)
         return;
@@ -76,5 +78,6 @@ void UIOptionPanel::Open() {
 
 void UIOptionPanel::Close() {
     UIBase::Close();
+    BackKey::Forget(*this);
     SlidingPanel::SlideOut(*node(), panelRect.get(), originPosition);
 }

@@ -6,9 +6,21 @@
 #include "platform/core/Node.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "ui/BackKey.h"
 #include "ui/ButtonSound.h"
 #include "ui/SlidingPanel.h"
 #include "ui/UIBoxOpener.h"
+
+namespace {
+void Write(const sf::Ref<sf::ui::Text>& label, std::string text) {
+    if (sf::ui::Text* l = label.get())
+        l->text = std::move(text);
+}
+void Show(sf::Node* node, bool shown) {
+    if (node)
+        node->SetActive(shown);
+}
+}  // namespace
 
 void UIPanelGameClear::Awake() {
     SlidingPanel::Record(*node(), panelRect, originPosition);
@@ -25,43 +37,91 @@ void UIPanelGameClear::Awake() {
             if (UIPanelGameClear* panel = self.get())
                 panel->WatchAd();
         };
-    adsFinished.Listen(ADS_ID, [self] {
-        if (UIPanelGameClear* panel = self.get())
-            panel->Ads();
-    });
+    // The same stage, or the next one, down the road a start takes.
+    const auto restart = [self](int offset) {
+        return [self, offset](sf::Node*) {
+            PlayButtonSound();
+            GameManager* manager = GameManager::Instance();
+            if (manager && self && self->selected)
+                manager->RestartGame(self->selected->index + offset);
+        };
+    };
+    if (btnRetry)
+        btnRetry->onClick += restart(0);
+    if (btnNext)
+        btnNext->onClick += restart(1);
+    adsFinished.Listen(
+        ADS_ID,
+        [self] {
+            if (UIPanelGameClear* panel = self.get())
+                panel->Ads();
+        },
+        [self] {
+            if (UIPanelGameClear* panel = self.get(); panel && panel->adsPending)
+                panel->SetNote(NOTE_MISSED);
+        });
 }
 
 void UIPanelGameClear::OnDestroy() {
     adsFinished.Stop();
 }
 
+void UIPanelGameClear::SetResult(const ResultSummary& shown) {
+    result = shown;
+}
+
 void UIPanelGameClear::Open(const GameDifficultyData* data) {
     UIBaseOf::Open(data);
     if (btnAdsReward)
         btnAdsReward->node()->SetActive(true);
+    if (sf::ui::Text* note = textAdsNote.get())
+        note->node()->SetActive(false);
     adsPending = false;
     selected = data;
     reward = data ? data->reward : 0;
     if (sf::ui::Text* label = textReward.get())
         label->text = Brindle::Util::ConvertToCommaText(reward);
-    if (GameManager* manager = GameManager::Instance(); manager && data) {
+    GameManager* manager = GameManager::Instance();
+    isNewBest = false;
+    if (manager && data) {
         manager->SetCurrentMaxDifficultyDataIndex(data->index + 1);
         manager->AddScoreToLeaderboard(data->index, [](bool) {});
+        isNewBest = manager->RecordClearTime(data->index, static_cast<float>(result.raceTime));
     }
+    Write(textTime, ResultText::Time(result.raceTime));
+    Write(textBest, ResultText::Best(result.bestTime));
+    Show(textBest ? textBest->node() : nullptr, !isNewBest);
+    Show(newBest.get(), isNewBest);
+    // On to the next stage, when there is one: the clear has just unlocked it.
+    const bool hasNext = manager && data && manager->GetGameDifficultyData(data->index + 1) &&
+                         data->index + 1 <= manager->GetCurrentMaxDifficultyDataIndex();
+    Show(btnNext ? btnNext->node() : nullptr, hasNext);
     SlidingPanel::SlideIn(*node(), panelRect.get());
+    BackKey::Presses(*this, btnExit.get());
 }
 
 void UIPanelGameClear::Close() {
     UIBase::Close();
+    BackKey::Forget(*this);
     SlidingPanel::SlideOut(*node(), panelRect.get(), originPosition);
 }
 
+void UIPanelGameClear::SetNote(const char* text) {
+    if (sf::ui::Text* note = textAdsNote.get()) {
+        note->text = text;
+        note->node()->SetActive(true);
+    }
+}
+
 void UIPanelGameClear::WatchAd() {
+    GameManager* manager = GameManager::Instance();
+    const bool ready = manager && manager->GetAdsManager().IsReady();
     adsPending = true;
-    if (GameManager* manager = GameManager::Instance())
+    if (manager)
         manager->ShowRewardAD(AdsManager::AdsType::RewardedVideo, ADS_ID);
     if (btnAdsReward)
         btnAdsReward->node()->SetActive(false);
+    SetNote(ready ? NOTE_WATCHING : NOTE_NOT_READY);
 }
 
 void UIPanelGameClear::Ads() {
@@ -77,5 +137,6 @@ void UIPanelGameClear::Ads() {
             manager->AddGold(panel->selected->reward);
         if (sf::ui::Text* label = panel->textReward.get())
             label->text = Brindle::Util::ConvertToCommaText(panel->reward * 2);
+        panel->SetNote(NOTE_DOUBLED);
     });
 }

@@ -5,6 +5,7 @@
 #include "platform/core/Node.h"
 #include "platform/ui/Text.h"
 #include "runners/Model.h"
+#include "ui/BackKey.h"
 #include "ui/ButtonSound.h"
 #include "ui/SlidingPanel.h"
 #include "ui/UIPanelOKBox.h"
@@ -57,10 +58,12 @@ void UIPanelModelInfo::Open(Model* model) {
         text->color = tooDear ? kPriceTooHighColor : kPriceColor;
     }
     SlidingPanel::SlideIn(*node(), panelRect.get());
+    BackKey::Presses(*this, btnClose.get());
 }
 
 void UIPanelModelInfo::Close() {
     UIBaseOf::Close();
+    BackKey::Forget(*this);
     selected = nullptr;
     SlidingPanel::SlideOut(*node(), panelRect.get(), originPosition);
 }

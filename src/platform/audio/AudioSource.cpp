@@ -50,6 +50,7 @@ void AudioSource::Play() {
         outputGroup_ = system.FindGroup(output);
     time_ = startTime_ = 0;
     playing_ = true;
+    held_ = false;  // a playing begun during a pause is heard
     ++playCount_;
     voiceId_ = nextVoiceId.fetch_add(1, std::memory_order_relaxed);
     system.Track(*this);

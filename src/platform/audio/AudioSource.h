@@ -74,6 +74,7 @@ private:
     int playCount_ = 0;
     bool playing_ = false;
     bool tracked_ = false;  // in the audio system's list of sources to advance
+    bool held_ = false;     // playing when the audio system was paused: it waits
 };
 
 }  // namespace sf

@@ -194,15 +194,27 @@ size_t AudioSystem::playingCount() const {
     return n;
 }
 
+void AudioSystem::SetPaused(bool paused) {
+    if (paused_ == paused)
+        return;
+    paused_ = paused;
+    for (const Ref<AudioSource>& r : tracked_)
+        if (AudioSource* s = r.get())
+            s->held_ = paused && s->playing_;
+}
+
 void AudioSystem::Animate(float deltaTime) {
+    const float unheld = paused_ ? engine_.unscaledDeltaTime() : deltaTime;
     size_t kept = 0;
     for (size_t i = 0; i < tracked_.size(); ++i) {
         AudioSource* s = tracked_[i].get();
         if (!s)
             continue;
-        if (s->playing_ && s->clipData_) {
+        if (!paused_)
+            s->held_ = false;
+        if (s->playing_ && s->clipData_ && !s->held_) {
             const double length = s->clipData_->length();
-            s->time_ += static_cast<double>(deltaTime) * std::max(s->pitch, 0.0f);
+            s->time_ += static_cast<double>(unheld) * std::max(s->pitch, 0.0f);
             if (s->time_ + kEndTolerance >= length) {
                 if (s->loop && length > 0)
                     s->time_ = std::fmod(s->time_, length);
@@ -234,7 +246,7 @@ void AudioSystem::BuildVoices(std::vector<Voice>& out) const {
         v.id = s->voiceId_;
         v.clip = s->clipData_;
         v.startFrame = s->startTime_ * clip.sampleRate;
-        v.rate = std::max(s->pitch, 0.0f) * static_cast<float>(clip.sampleRate);
+        v.rate = s->held_ ? 0.0f : std::max(s->pitch, 0.0f) * static_cast<float>(clip.sampleRate);
         v.gain = std::clamp(s->volume, 0.0f, 1.0f) * groupGain;
         v.loop = s->loop;
         out.push_back(std::move(v));
