@@ -436,12 +436,17 @@ void GameManager::SetGhostShown(bool shown) {
     sf::Services::Of(engine()).store().SetString(GHOST_OPTION_KEY, shown ? "on" : "off");
 }
 
-void GameManager::SetOptions(const PlayerOptions& changed) {
+void GameManager::SetOptions(const PlayerOptions& changed, bool store) {
     options = PlayerOptions::FromText(changed.ToText());  // held within the ranges
-    sf::Services::Of(engine()).store().SetString(PlayerOptions::KEY, options.ToText());
+    if (store)
+        StoreOptions();
     if (CameraManager* camera = cameraMamager.get())
         camera->SetReducedMotion(options.reducedMotion);
     onChangedOptions.Invoke(options);
+}
+
+void GameManager::StoreOptions() {
+    sf::Services::Of(engine()).store().SetString(PlayerOptions::KEY, options.ToText());
 }
 
 bool GameManager::IsTutorialDue() const {

@@ -150,8 +150,11 @@ public:
     /// The player's control options (left-handed, joystick and buttons, reduced motion,
     /// vibration), read from the store when the application object wakes.
     const PlayerOptions& GetOptions() const { return options; }
-    /// Changes the options and stores them at once; raises onChangedOptions.
-    void SetOptions(const PlayerOptions& changed);
+    /// Changes the options and, unless told not to (a slider being dragged), stores them at
+    /// once; raises onChangedOptions.
+    void SetOptions(const PlayerOptions& changed, bool store = true);
+    /// Stores the options as they stand.
+    void StoreOptions();
     sf::Event<const PlayerOptions&> onChangedOptions;
 
     /// The store key of the first match's tutorial, "done" once it has been seen or skipped.

@@ -62,7 +62,7 @@ std::string Time(double seconds) {
 }
 
 std::string Best(float seconds) {
-    return "BEST " + (seconds > 0.0f ? Time(seconds) : std::string("--:--.--"));
+    return seconds > 0.0f ? Time(seconds) : std::string("-:--.--");
 }
 
 std::string Distance(float progress) {

@@ -28,7 +28,7 @@ std::string Cause(Ingame::ResultCause cause);
 std::string Tip(Ingame::ResultCause cause);
 /// A race time: "0:42.37" (minutes, seconds and hundredths).
 std::string Time(double seconds);
-/// "BEST 0:40.12", or "BEST --:--.--" for a stage never cleared.
+/// The best time as Time writes it, or "-:--.--" for a stage never cleared.
 std::string Best(float seconds);
 /// "62% OF THE WAY".
 std::string Distance(float progress);

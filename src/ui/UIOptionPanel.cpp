@@ -8,7 +8,9 @@
 #include "ui/BackKey.h"
 #include "ui/ButtonSound.h"
 #include "ui/SlidingPanel.h"
+#include "ui/UIPanelControls.h"
 #include "ui/UIPanelOKBox.h"
+#include "ui/UITutorial.h"
 
 namespace {
 
@@ -33,6 +35,18 @@ void UIOptionPanel::Awake() {
             PlayButtonSound();
             if (UIOptionPanel* panel = self.get(); panel && panel->panelGameExitOKBox)
                 panel->panelGameExitOKBox->Open();
+        };
+    if (btnControls)
+        btnControls->onClick += [self](sf::Node*) {
+            PlayButtonSound();
+            if (UIOptionPanel* panel = self.get(); panel && panel->panelControls)
+                panel->panelControls->Open();
+        };
+    if (btnHowToPlay)
+        btnHowToPlay->onClick += [self](sf::Node*) {
+            PlayButtonSound();
+            if (UIOptionPanel* panel = self.get(); panel && panel->tutorial)
+                panel->tutorial->OpenCard();
         };
     if (UIPanelOKBox* box = panelGameExitOKBox.get()) {
         box->onOK += [self] {

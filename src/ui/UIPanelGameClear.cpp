@@ -74,8 +74,7 @@ void UIPanelGameClear::Open(const GameDifficultyData* data) {
     UIBaseOf::Open(data);
     if (btnAdsReward)
         btnAdsReward->node()->SetActive(true);
-    if (sf::ui::Text* note = textAdsNote.get())
-        note->node()->SetActive(false);
+    Show(adsNote.get(), false);
     adsPending = false;
     selected = data;
     reward = data ? data->reward : 0;
@@ -107,10 +106,9 @@ void UIPanelGameClear::Close() {
 }
 
 void UIPanelGameClear::SetNote(const char* text) {
-    if (sf::ui::Text* note = textAdsNote.get()) {
+    if (sf::ui::Text* note = textAdsNote.get())
         note->text = text;
-        note->node()->SetActive(true);
-    }
+    Show(adsNote.get(), true);
 }
 
 void UIPanelGameClear::WatchAd() {

@@ -43,6 +43,9 @@ public:
     sf::Ref<sf::ui::Text> textBest;
     /// Shown instead of the best when this clear was the stage's best.
     sf::Ref<sf::Node> newBest;
+    /// Shown where the video's button was once it has been pressed; its text says how the
+    /// offer went.
+    sf::Ref<sf::Node> adsNote;
     sf::Ref<sf::ui::Text> textAdsNote;
     /// Sound, then the same stage again (GameManager::RestartGame).
     sf::Ref<Brindle::UI::UIButtonBase> btnRetry;

@@ -13,6 +13,7 @@ UIVibration::~UIVibration() {
 }
 
 void UIVibration::Start() {
+    sf::Haptics::Of(engine());  // made now, not at the first blow
     const UIGame* hud = node()->GetComponent<UIGame>();
     Ingame* match = hud ? hud->ingame.get() : nullptr;
     Player* player = match ? match->GetPlayer() : nullptr;

@@ -156,19 +156,18 @@ TEST(StagePanel, StartStoresTheStageShownStartsTheMatchAndCloses) {
     EXPECT_EQ(w.world.engine.activeScene()->name(), w.game().GetGameDifficultyData(2)->sceneName);
 }
 
-TEST(StagePanel, ItsExitClosesItAndTheLobbyButtonsStayUsableBesideIt) {
+TEST(StagePanel, ItsExitAndTheBackKeyCloseIt) {
     LobbyWorld w;
     UIPanelStageInfo& panel = w.stage();
     w.world.Tap(*w.world.lobby().btnGameStart->node());
     ASSERT_TRUE(PanelOpen(&panel));
     w.world.Tap(*panel.btnPanelExit->node());
     EXPECT_FALSE(PanelOpen(&panel));
-    // Open again, then the options button: the options take its place.
     w.world.Tap(*w.world.lobby().btnGameStart->node());
-    w.world.Tap(*w.world.lobby().btnOption->node());
+    ASSERT_TRUE(PanelOpen(&panel));
+    w.world.Back();
     EXPECT_FALSE(PanelOpen(&panel));
-    EXPECT_TRUE(PanelOpen(&w.option()));
-    EXPECT_EQ(w.Played(), 5);  // title, play, exit, play, options
+    EXPECT_EQ(w.Played(), 5);  // title, play, exit, play, and the exit the back key pressed
 }
 
 // ---- Options -------------------------------------------------------------------------------

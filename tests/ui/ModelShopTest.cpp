@@ -411,7 +411,13 @@ TEST(ShopScreens, ButtonsAreLargeEnoughForAThumbAndTextsLegible) {
             for (const auto& child : n->children())
                 open.push_back(child.get());
             if (n->GetComponent<sf::ui::Button>()) {
-                const glm::vec2 size = n->GetComponent<sf::ui::RectTransform>()->sizeDelta;
+                // A button that fills the node it is put in (the close button) has that size.
+                const sf::Node* sized = n;
+                while (sized->parent() &&
+                       sized->GetComponent<sf::ui::RectTransform>()->anchorMax !=
+                           sized->GetComponent<sf::ui::RectTransform>()->anchorMin)
+                    sized = sized->parent();
+                const glm::vec2 size = sized->GetComponent<sf::ui::RectTransform>()->sizeDelta;
                 EXPECT_GE(std::min(size.x, size.y), 120.0f) << n->name();
             }
             if (const auto* text = n->GetComponent<sf::ui::Text>()) {

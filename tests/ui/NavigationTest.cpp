@@ -57,6 +57,10 @@ TEST(Navigation, EveryScreenIsToldOfEveryStateInTheOrderOfTheGroups) {
     EXPECT_EQ(log, (std::vector<std::string>{"close Lobby", "close Title", "open Game"}));
 }
 
+std::string Label(const sf::Ref<sf::ui::Text>& text) {
+    return text ? text->text : "";
+}
+
 /// The lobby, faded in and taking touches.
 struct Lobby : ::testing::Test {
     Lobby() {
@@ -104,35 +108,46 @@ TEST_F(Lobby, TheTitleTakesOneTouchStartsTheLobbyAndPlaysTheSoundLast) {
     EXPECT_TRUE(fresh.lobby().node()->activeInHierarchy());
 }
 
-TEST_F(Lobby, ThePlayButtonTogglesTheStagePanelAndAnotherButtonSwapsPanels) {
+TEST_F(Lobby, AnOpenPanelTakesEveryTouchFromTheLobbyUnderIt) {
     UILobby& lobby = world.lobby();
     UIPanelStageInfo* stage = panels().panelStageInfo.get();
     UIPanelOption* option = panels().panelOption.get();
+    UIModelSelector& selector = *world.engine.FindComponent<UIModelSelector>();
     EXPECT_FALSE(Shown(option));  // hidden after the lobby's first drawn frame
     world.Tap(*lobby.btnGameStart->node());
     EXPECT_TRUE(Shown(stage));
     EXPECT_EQ(panels().currentID, "stage");
-    world.Tap(*lobby.btnGameStart->node());
-    EXPECT_FALSE(Shown(stage));
-    EXPECT_EQ(Played(kButtonSound), 3);  // the title's touch and two presses
-
-    world.Tap(*lobby.btnGameStart->node());
-    world.Tap(*lobby.btnOption->node());
-    EXPECT_FALSE(Shown(stage));
-    EXPECT_TRUE(Shown(option));
-    EXPECT_EQ(panels().currentID, "option");
-    // A panel closed by its own button opens again on the next press.
-    world.Tap(*option->btnPanelExit->node());
+    // Under the stage panel: play again (a double tap), the options, the model's arrow. None
+    // of them hears the press, so no model that is not owned can be taken into a match.
+    const int sounds = Played(kButtonSound);
+    for (const sf::Node* under : {lobby.btnGameStart->node(), lobby.btnOption->node(),
+                                  selector.btnRight->node(), selector.btnModelInfo->node()})
+        world.Tap(*under);
+    EXPECT_TRUE(Shown(stage));
     EXPECT_FALSE(Shown(option));
+    EXPECT_EQ(world.manager->GetCurrentModel(), ModelDatabase::ModelType::Common1);
+    EXPECT_EQ(Label(selector.textTitle), "Rookie");
+    EXPECT_EQ(Played(kButtonSound), sounds);
+
+    // The panel's own exit closes it; under the options, play opens nothing either.
+    world.Tap(*stage->btnPanelExit->node());
+    EXPECT_FALSE(Shown(stage));
     world.Tap(*lobby.btnOption->node());
+    world.Tap(*lobby.btnGameStart->node());
     EXPECT_TRUE(Shown(option));
-    world.Tap(*lobby.btnAdsGold->node());
+    EXPECT_FALSE(Shown(stage));
+    EXPECT_EQ(panels().currentID, "option");
+
+    // The panel switcher itself still swaps and toggles when asked in code; ids outside the
+    // table do nothing.
+    panels().Open("gold-ads");
     EXPECT_TRUE(Shown(panels().panelGoldADS.get()));
     EXPECT_FALSE(Shown(option));
-    // Ids outside the table do nothing.
     panels().Open("shop");
     panels().Open("");
     EXPECT_TRUE(Shown(panels().panelGoldADS.get()));
+    panels().Open("gold-ads");
+    EXPECT_FALSE(Shown(panels().panelGoldADS.get()));
 }
 
 TEST_F(Lobby, TheGoldLabelFollowsEveryChangeWithThousandsSeparators) {
@@ -173,7 +188,9 @@ TEST_F(Lobby, TheGoldPanelCoversTheModelBrowserAndTheBonusGift) {
     for (const sf::Node* widget : beneath) {
         const sf::ui::Graphic* hit = ui.Raycast(Centre(*widget));
         ASSERT_NE(hit, nullptr);
-        EXPECT_EQ(hit->node(), panels().panelGoldADS->node()) << widget->name();
+        const sf::Node* panel = panels().panelGoldADS->node();
+        EXPECT_TRUE(hit->node() == panel || hit->node()->IsChildOf(panel))
+            << widget->name() << " lies under " << hit->node()->name();
     }
     world.Tap(*selector->btnModelInfo->node());
     world.Tap(*bonus.btnBonusReward->node());

@@ -127,9 +127,11 @@ TEST(HudScreen, EveryCourseShowsItsOwnMatchOnTheSharedScreenWithLargeButtons) {
             const glm::vec2 size = glm::vec2(frame.rect.width, frame.rect.height) / frame.unit;
             EXPECT_GE(std::min(size.x, size.y), 120.0f) << n->name();
         }
-        // Option, skill, attack; the game over's exit; the clear panel's video and exit; the
-        // options' back and leave, and their confirmation's no and yes.
-        EXPECT_EQ(buttons, 10);
+        // Option, skill, attack; the game over's exit and retry; the clear panel's video, exit,
+        // retry and next; the options' back, leave, controls and how-to-play, their
+        // confirmation's no and yes, the control options' close and four switches, and their
+        // tutorial's got-it and skip; the race's tutorial's got-it and skip.
+        EXPECT_EQ(buttons, 24);
     }
 }
 

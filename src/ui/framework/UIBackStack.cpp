@@ -5,8 +5,14 @@
 #include "platform/core/Component.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Node.h"
+#include "platform/ui/Button.h"
+#include "ui/framework/UIButtonBase.h"
 
 namespace Brindle::UI {
+
+UIBackStack::UIBackStack() {
+    entries_.reserve(16);  // panels open on one another: a handful at most
+}
 
 UIBackStack& UIBackStack::Of(sf::Engine& engine) {
     if (UIBackStack* stack = engine.GetSystem<UIBackStack>())
@@ -16,7 +22,12 @@ UIBackStack& UIBackStack::Of(sf::Engine& engine) {
 
 void UIBackStack::Push(sf::Component& panel, std::function<void()> onBack) {
     Remove(panel);
-    entries_.push_back({sf::Ref<sf::Component>(&panel), std::move(onBack)});
+    entries_.push_back({sf::Ref<sf::Component>(&panel), {}, std::move(onBack)});
+}
+
+void UIBackStack::PushPressing(sf::Component& panel, UIButtonBase* button) {
+    Remove(panel);
+    entries_.push_back({sf::Ref<sf::Component>(&panel), sf::Ref<UIButtonBase>(button), {}});
 }
 
 void UIBackStack::Remove(const sf::Component& panel) {
@@ -40,6 +51,12 @@ sf::Component* UIBackStack::Top() {
 bool UIBackStack::Back() {
     if (!Top())
         return false;
+    if (UIButtonBase* button = entries_.back().pressed.get()) {
+        const auto* widget = button->node()->GetComponent<sf::ui::Button>();
+        if (button->node()->activeInHierarchy() && (!widget || widget->IsInteractable()))
+            button->Click();
+        return true;
+    }
     // The action may close the panel and so change the stack: it runs from a copy.
     const std::function<void()> action = entries_.back().onBack;
     if (action)

@@ -12,6 +12,8 @@ class Engine;
 
 namespace Brindle::UI {
 
+class UIButtonBase;
+
 /// The panels open now, in the order they were opened, each with what the back key does to it
 /// (most close themselves; a result panel leaves the match; a box that must pay first does
 /// nothing). The back key (Escape, the phone's Back) acts on the panel opened last that is
@@ -19,12 +21,16 @@ namespace Brindle::UI {
 /// with its screen is passed over and forgotten.
 class UIBackStack final : public sf::EngineSystem {
 public:
+    UIBackStack();
     /// The engine's stack, added on first use.
     static UIBackStack& Of(sf::Engine& engine);
 
     /// `panel` is open, topmost; `onBack` is what the back key does to it. A panel already on
     /// the stack moves to the top with its new action.
     void Push(sf::Component& panel, std::function<void()> onBack);
+    /// `panel` is open, topmost; the back key presses `button` as a tap does (its sound and
+    /// its work), when it is shown and can be pressed. Asks for no memory.
+    void PushPressing(sf::Component& panel, UIButtonBase* button);
     /// `panel` has closed.
     void Remove(const sf::Component& panel);
     /// The back key: calls the action of the topmost panel that is shown. False when no panel
@@ -36,6 +42,7 @@ public:
 private:
     struct Entry {
         sf::Ref<sf::Component> panel;
+        sf::Ref<UIButtonBase> pressed;
         std::function<void()> onBack;
     };
     /// Forgets the panels that have gone or are hidden from the top down.
