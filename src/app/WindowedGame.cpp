@@ -9,6 +9,7 @@
 #include <thread>
 #include <utility>
 
+#include "app/Account.h"
 #include "app/GameManager.h"
 #include "app/GameWorld.h"
 #include "app/MatchResultWatch.h"
@@ -37,6 +38,7 @@
 #include "platform/render/Window.h"
 #include "platform/resources/ParsedContentCache.h"
 #include "platform/resources/Resources.h"
+#include "platform/services/KeyValueStore.h"
 #include "platform/services/Services.h"
 #include "platform/ui/OnScreen.h"
 #include "platform/ui/canvas/WidgetOverlay.h"
@@ -135,6 +137,24 @@ void AddGhost(GameManager& manager, StoredReplays& stored, Ingame& match) {
         return;
     }
     GhostRunner::Create(match, *model, best);
+}
+
+/// Whether `stage` is past the highest stage the profile stored in `folder` has unlocked (a
+/// folder without a stored profile has stage 1 only). Looked up through a store of its own, so
+/// nothing in the folder is written.
+bool StageLockedIn(const std::filesystem::path& folder, int stage) {
+    if (stage <= 1)
+        return false;
+    std::error_code ec;
+    if (!std::filesystem::exists(folder / (std::string(Account::SAVE_KEY) + ".rec"), ec))
+        return true;
+    sf::Engine reader;
+    std::string error;
+    if (!InstallServices(reader, folder, error))
+        return true;  // the run itself then says why the folder cannot be used
+    Account::Data stored;
+    const std::string text = sf::Services::Of(reader).store().GetString(Account::SAVE_KEY, "");
+    return !Account::FromJson(text, stored) || stage > stored.maxDifficultyIndex;
 }
 
 }  // namespace
@@ -342,7 +362,15 @@ bool WindowedGame::Start() {
 bool WindowedGame::StartServices() {
     std::string error;
     // A replay leaves the profile alone: it wears the recorded model and must not pay again.
-    const std::optional<std::filesystem::path> profile = replay_ ? std::nullopt : options_.profile;
+    std::optional<std::filesystem::path> profile = replay_ ? std::nullopt : options_.profile;
+    // A developer's run into a stage the player has not unlocked never writes the unlock (or
+    // anything else) into the player's own profile: a profile named on purpose takes it.
+    if (profile && stage_ > 0 && !options_.profileRequired && StageLockedIn(*profile, stage_)) {
+        sf::Log::Warning("stage " + std::to_string(stage_) + " is locked in the profile at " +
+                         profile->string() +
+                         ": it is played without saving (--profile DIR plays it on that profile)");
+        profile.reset();
+    }
     if (InstallServices(*engine_, profile, error))
         return true;
     sf::Log::Error(error);
