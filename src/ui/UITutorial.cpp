@@ -240,16 +240,17 @@ void UITutorial::Update() {
         }
         return;
     }
-    // Standing still through a green light: the way to run, again.
-    const bool green = match->IsState(Ingame::GameState::StartGreenLight) && match->IsRaceStarted();
-    if (idleSeconds <= 0.0f || steps.empty() || !green || PlayerMoves()) {
-        run_.stillSince = -1.0;
+    // Standing still while the song plays (standing still at a red light is right): the way
+    // to run, again.
+    if (idleSeconds <= 0.0f || steps.empty() || PlayerMoves() || !match->IsRaceStarted()) {
+        run_.stillGreen = 0.0f;
         return;
     }
-    if (run_.stillSince < 0.0)
-        run_.stillSince = now;
-    if (now - run_.stillSince >= idleSeconds) {
-        run_.stillSince = -1.0;
+    if (!match->IsState(Ingame::GameState::StartGreenLight))
+        return;
+    run_.stillGreen += engine().deltaTime();
+    if (run_.stillGreen >= idleSeconds) {
+        run_.stillGreen = 0.0f;
         run_.idlePrompt = true;
         ShowStep(0);
     }

@@ -26,7 +26,7 @@ class Ingame;
 /// the attack and the skill), each at its cue of the match. SKIP ends it at once; it is stored
 /// as seen (the profile's own record is not touched) once it has ended, been skipped or the
 /// match is over. In every match the prompt to run comes back when the player has stood still
-/// for `idleSeconds` of a green light.
+/// through `idleSeconds` of the songs.
 class UITutorial : public sf::Component {
 public:
     SF_COMPONENT(UITutorial)
@@ -73,9 +73,9 @@ public:
     /// This copy plays over the race of its HUD: a new profile's first match through, and the
     /// prompt to run when the player stands still.
     bool overRace = false;
-    /// Seconds of a green light standing still before the first step's prompt comes back (in
-    /// every match); 0 never.
-    float idleSeconds = 6.0f;
+    /// Seconds of songs standing still (the red lights between not counted) before the first
+    /// step's prompt comes back, in every match; 0 never.
+    float idleSeconds = 4.0f;
 
     ~UITutorial() override;
     void Awake() override;
@@ -116,8 +116,8 @@ private:
         int reds = 0;
         bool keys = false;
         bool idlePrompt = false;
-        bool seenAll = false;  ///< every step has been shown
-        double stillSince = -1.0;
+        bool seenAll = false;     ///< every step has been shown
+        float stillGreen = 0.0f;  ///< seconds of songs the player has stood still through
         std::vector<sf::ListenerId> listeners;
     };
     sf::FreshOnCopy<RunState> run_;

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "TempFolder.h"
 #include "app/AdsManager.h"
@@ -13,6 +15,7 @@
 #include "app/RoadWorld.h"
 #include "framework/Util.h"
 #include "match/GameDifficultyData.h"
+#include "platform/resources/Resources.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "ui/RewardWorld.h"
@@ -490,5 +493,38 @@ TEST_P(ClearPanelMissedVideo, PaysNothingKeepsTheSingleRewardAndTheButtonStaysGo
 
 INSTANTIATE_TEST_SUITE_P(RewardedVideos, ClearPanelMissedVideo,
                          ::testing::Values(Miss::Skipped, Miss::Failed, Miss::NotReady), MissName);
+
+// Every card closes with the one close button (UI/CloseButton), wherever it is: no other cross
+// is drawn on any screen.
+TEST(Cards, EveryCardClosesWithTheOneCloseButton) {
+    apptest::AppWorld world;
+    sf::Resources& resources = sf::Resources::Of(world.engine);
+    const std::filesystem::path folder = resources.dataFolder().root() / "UI";
+    int crosses = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.path().extension() != ".json")
+            continue;
+        const std::string path = "UI/" + entry.path().stem().string();
+        SCOPED_TRACE(path);
+        const sf::Node* root = resources.LoadTemplate(path);
+        ASSERT_NE(root, nullptr);
+        std::vector<const sf::Node*> open{root};
+        while (!open.empty()) {
+            const sf::Node* n = open.back();
+            open.pop_back();
+            for (const auto& child : n->children())
+                open.push_back(child.get());
+            const auto* text = n->GetComponent<sf::ui::Text>();
+            if (!text || (text->text != "X" && text->text != "\u2715" && text->text != "\u00D7"))
+                continue;
+            ++crosses;
+            const sf::Node* button = n;
+            while (button && button->name() != "CloseButton")
+                button = button->parent();
+            EXPECT_NE(button, nullptr) << n->name() << " draws a cross of its own";
+        }
+    }
+    EXPECT_GE(crosses, 6);  // the copies in the cards, and the template itself
+}
 
 }  // namespace

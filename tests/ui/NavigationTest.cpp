@@ -168,6 +168,21 @@ TEST_F(Lobby, TheBonusBoxOpensOnADrawOfAtMostItsChanceAndNotTwice) {
     EXPECT_TRUE(bonus.btnBonusReward->node()->activeInHierarchy());
 }
 
+TEST_F(Lobby, TheBonusGiftLeavesTheModelsInformationButtonFree) {
+    world.ui().OfferBonusReward(0.0f);
+    const auto* selector = world.engine.FindComponent<UIModelSelector>();
+    ASSERT_NE(selector, nullptr);
+    const sf::ScreenRect info = sf::ui::FrameOf(*selector->btnModelInfo->node()).rect;
+    const sf::ScreenRect gift =
+        sf::ui::FrameOf(*world.ui().bonusReward->btnBonusReward->node()).rect;
+    EXPECT_TRUE(gift.y >= info.y + info.height || gift.x >= info.x + info.width)
+        << "the gift lies over the name plate";
+    // The name plate's right end (its "i") opens the model's information, not the offer.
+    world.Tap(glm::vec2(info.x + info.width - 30.0f, info.y + info.height * 0.5f));
+    EXPECT_TRUE(sf::ui::IsOnScreen(world.engine, "PanelModelInfo"));
+    EXPECT_FALSE(sf::ui::IsOnScreen(world.engine, "PanelRewardBoxADS"));
+}
+
 // The gold panel dims the whole lobby and takes its touches: the model browser and the bonus
 // gift, added to the lobby after it, lie beneath it too.
 TEST_F(Lobby, TheGoldPanelCoversTheModelBrowserAndTheBonusGift) {

@@ -6,6 +6,7 @@
 #include "match/MatchWorld.h"
 #include "platform/core/Node.h"
 #include "platform/input/Input.h"
+#include "platform/render/Font.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -133,6 +134,24 @@ TEST(HudScreen, EveryCourseShowsItsOwnMatchOnTheSharedScreenWithLargeButtons) {
         // tutorial's got-it and skip; the race's tutorial's got-it and skip.
         EXPECT_EQ(buttons, 24);
     }
+}
+
+TEST_F(Hud, ReadyFitsTheClocksBoxAndTheFieldIsCountedFromTheFirstFrame) {
+    StartMatch(Stage(1, 90.0f, 10));
+    world.engine.Frame();
+    EXPECT_EQ(hud->textSurvivor->text, std::to_string(match->GetActorSpawnCount()));
+    const sf::ui::Text& label = *hud->textGameTime;
+    ASSERT_EQ(label.text, "Ready");
+    const std::unique_ptr<sf::Font> font =
+        sf::Font::Load(label.bold ? sf::FontSet::kDefaultBold : sf::FontSet::kDefaultRegular);
+    if (!font)
+        GTEST_SKIP() << "fonts-dejavu-core is not installed";
+    // The label fills its pill; the pill's round ends take a little of each side.
+    const float box = label.node()->parent()->GetComponent<sf::ui::RectTransform>()->sizeDelta.x;
+    const float ready = font->MeasureWidth(label.text, label.fontSize) + 2.0f * label.outline;
+    EXPECT_LE(ready, box - 40.0f);
+    for (const char* shown : {"00:00", "GO!"})
+        EXPECT_LE(font->MeasureWidth(shown, label.fontSize) + 2.0f * label.outline, box - 40.0f);
 }
 
 TEST_F(Hud, TheCountdownTurnsRedFromThreeAndTheRaceStartWhite) {
