@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 
@@ -163,6 +164,45 @@ void BM_LoadArenaWorld(benchmark::State& state) {
 BENCHMARK(BM_LoadArenaWorld)
     ->ArgNames({"runners", "parsed_kept"})
     ->ArgsProduct({{30, 100}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
+
+/// A scene of `range(0)` root nodes loaded from its text and activated, then unloaded apart:
+/// each root moves from the reading's holding scene into the new scene, and each goes again
+/// when it is unloaded. Both should cost the same per root at any size.
+void BM_SceneOfManyRoots(benchmark::State& state) {
+    const auto roots = static_cast<size_t>(state.range(0));
+    std::string text = "{\"nodes\": [";
+    for (size_t i = 0; i < roots; ++i)
+        text += i ? ",{\"name\":\"n\"}" : "{\"name\":\"n\"}";
+    text += "]}";
+    BenchData data;
+    sf::Engine engine(Deterministic());
+    engine.AddSystem<sf::Resources>(engine, sf::DataFolder(data.root), Registry());
+    sf::SceneManager& scenes = sf::SceneManager::Of(engine);
+    engine.CreateScene("Main");
+    double unloadSeconds = 0;
+    for (auto _ : state) {
+        sf::Scene* scene = scenes.LoadSceneFromString(text, "Many", sf::LoadSceneMode::Additive);
+        if (!scene || scene->rootCount() != roots) {
+            state.SkipWithError("the scene did not load");
+            break;
+        }
+        state.PauseTiming();
+        const auto start = std::chrono::steady_clock::now();
+        engine.UnloadSceneImmediate(*scene);
+        unloadSeconds +=
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.ResumeTiming();
+    }
+    state.SetComplexityN(state.range(0));
+    state.counters["unload_ms"] = 1000.0 * unloadSeconds / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_SceneOfManyRoots)
+    ->Arg(25000)
+    ->Arg(50000)
+    ->Arg(100000)
+    ->Arg(200000)
+    ->Complexity(benchmark::oN)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -3,7 +3,10 @@
 //
 // Counters, all from the frames of the timed loop itself:
 // - match_us_per_frame: the whole engine frame (input, fixed steps with the physics world,
-//   updates, routines, animation, audio).
+//   updates, routines, animation, audio), by the wall clock.
+// - match_cpu_us_per_frame: the processor time of the benchmark's thread over the same frames
+//   (and the little bookkeeping between them): unlike the wall clock, it does not grow when
+//   the machine is busy with others.
 // - bullet_us_per_frame: the part of those frames spent inside Bullet's steps, measured through
 //   Bullet's own tick callbacks (pre-tick to tick: collision detection, solver, integration).
 // - ratio: match frame over Bullet's part of it; bullet_share: the reverse.
@@ -13,6 +16,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <ctime>
 #include <memory>
 
 #include "AllocationCounter.h"
@@ -27,6 +31,13 @@ namespace {
 
 /// A fresh match after this many timed frames, so the field stays crowded.
 constexpr int kFramesPerMatch = 1800;
+
+/// Processor time of the calling thread, seconds.
+double ThreadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 /// The arena match, Bullet's time measured from here on.
 std::unique_ptr<HeadlessMatch> StartMatch(int runners, uint64_t seed) {
@@ -52,7 +63,9 @@ void BM_MatchFrame(benchmark::State& state) {
     uint64_t allocations = 0;
     Clock::duration frameTime{};
     double bulletSeconds = 0;
+    double cpuSeconds = 0;
     int framesThisMatch = 0;
+    double cpuStart = ThreadSeconds();
     for (auto _ : state) {
         const size_t allocationsBefore = bench::AllocationCount();
         const double bulletBefore = world->bulletSeconds();
@@ -63,14 +76,17 @@ void BM_MatchFrame(benchmark::State& state) {
         allocations += bench::AllocationCount() - allocationsBefore;
         ++frames;
         if (++framesThisMatch >= kFramesPerMatch || bench::Finished(*match)) {
+            cpuSeconds += ThreadSeconds() - cpuStart;
             state.PauseTiming();
             match.reset();
             match = StartMatch(runners, ++seed);
             world = match->engine().GetSystem<sf::PhysicsWorld>();
             framesThisMatch = 0;
             state.ResumeTiming();
+            cpuStart = ThreadSeconds();
         }
     }
+    cpuSeconds += ThreadSeconds() - cpuStart;
     const double n = static_cast<double>(frames ? frames : 1);
     const double frameSeconds = std::chrono::duration<double>(frameTime).count();
     state.SetItemsProcessed(static_cast<int64_t>(frames));
@@ -78,6 +94,7 @@ void BM_MatchFrame(benchmark::State& state) {
     state.counters["matches"] = static_cast<double>(seed);
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / n;
     state.counters["match_us_per_frame"] = frameSeconds / n * 1e6;
+    state.counters["match_cpu_us_per_frame"] = cpuSeconds / n * 1e6;
     state.counters["bullet_us_per_frame"] = bulletSeconds / n * 1e6;
     state.counters["ratio"] = bulletSeconds > 0 ? frameSeconds / bulletSeconds : 0.0;
     state.counters["bullet_share"] = frameSeconds > 0 ? bulletSeconds / frameSeconds : 0.0;

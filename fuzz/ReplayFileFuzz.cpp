@@ -1,5 +1,6 @@
-// The replay file reader: any bytes are refused or read without a crash, a hang or a leak, and
-// what reads back writes out as a file that reads back to the same replay. Each input is also
+// The replay file reader: any bytes are refused or read without a crash, a hang, a leak or an
+// allocation beyond the limits of a match, and what reads back writes out as a file that reads
+// back to the same replay. Each input is also
 // tried with its checksum made right, so the fuzzer gets past it to the fields behind.
 #include <cstdint>
 #include <cstdlib>
@@ -32,6 +33,12 @@ void Check(std::string_view bytes) {
     Replay again;
     if (DecodeReplay(EncodeReplay(replay), again, error) != ReplayError::None ||
         !Same(replay, again))
+        std::abort();
+    // What a ghost reads: the same but the frames and their pointer events.
+    Replay track;
+    if (DecodeReplay(bytes, track, error, ReplayParts::Track) != ReplayError::None ||
+        !track.frames.empty() || !track.pointers.empty() || track.track != replay.track ||
+        track.outcome != replay.outcome || track.stateHash != replay.stateHash)
         std::abort();
 }
 

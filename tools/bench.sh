@@ -5,4 +5,6 @@ cd "$(dirname "$0")/.."
 tools/setup.sh
 cmake --preset release >/dev/null
 cmake --build --preset release --target bench
+# The physics benchmarks find the layer table through it from any folder.
+export STILLFIRE_DATA="$PWD/data"
 exec build/release/bench/bench "$@"

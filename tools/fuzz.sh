@@ -39,7 +39,11 @@ fuzz_one() {
             cp "$file" "$seeds/${relative//\//_}"
         done < <(find data -name '*.json' | sort)
     fi
-    if "$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+    # The replay reader gets inputs far beyond its seeds, so that it meets frame counts and
+    # lengths near its limits, and no single allocation of it may pass 512 MB.
+    local extra=()
+    [ "$name" = ReplayFile ] && extra=(-max_len=8388608 -malloc_limit_mb=512)
+    if "$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 "${extra[@]}" \
         -artifact_prefix="$crashes/" -print_final_stats=1 \
         "$work" "$seeds" "fuzz/regressions/$name" >"$log" 2>&1; then
         echo "fuzz: $name ran $seconds s: $(grep -m1 '^stat::number_of_executed_units' "$log" |

@@ -22,3 +22,25 @@ pool_wait() {
     pool_pids=()
     return "$pool_status"
 }
+
+# Runs `FUNCTION N` for each N from 1 to COUNT in the pool, each one's standard output kept in a
+# file of its own, and prints them in the order of N once all have ended; fails if any failed.
+pool_for_each() {
+    local function=$1 count=$2 reports n status=0
+    reports=$(mktemp -d)
+    for n in $(seq 1 "$count"); do
+        pool_run pool_report_into "$reports/$n.txt" "$function" "$n"
+    done
+    pool_wait || status=1
+    for n in $(seq 1 "$count"); do
+        cat "$reports/$n.txt"
+    done
+    rm -rf "$reports"
+    return "$status"
+}
+
+pool_report_into() {
+    local file=$1
+    shift
+    "$@" >"$file"
+}

@@ -70,7 +70,11 @@ def box_node(name, position, size, color, layer=None, collider=True, extra_compo
     node = {"name": name, "position": position, "components": []}
     if layer:
         node["layer"] = layer
-    if collider:
+    if collider == "plane":
+        # The flat top of the block as an endless plane: the walls keep everything on it, and
+        # Bullet settles a capsule or a box on a plane for a fraction of what a box costs.
+        node["components"].append({"type": "PlaneCollider", "center": [0, size[1] / 2, 0]})
+    elif collider:
         node["components"].append({"type": "BoxCollider", "size": size})
     node["components"].append(mesh("Box", size, color, **fields))
     node["components"].extend(extra_components or [])
@@ -165,7 +169,8 @@ def course_scene(c):
         # never move, so the renderer merges their meshes.
         # Nothing lies under the ground for it to shadow.
         box_node("Ground", [0, -0.5, track_mid], [width + 12, 1, track_len + 30],
-                 [0.78, 0.68, 0.5, 1], layer="Ground", isStatic=True, castShadows=False),
+                 [0.78, 0.68, 0.5, 1], layer="Ground", collider="plane", isStatic=True,
+                 castShadows=False),
         box_node("WallLeft", [-(width / 2 + 0.25), 1.5, track_mid], [0.5, 3, track_len],
                  [0.55, 0.5, 0.45, 1], isStatic=True),
         box_node("WallRight", [width / 2 + 0.25, 1.5, track_mid], [0.5, 3, track_len],

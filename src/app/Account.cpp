@@ -1,12 +1,15 @@
 #include "app/Account.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Log.h"
+#include "platform/core/Saturating.h"
 #include "platform/services/KeyValueStore.h"
 
 thread_local Account::AccountDelegate Account::onUpdatedGold;
@@ -135,15 +138,22 @@ void Account::SetDefaults() {
 }
 
 void Account::InitializeData() {
-    const std::string text = store.GetString(SAVE_KEY, "");
-    if (CountCharacters(text) >= MIN_PROFILE_CHARACTERS)
+    std::string text = store.GetString(SAVE_KEY, "");
+    if (CountCharacters(text) >= MIN_PROFILE_CHARACTERS) {
+        initialText = std::move(text);
         return;  // a profile exists; Load reads it
+    }
     SetDefaults();
     Save();
 }
 
 void Account::Load() {
-    const std::string text = store.GetString(SAVE_KEY, "");
+    std::string text = store.GetString(SAVE_KEY, "");
+    // The live profile was never set when the constructor found a profile: the one found
+    // then serves rather than a profile of zeros.
+    if (CountCharacters(text) < MIN_PROFILE_CHARACTERS)
+        text = std::move(initialText);
+    initialText.clear();
     if (CountCharacters(text) < MIN_PROFILE_CHARACTERS)
         return;
     Data read;
@@ -165,9 +175,51 @@ void Account::Load() {
     CopyProfile(data, *this);
 }
 
-void Account::Save() {
+bool Account::Save() {
     CopyProfile(*this, data);
-    store.SetString(SAVE_KEY, ToJson(data));
+    return store.SetString(SAVE_KEY, ToJson(data));
+}
+
+void Account::FitToContent(std::span<const ModelType> models, int stageCount) {
+    const auto note = [](const std::string& what) {
+        sf::Log::Warning("[Account] " + std::string(SAVE_KEY) + ": " + what);
+    };
+    const auto name = [](ModelType type) { return std::to_string(static_cast<int32_t>(type)); };
+    std::vector<ModelType> catalogue(models.begin(), models.end());
+    std::erase(catalogue, ModelType::None);  // a template of no model's name
+    std::sort(catalogue.begin(), catalogue.end(), [](ModelType a, ModelType b) {
+        return static_cast<uint32_t>(a) < static_cast<uint32_t>(b);
+    });
+    const bool known =
+        std::find(catalogue.begin(), catalogue.end(), currentModel) != catalogue.end();
+    if (!(known && IsAvailableModel(currentModel)) && !catalogue.empty()) {
+        const auto owned = std::find_if(catalogue.begin(), catalogue.end(),
+                                        [&](ModelType type) { return IsAvailableModel(type); });
+        ModelType chosen = owned != catalogue.end() ? *owned : catalogue.front();
+        if (owned == catalogue.end()) {
+            const ModelType starting = Data{}.currentModel;
+            if (std::find(catalogue.begin(), catalogue.end(), starting) != catalogue.end())
+                chosen = starting;
+            note("no model of the catalogue is owned; model " + name(chosen) + " is added");
+            availableModels = static_cast<ModelType>(static_cast<int32_t>(availableModels) |
+                                                     static_cast<int32_t>(chosen));
+        }
+        note("the chosen model " + name(currentModel) + " is " +
+             (known ? "not owned" : "no model of the catalogue") + "; model " + name(chosen) +
+             " is chosen instead");
+        currentModel = chosen;
+    }
+    const int last = std::max(1, stageCount);
+    const auto fit = [&](int32_t& index, const char* member) {
+        const int32_t held = std::clamp<int32_t>(index, 1, last);
+        if (held == index)
+            return;
+        note(std::string(member) + " " + std::to_string(index) + " is no stage (there are " +
+             std::to_string(stageCount) + "); " + std::to_string(held) + " is used");
+        index = held;
+    };
+    fit(maxDifficultyIndex, "maxDifficultyIndex");
+    fit(currentDifficultyIndex, "currentDifficultyIndex");
 }
 
 void Account::ResetAccountData() {
@@ -210,11 +262,14 @@ bool Account::FromJson(std::string_view text, Data& d) {
 }
 
 void Account::AddGold(int amount) {
-    // Without bounds, as the shop checks the balance first; the sum wraps like the 32-bit
-    // balance it is rather than overflowing.
-    gold = static_cast<int32_t>(static_cast<uint32_t>(gold) + static_cast<uint32_t>(amount));
+    // The shop checks the balance first; only the 32-bit limits hold it.
+    gold = sf::SaturatingAdd(gold, amount);
     if (onUpdatedGold.ListenerCount() > 0)
         onUpdatedGold.Invoke(gold);
+}
+
+void Account::AddPlayCount() {
+    playCount = sf::SaturatingAdd(playCount, 1);
 }
 
 void Account::RegisterAvailableModel(ModelType modelType) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -46,9 +47,17 @@ public:
     explicit Account(sf::KeyValueStore& store);
 
     void Load();
-    void Save();
+    /// False when the store could not keep the record (logged by the store); the record
+    /// stored before stays.
+    bool Save();
     void ResetAccountData();
+    /// Holds the profile to what the content has: a chosen model that is not one of `models`
+    /// (the catalogue's), or not owned, becomes the first owned one (the starting model, then
+    /// owned, when none is), and the stage numbers are held between 1 and `stageCount`. Each
+    /// change is logged. Not saved at once.
+    void FitToContent(std::span<const ModelType> models, int stageCount);
 
+    /// Adds `gold` (negative for a purchase); the balance stops at the 32-bit limits.
     void AddGold(int gold);
     int GetGold() const { return gold; }
     void SetBGMVolume(float volume) { bgmVolume = volume; }
@@ -64,7 +73,8 @@ public:
     int GetCurrentDifficultyDataIndex() const { return currentDifficultyIndex; }
     void SetCurrentMaxDifficultyDataIndex(int index) { maxDifficultyIndex = index; }
     int GetCurrentMaxDifficultyDataIndex() const { return maxDifficultyIndex; }
-    void AddPlayCount() { ++playCount; }
+    /// One more finished match; the count stops at the largest 32-bit value.
+    void AddPlayCount();
     int GetPlayCount() const { return playCount; }
     bool IsWirteReview() const { return isReview; }
     void SetWirteReview(bool value) { isReview = value; }
@@ -87,6 +97,9 @@ private:
 
     sf::KeyValueStore& store;
     Data data;
+    /// The stored text InitializeData found, which Load falls back to should the store no
+    /// longer give one.
+    std::string initialText;
     // The live profile, in this order.
     int32_t Header = 0;
     ModelType availableModels = ModelType::None;

@@ -10,11 +10,14 @@
 #include "app/HeadlessMatch.h"
 #include "app/MatchSimulation.h"
 #include "app/replay/ReplayFile.h"
+#include "app/replay/ReplayPlayback.h"
 #include "app/replay/ReplayRecorder.h"
 #include "match/GameDifficultyData.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Hash.h"
+#include "platform/core/Printable.h"
 #include "platform/resources/DataFolder.h"
+#include "platform/services/Services.h"
 
 namespace {
 
@@ -30,26 +33,14 @@ std::string Stamp(double time) {
     return buffer;
 }
 
-const char* Name(MatchPhase::Kind kind) {
-    switch (kind) {
-        case MatchPhase::Kind::Ready:
-            return "ready";
-        case MatchPhase::Kind::Start:
-            return "start";
-        case MatchPhase::Kind::Green:
-            return "green";
-        case MatchPhase::Kind::Red:
-            return "red";
-        case MatchPhase::Kind::Won:
-            return "won";
-        case MatchPhase::Kind::Lost:
-            return "lost";
-    }
-    return "?";
-}
-
 std::string StageTitle(const GameDifficultyData& stage) {
     return "stage " + std::to_string(stage.index) + " \"" + stage.displayName + "\"";
+}
+
+/// One line on standard error: "stillfire: <what>", with nothing of it reaching the terminal
+/// raw (names from files may be in it).
+void Fail(std::ostream& err, std::string_view what) {
+    err << "stillfire: " << sf::Printable(what) << "\n";
 }
 
 std::string ProfileSummary(const GameManager& manager) {
@@ -67,7 +58,7 @@ int RunHeadless(const RunOptions& options, std::ostream& out, std::ostream& err)
     if (!options.replayPath.empty()) {
         replay = std::make_shared<Replay>();
         if (!LoadReplay(options.replayPath, sf::DataFolder::Default().root(), *replay, error)) {
-            err << "stillfire: " << error << "\n";
+            Fail(err, error);
             return kExitError;
         }
         settings = HeadlessMatch::Settings::Replaying(replay);
@@ -79,8 +70,13 @@ int RunHeadless(const RunOptions& options, std::ostream& out, std::ostream& err)
             settings.profile = std::filesystem::path(*options.profile);
     }
     HeadlessMatch match(settings);
+    // A replay fits the stage it names, in this content, before anything of it is played.
+    if (replay && match.gameManager() && !CheckReplayStage(*replay, *match.gameManager(), error)) {
+        Fail(err, options.replayPath + ": " + error);
+        return kExitError;
+    }
     if (!match.Load(error)) {
-        err << "stillfire: " << error << "\n";
+        Fail(err, error);
         return kExitError;
     }
     GameManager& manager = *match.gameManager();
@@ -102,7 +98,7 @@ int RunHeadless(const RunOptions& options, std::ostream& out, std::ostream& err)
                 break;
             case MatchPhase::Kind::Green:
             case MatchPhase::Kind::Red:
-                out << Name(phase.kind) << " " << phase.round
+                out << PhaseName(phase.kind) << " " << phase.round
                     << (phase.kind == MatchPhase::Kind::Red ? "   " : " ") << "survivors "
                     << phase.survivors;
                 break;
@@ -120,31 +116,51 @@ int RunHeadless(const RunOptions& options, std::ostream& out, std::ostream& err)
     out << Stamp(match.engine().time()) << "hash    " << sf::HashText(result.stateHash) << "\n";
     // Leaving the match and the run quits the application, which saves the profile.
     match.engine().SendApplicationQuit();
-    if (options.profile)
-        out << "saved   " << *options.profile << ": " << ProfileSummary(manager) << "\n";
+    const bool saved = manager.IsLastSaveKept();
+    if (options.profile) {
+        if (saved)
+            out << "saved   " << *options.profile << ": " << ProfileSummary(manager) << "\n";
+        else
+            out << "not saved " << *options.profile << ": " << ProfileSummary(manager) << " ("
+                << (sf::Services::Of(match.engine()).readOnly()
+                        ? "another run of the game holds the profile"
+                        : "the store could not write it, see the log")
+                << "; the stored profile stays as it was)\n";
+    }
     out.flush();
     if (ReplayRecorder* recorder = match.recorder()) {
         if (!WriteReplayFile(options.recordPath, recorder->Finish(), error)) {
-            err << "stillfire: " << error << "\n";
+            Fail(err, error);
             return kExitError;
         }
     }
-    if (replay && result.stateHash != replay->stateHash) {
-        // Never passed off as the recorded match: the game or its content plays differently.
-        err << "stillfire: " << options.replayPath << ": the replay ended in state "
-            << sf::HashText(result.stateHash) << ", the recording in "
-            << sf::HashText(replay->stateHash) << "\n";
-        return kExitError;
+    if (replay) {
+        // Never passed off as the recorded match: the game or its content plays differently,
+        // or the file says another end than its frames play to.
+        const ReplayOutcome played = OutcomeOf(result.finished, result.won, result.burnt);
+        if (result.stateHash != replay->stateHash) {
+            Fail(err, options.replayPath + ": the replay ended in state " +
+                          sf::HashText(result.stateHash) + ", the recording in " +
+                          sf::HashText(replay->stateHash));
+            return kExitError;
+        }
+        if (played != replay->outcome) {
+            Fail(err, options.replayPath + ": the replay ended " + Describe(played) +
+                          ", the recording says " + Describe(replay->outcome));
+            return kExitError;
+        }
     }
     if (!result.finished) {
         if (replay)
-            err << "stillfire: " << options.replayPath << ": the recording stops after "
-                << result.frames << " frames, before the match's result\n";
+            Fail(err, options.replayPath + ": the recording stops after " +
+                          std::to_string(result.frames) + " frames, before the match's result");
         else
-            err << "stillfire: the match reached no result within " << match.frameBound()
-                << " frames\n";
+            Fail(err, "the match reached no result within " + std::to_string(match.frameBound()) +
+                          " frames");
         return kExitError;
     }
+    if (!saved)
+        return kExitNotSaved;
     return result.won ? kExitWon : kExitLost;
 }
 
@@ -153,7 +169,7 @@ int RunSimulation(const RunOptions& options, std::ostream& out, std::ostream& er
     std::string error;
     if (!SimulateStage(options.stage, options.matches, options.threads, options.seed, summary,
                        error)) {
-        err << "stillfire: " << error << "\n";
+        Fail(err, error);
         return kExitError;
     }
     out << "stage " << summary.stage << ": " << summary.matches << " matches, " << summary.field

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "app/Account.h"
 #include "app/Define.h"
@@ -50,6 +51,12 @@ void GameManager::Awake() {
     engine().SetKeepAwake(true);
     CreateServices();
     account->Load();
+    // A profile from other content (or edited) plays with what this content has.
+    std::vector<ModelType> models;
+    for (const auto& [type, model] : modelDatabase->GetAll())
+        if (model)
+            models.push_back(type);
+    account->FitToContent(models, GetGameDifficultyDataCount());
     sf::KeyValueStore& store = sf::Services::Of(engine()).store();
     ghostShown = store.GetString(GHOST_OPTION_KEY, "on") != "off";
     std::string error;
@@ -186,7 +193,7 @@ void GameManager::RestartGame(int stage) {
 
 void GameManager::OnCoveredForLobby() {
     engine().SetTargetFrameRate(60);
-    account->Save();
+    Save();
     if (CameraManager* camera = cameraMamager.get())
         camera->SetMode(CameraController::CameraMode::Lobby);
     const GameDifficultyData* stage = GetCurrentDifficultyData();
@@ -271,8 +278,11 @@ void GameManager::StopBGMCoroutine() {
     bgmHandle = {};
 }
 
-void GameManager::Save() {
-    account->Save();
+bool GameManager::Save() {
+    lastSaveKept = account->Save();
+    if (!lastSaveKept)
+        onSaveFailed.Invoke();
+    return lastSaveKept;
 }
 
 void GameManager::Quit() {

@@ -104,10 +104,15 @@ public:
     void RestartGame(int stage);
     /// The stage RestartGame starts once back in the lobby; 0 when none.
     int GetStageToRestart() const { return stageToRestart; }
-    /// Saves the profile now.
-    void Save();
+    /// Saves the profile now. False when it could not be kept (onSaveFailed is raised); the
+    /// game plays on with the profile it has, and the record stored before stays.
+    bool Save();
     /// Saves the profile, then closes the application.
     void Quit();
+    /// Raised after each save that could not be kept.
+    sf::Event<> onSaveFailed;
+    /// Whether the last save was kept (true before the first).
+    bool IsLastSaveKept() const { return lastSaveKept; }
 
     // Profile.
     void AddGold(int gold);
@@ -252,6 +257,7 @@ private:
     bool tutorialDone = false;
     bool paused = false;
     int stageToRestart = 0;
+    bool lastSaveKept = true;
     uint64_t matchSeed = 0;
     std::optional<uint64_t> nextMatchSeed;
     /// The course scene on its way in, until it wakes.

@@ -18,8 +18,9 @@
 #include "platform/input/Input.h"
 
 namespace {
-/// Time allowed beyond the stage time: the ready phase, the countdown and the result delay.
-constexpr float kFrameBoundMargin = 30.0f;
+/// Time allowed beyond the stage time: the ready phase, the countdown and the result delay, as
+/// a replay of the match may hold.
+constexpr float kFrameBoundMargin = static_cast<float>(ReplayLimits::kMarginSeconds);
 /// Game time allowed for the cover to close and the course to load.
 constexpr float kEnterTime = 30.0f;
 }  // namespace
@@ -31,6 +32,7 @@ HeadlessMatch::HeadlessMatch(const Settings& settings) : settings_(settings) {
     s.deterministicDeltaTime = settings.frameTime;
     s.seed = settings.seed;
     s.headless = true;
+    s.presentation = false;  // nobody sees it
     engine_ = std::make_unique<sf::Engine>(s);
     AddGameSystems(*engine_);
     if (InstallServices(*engine_, settings.profile, servicesError_))
@@ -132,6 +134,24 @@ bool HeadlessMatch::Load(std::string& error) {
 
 uint64_t HeadlessMatch::frameBound() const {
     return static_cast<uint64_t>(std::ceil((gameTime_ + kFrameBoundMargin) / settings_.frameTime));
+}
+
+const char* PhaseName(MatchPhase::Kind kind) {
+    switch (kind) {
+        case MatchPhase::Kind::Ready:
+            return "ready";
+        case MatchPhase::Kind::Start:
+            return "start";
+        case MatchPhase::Kind::Green:
+            return "green";
+        case MatchPhase::Kind::Red:
+            return "red";
+        case MatchPhase::Kind::Won:
+            return "won";
+        case MatchPhase::Kind::Lost:
+            return "lost";
+    }
+    return "?";
 }
 
 MatchResult HeadlessMatch::Run(const std::function<void(const MatchPhase&)>& onPhase) {

@@ -28,6 +28,10 @@ struct MatchPhase {
     bool burnt = false;  ///< Lost: the player's runner was burnt (else the time ran out)
 };
 
+/// The word the headless run prints for a phase: "ready", "start", "green", "red", "won",
+/// "lost".
+const char* PhaseName(MatchPhase::Kind kind);
+
 /// How one match ended.
 struct MatchResult {
     bool finished = false;  ///< a result came within the frame bound

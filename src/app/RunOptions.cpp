@@ -426,8 +426,10 @@ std::string UsageText(std::string_view program) {
            "               (the windowed run: $STILLFIRE_PROFILE, else $XDG_DATA_HOME/stillfire\n"
            "               or ~/.local/share/stillfire; see docs/services.md); the windowed\n"
            "               run keeps the last match and each stage's fastest clear in its\n"
-           "               replays/ folder\n"
+           "               replays/ folder; one run at a time writes a profile (another\n"
+           "               waits 5 s, then plays without saving)\n"
            "Each option may be given once; flags take no value. Exit status: 0 won (or a window\n"
            "closed), 1 lost, 2 bad command line or input script, 3 broken content, a refused\n"
-           "replay or no result, 4 no content folder.\n";
+           "replay or no result, 4 no content folder, 5 played but the profile could not be\n"
+           "saved.\n";
 }

@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
-#include <thread>
 #include <utility>
 
 #include "app/Account.h"
@@ -14,6 +13,7 @@
 #include "app/GameWorld.h"
 #include "app/MatchResultWatch.h"
 #include "app/replay/Replay.h"
+#include "app/replay/ReplayControls.h"
 #include "app/replay/ReplayFile.h"
 #include "app/replay/ReplayPlayback.h"
 #include "app/replay/ReplayRecorder.h"
@@ -26,6 +26,7 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Engine.h"
+#include "platform/core/FrameLoop.h"
 #include "platform/core/Hash.h"
 #include "platform/core/Log.h"
 #include "platform/input/Haptics.h"
@@ -53,7 +54,7 @@ namespace {
 
 using Status = WindowedGameStatus;
 
-constexpr const char* kRenderSettingsPath = "RenderSettings";
+constexpr const char* kRenderSettingsPath = sf::kRendererSettingsPath;
 
 int Exit(Status status) {
     return static_cast<int>(status);
@@ -226,6 +227,12 @@ private:
             ok_ = false;
             return;
         }
+        if (const ReplayOutcome played = OutcomeOf(*match); played != replay_->outcome) {
+            sf::Log::Error(std::string("the replay ended ") + Describe(played) +
+                           ", the recording says " + Describe(replay_->outcome));
+            ok_ = false;
+            return;
+        }
         sf::Log::Info("replay played out: state hash " + sf::HashText(hash));
     }
 
@@ -247,6 +254,8 @@ bool CheckRenderSettings(const sf::RendererSettings& s, std::string& error) {
                 std::to_string(s.shadowMapSize);
     else if (!(s.lodScale >= 0.0f && s.lodScale <= 10000.0f))
         error = "lodScale must be 0 to 10000, not " + std::to_string(s.lodScale);
+    else if (!(s.renderScale >= 0.25f && s.renderScale <= 1.0f))
+        error = "renderScale must be 0.25 to 1, not " + std::to_string(s.renderScale);
     else
         return true;
     return false;
@@ -319,6 +328,10 @@ bool WindowedGame::Start() {
         sf::Log::Error(error);
         return Fail(Status::LoadFailed);
     }
+    if (replay_ && !CheckReplayStage(*replay_, *manager_, error)) {
+        sf::Log::Error(options_.replayPath.string() + ": " + error);
+        return Fail(Status::ReplayFailed);
+    }
     if (stage_ > 0 && !manager_->GetGameDifficultyData(stage_)) {
         sf::Log::Error("no stage " + std::to_string(stage_));
         return Fail(Status::LoadFailed);
@@ -338,7 +351,7 @@ bool WindowedGame::Start() {
     AddPosers(engine, *manager_);
     // The profile's replays: the last match and the fastest clear of each stage, whose ghost
     // races in that stage's matches. A replay keeps none and shows none.
-    if (const auto& folder = sf::Services::Of(engine).profile(); folder && !replay_)
+    if (const auto folder = sf::Services::Of(engine).writableProfile(); folder && !replay_)
         stored_ =
             std::make_unique<StoredReplays>(*folder, sf::Resources::Of(engine).dataFolder().root());
     WatchCourses();
@@ -377,6 +390,7 @@ bool WindowedGame::StartServices() {
     if (options_.profileRequired || !profile || !InstallServices(*engine_, std::nullopt, error))
         return Fail(Status::ServicesFailed);
     sf::Log::Error("playing without saving the profile");
+    sf::Services::Of(*engine_).MarkProfileUnavailable();  // the player is told
     return true;
 }
 
@@ -531,11 +545,20 @@ Status WindowedGame::Finish() {
     return replaysOk ? Status::Quit : Status::ReplayFailed;
 }
 
+std::shared_ptr<WindowedGame> PlayWindowedGame(const WindowedGameOptions& options,
+                                               std::function<void(WindowedGameStatus)> ended) {
+    auto game = std::make_shared<WindowedGame>(options);
+    if (!game->Start()) {
+        ended(game->Finish());
+        return nullptr;
+    }
+    sf::RunFrames({[game] { return game->Step(); }, [game] { return game->nextFrameDue(); },
+                   [game, ended = std::move(ended)] { ended(game->Finish()); }});
+    return game;
+}
+
 int RunWindowedGame(const WindowedGameOptions& options) {
-    WindowedGame game(options);
-    if (game.Start())
-        while (game.Step())
-            if (const auto due = game.nextFrameDue())
-                std::this_thread::sleep_until(*due);
-    return Exit(game.Finish());
+    Status status = Status::Quit;
+    PlayWindowedGame(options, [&status](Status how) { status = how; });
+    return Exit(status);
 }

@@ -70,6 +70,8 @@ struct WindowedGameOptions {
     /// was recorded on: its stage, seed and model stand for the options', the bot stays off and
     /// the profile is left alone. The devices steer again once it has played out.
     std::shared_ptr<const Replay> replay;
+    /// The file the replay came from, for messages.
+    std::filesystem::path replayPath;
     /// The ghost of the stage's fastest clear kept in the profile races in its matches (unless
     /// the profile's option turns it off).
     bool ghost = true;
@@ -166,6 +168,13 @@ private:
     std::optional<Clock::time_point> nextFrameDue_;
     std::optional<WindowedGameStatus> failed_;
 };
+
+/// Plays the game in a window, its frames driven by sf::RunFrames, and tells `ended` how the
+/// run ended. On the desktop this returns once the run is over; in the browser at once, the
+/// page's animation frames playing on. Returns the running game (null when it could not
+/// start), for whoever needs to reach it between frames (the page's visibility).
+std::shared_ptr<WindowedGame> PlayWindowedGame(const WindowedGameOptions& options,
+                                               std::function<void(WindowedGameStatus)> ended);
 
 /// Runs the game in a window to its end, waiting between frames to keep their pace. Returns a
 /// WindowedGameStatus as an int.

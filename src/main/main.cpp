@@ -10,6 +10,10 @@
 #include "app/RunOptions.h"
 #include "app/WindowedGame.h"
 #include "app/replay/ReplayFile.h"
+#if defined(__EMSCRIPTEN__)
+#include "main/BrowserPage.h"
+#endif
+#include "platform/core/Printable.h"
 #include "platform/render/KeepLibrariesMapped.h"
 #include "platform/render/LeakSuppressions.h"
 #include "platform/resources/DataFolder.h"
@@ -52,6 +56,7 @@ WindowedGameOptions WindowedOptionsOf(const RunOptions& options, std::shared_ptr
     windowed.gles = options.gles;
     windowed.ghost = !options.noGhost;
     windowed.recordPath = options.recordPath;
+    windowed.replayPath = options.replayPath;
     // The player's own profile, unless one is named on purpose (a replay leaves it alone).
     const char* named = std::getenv(sf::ProfileFolder::kEnvironmentVariable);
     windowed.profileRequired = !replay && (options.profile || (named && *named));
@@ -77,7 +82,7 @@ int RunWindowOrHeadless(std::string_view program, const RunOptions& options,
         replay = std::make_shared<Replay>();
         std::string error;
         if (!LoadReplay(options.replayPath, data.root(), *replay, error)) {
-            std::cerr << "stillfire: " << error << "\n";
+            std::cerr << "stillfire: " << sf::Printable(error) << "\n";
             return kExitError;
         }
     }
@@ -99,6 +104,11 @@ int RunWindowOrHeadless(std::string_view program, const RunOptions& options,
             return noWindow("there is no display (DISPLAY or WAYLAND_DISPLAY)");
     } else {
         WindowedGameOptions windowed = WindowedOptionsOf(options, replay);
+#if defined(__EMSCRIPTEN__)
+        // In a browser page the frames go on after main returns, and the page hears the end.
+        PlayInPage(windowed);
+        return 0;
+#endif
         bool firstFrame = true;
         windowed.onFrame = [&firstFrame](double) {
             if (std::exchange(firstFrame, false))

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Events.h"
+#include "match/Events.h"
 #include "platform/core/Event.h"
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"

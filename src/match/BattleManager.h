@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "app/Events.h"
+#include "match/Events.h"
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
 

@@ -2,13 +2,12 @@
 
 #include <string>
 
-#include "app/ContentFolders.h"
 #include "platform/core/Node.h"
 #include "platform/resources/Resources.h"
 #include "runners/Enemy.h"
 
 EnemyDatabase::EnemyDatabase() {
-    Add(LoadTemplatesIn<Enemy>("Enemy"));
+    Add(sf::Resources::Current().LoadAllTemplates<Enemy>("Enemy"));
 }
 
 EnemyDatabase::EnemyDatabase(const std::vector<Enemy*>& templates) {

@@ -3,7 +3,7 @@
 #include <glm/vec3.hpp>
 #include <memory>
 
-#include "app/Events.h"
+#include "match/Events.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/core/Object.h"

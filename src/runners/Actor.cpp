@@ -220,6 +220,9 @@ void Actor::Stop() {
     if (sf::Rigidbody* body = rigidbody.get()) {
         body->SetVelocity(glm::vec3(0.0f));
         body->SetAngularVelocity(glm::vec3(0.0f));
+        // Standing still, it costs the physics nothing until it moves, is hit or is pushed.
+        if (isFrozen)
+            body->Sleep();
     }
 }
 

@@ -2,7 +2,6 @@
 
 #include <array>
 
-#include "app/ContentFolders.h"
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
 #include "platform/resources/Resources.h"
@@ -36,7 +35,7 @@ constexpr std::array<NamedType, 17> kNames{{
 }  // namespace
 
 ModelDatabase::ModelDatabase() {
-    Add(LoadTemplatesIn<Model>("Model"));
+    Add(sf::Resources::Current().LoadAllTemplates<Model>("Model"));
     // Nobody could run: the match cannot be played.
     if (typeModelPairs.empty()) {
         sf::Resources& resources = sf::Resources::Current();

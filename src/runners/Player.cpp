@@ -10,6 +10,7 @@
 #include "platform/core/Node.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/rig/CameraBrain.h"
 #include "platform/ui/Joystick.h"
 #include "presentation/CameraManager.h"
 #include "runners/Model.h"
@@ -41,7 +42,7 @@ Player::~Player() = default;
 void Player::Init(Ingame* ingame, Skill* skill, Goal* goal, StartLine* startLine, Model* model,
                   const glm::vec3& initPosition) {
     if (CameraManager* camera = CameraManager::Instance())
-        mainCamera = camera->GetMainCamera();
+        cameraBrain = camera->GetBrain();
     Actor::Init(ingame, skill, goal, startLine, model, initPosition);
     joystickOwner = ingame ? ingame->GetUIGame() : nullptr;
     turnSmoothVelocity = 0.0f;
@@ -98,8 +99,8 @@ void Player::UpdateInput() {
 }
 
 float Player::CameraHeading() const {
-    const sf::Node* camera = mainCamera.get();
-    return camera ? HeadingOf(*camera) : 0.0f;
+    const sf::CameraBrain* brain = cameraBrain.get();
+    return brain ? brain->restHeading() : 0.0f;
 }
 
 void Player::Move(const glm::vec3& dir) {

@@ -6,6 +6,9 @@
 #include "platform/core/Object.h"
 #include "runners/Actor.h"
 
+namespace sf {
+class CameraBrain;
+}
 namespace sf::ui {
 class Joystick;
 }
@@ -61,5 +64,5 @@ private:
     sf::Ref<UIGame> joystickOwner;  ///< the match's HUD, whose joystick is read
     glm::vec3 direction{0.0f};
     float turnSmoothVelocity = 0.0f;
-    sf::Ref<sf::Node> mainCamera;
+    sf::Ref<sf::CameraBrain> cameraBrain;
 };

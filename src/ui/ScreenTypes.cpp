@@ -16,6 +16,7 @@
 #include "ui/UIPanelGameOver.h"
 #include "ui/UIPulse.h"
 #include "ui/UIRaceProgress.h"
+#include "ui/UISaveNotice.h"
 #include "ui/UISkill.h"
 #include "ui/UITutorial.h"
 #include "ui/UIVibration.h"
@@ -118,6 +119,11 @@ void RegisterScreenTypes(sf::TypeRegistry& registry) {
         .Field("burntStrength", &UIVibration::burntStrength)
         .Field("hitSeconds", &UIVibration::hitSeconds)
         .Field("hitStrength", &UIVibration::hitStrength);
+    registry.Component<UISaveNotice>("UISaveNotice")
+        .Field("label", &UISaveNotice::label)
+        .Required()
+        .Field("plate", &UISaveNotice::plate)
+        .Field("showSeconds", &UISaveNotice::showSeconds);
 
     // Looks of the screens.
     registry.Component<UIPulse>("UIPulse")

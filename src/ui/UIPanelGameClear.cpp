@@ -4,6 +4,7 @@
 #include "framework/Util.h"
 #include "match/GameDifficultyData.h"
 #include "platform/core/Node.h"
+#include "platform/core/Saturating.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "ui/BackKey.h"
@@ -43,7 +44,7 @@ void UIPanelGameClear::Awake() {
             PlayButtonSound();
             GameManager* manager = GameManager::Instance();
             if (manager && self && self->selected)
-                manager->RestartGame(self->selected->index + offset);
+                manager->RestartGame(sf::SaturatingAdd(self->selected->index, offset));
         };
     };
     if (btnRetry)
@@ -83,7 +84,7 @@ void UIPanelGameClear::Open(const GameDifficultyData* data) {
     GameManager* manager = GameManager::Instance();
     isNewBest = false;
     if (manager && data) {
-        manager->SetCurrentMaxDifficultyDataIndex(data->index + 1);
+        manager->SetCurrentMaxDifficultyDataIndex(sf::SaturatingAdd(data->index, 1));
         manager->AddScoreToLeaderboard(data->index, [](bool) {});
         isNewBest = manager->RecordClearTime(data->index, static_cast<float>(result.raceTime));
     }
@@ -92,8 +93,10 @@ void UIPanelGameClear::Open(const GameDifficultyData* data) {
     Show(textBest ? textBest->node() : nullptr, !isNewBest);
     Show(newBest.get(), isNewBest);
     // On to the next stage, when there is one: the clear has just unlocked it.
-    const bool hasNext = manager && data && manager->GetGameDifficultyData(data->index + 1) &&
-                         data->index + 1 <= manager->GetCurrentMaxDifficultyDataIndex();
+    const int next = data ? sf::SaturatingAdd(data->index, 1) : 0;
+    const bool hasNext = manager && data && next > data->index &&
+                         manager->GetGameDifficultyData(next) &&
+                         next <= manager->GetCurrentMaxDifficultyDataIndex();
     Show(btnNext ? btnNext->node() : nullptr, hasNext);
     SlidingPanel::SlideIn(*node(), panelRect.get());
     BackKey::Presses(*this, btnExit.get());
@@ -134,7 +137,8 @@ void UIPanelGameClear::Ads() {
         if (GameManager* manager = GameManager::Instance())
             manager->AddGold(panel->selected->reward);
         if (sf::ui::Text* label = panel->textReward.get())
-            label->text = Brindle::Util::ConvertToCommaText(panel->reward * 2);
+            label->text =
+                Brindle::Util::ConvertToCommaText(sf::SaturatingAdd(panel->reward, panel->reward));
         panel->SetNote(NOTE_DOUBLED);
     });
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -11,6 +12,8 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "app/Commands.h"
@@ -171,6 +174,28 @@ TEST(ReplayFile, AnythingButAWholeIntactFileOfThisVersionIsRefused) {
         {"heading past a half turn",
          with(SmallReplay(), [](Replay& r) { r.track[1].heading = 270.0f; }), ReplayError::Damaged,
          "track pose 2"},
+        // Bounds: no match reads no content, and none is longer than the longest stage allows.
+        {"no content files",
+         with(SmallReplay(),
+              [](Replay& r) {
+                  r.content.clear();
+                  r.contentHash = ContentDigest(r.content);
+              }),
+         ReplayError::Damaged, "no content files"},
+        {"frames of 0 s beyond a short run",
+         with(SmallReplay(),
+              [](Replay& r) {
+                  r.frames.insert(r.frames.begin() + 2, ReplayLimits::kMaxStillFrames + 1,
+                                  ReplayFrame{});
+              }),
+         ReplayError::Damaged, "frame 19: more than 16 frames of 0 s in a row"},
+        {"longer than any match",
+         with(SmallReplay(),
+              [](Replay& r) { r.frames.resize(3700, ReplayFrame{.deltaTime = 1.0f}); }),
+         ReplayError::Damaged, "frame 3637: longer than a match can be"},
+        {"more poses than frames make",
+         with(SmallReplay(), [](Replay& r) { r.track.resize(2 * r.frames.size() + 2); }),
+         ReplayError::Damaged, "track length"},
     };
     for (size_t cut : {size_t{1}, size_t{6}, size_t{13}, good.size() / 2, good.size() - 1})
         cases.push_back({"cut to " + std::to_string(cut), good.substr(0, cut),
@@ -182,6 +207,12 @@ TEST(ReplayFile, AnythingButAWholeIntactFileOfThisVersionIsRefused) {
         EXPECT_EQ(DecodeReplay(c.bytes, out, error), c.expected);
         EXPECT_NE(error.find(c.says), std::string::npos) << error;
     }
+    // A ghost keeps the track and leaves the frames.
+    Replay track;
+    std::string error;
+    ASSERT_EQ(DecodeReplay(good, track, error, ReplayParts::Track), ReplayError::None) << error;
+    EXPECT_TRUE(track.frames.empty() && track.pointers.empty());
+    EXPECT_EQ(track.track, SmallReplay().track);
 }
 
 // ---- Recording and playing back ---------------------------------------------------------------
@@ -491,6 +522,146 @@ TEST(ReplayCommand, DamagedOrForeignReplaysAreRefusedWithExitThreeAndNeverPlayed
         const Ran r = ReplayRun(file);
         EXPECT_EQ(r.status, kExitError);
         EXPECT_NE(r.err.find("Scenes/Course1.json is missing"), std::string::npos) << r.err;
+    }
+}
+
+/// The replay's bytes with its frames replaced by `frames` (encoded, `count` of them) and the
+/// checksum made right: a forgery the checksum cannot tell.
+std::string WithFrames(const Replay& replay, uint32_t count, std::string_view frames) {
+    Replay none = replay;
+    none.frames.clear();
+    none.pointers.clear();
+    const std::string bytes = EncodeReplay(none);
+    // After the frame count: the outcome, race time, poses, state hash and checksum.
+    const size_t tail = 1 + 4 + 4 + 20 * none.track.size() + 8 + 8;
+    const size_t at = bytes.size() - tail - 4;
+    std::string out = bytes.substr(0, at);
+    for (int i = 0; i < 4; ++i)
+        out.push_back(static_cast<char>((count >> (8 * i)) & 0xff));
+    out.append(frames);
+    out.append(bytes.substr(at + 4));
+    return Resigned(out);
+}
+
+TEST(ReplayCommand, ForgedReplaysAreRefusedBeforeOrAfterTheyPlay) {
+    TempFolder dir;
+    const auto file = dir.path / "stage1.sfr";
+    ASSERT_EQ(RecordRun(1, 3, file).status, kExitWon);
+    Replay good;
+    std::string error;
+    ASSERT_EQ(ReadReplayFile(file, good, error), ReplayError::None) << error;
+    // One frame of 1 ms, then frames that repeat it: a byte each.
+    std::string millisecond(1, '\x01');
+    const float ms = 0.001f;
+    millisecond.append(reinterpret_cast<const char*>(&ms), 4);
+
+    struct Case {
+        std::string name;
+        std::function<std::string()> bytes;
+        std::string says;
+        bool played;  ///< phase lines before the refusal
+    };
+    const std::vector<Case> cases = {
+        {"63 million frames of 0 s",
+         [&] { return WithFrames(good, 63'000'000, std::string(63'000'000, '\0')); },
+         "damaged replay (frame count 63000000)", false},
+        {"far longer than its stage",
+         [&] { return WithFrames(good, 200'000, millisecond + std::string(199'999, '\0')); },
+         "damaged replay (200000 frames, 200.0 s: longer than a match of stage 1 can be)", false},
+        {"a stage the content does not have",
+         [&] {
+             Replay r = good;
+             r.stage = 999;
+             return EncodeReplay(r);
+         },
+         "recorded in stage 999, which the content does not have", false},
+        {"a win said to be a loss",
+         [&] {
+             Replay r = good;
+             r.outcome = ReplayOutcome::Burnt;
+             return EncodeReplay(r);
+         },
+         "the replay ended won, the recording says lost burnt", true},
+        {"escapes in a content path",
+         [&] {
+             Replay r = good;
+             r.content[0].path = "Model/\x1b]0;owned\x07\x1b[2J\xff\xfe.json";
+             r.contentHash = ContentDigest(r.content);
+             return EncodeReplay(r);
+         },
+         "Model/\\x1b]0;owned\\x07\\x1b[2J\\xff\\xfe.json is missing", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto bad = dir.path / "forged.sfr";
+        WriteBytes(bad, c.bytes());
+        const Ran r = ReplayRun(bad);
+        EXPECT_EQ(r.status, kExitError);
+        // One line, naming the file, and nothing of the file's bytes raw.
+        EXPECT_EQ(r.err.rfind("stillfire: " + bad.string() + ": ", 0), 0u) << r.err;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+        EXPECT_EQ(r.err.find('\x1b'), std::string::npos) << r.err;
+        EXPECT_EQ(!r.out.empty(), c.played) << r.out;
+    }
+}
+
+TEST(ReplayCommand, OnlyRegularFilesAreReadAsReplaysOrReplacedByRecordings) {
+    // Each run in a child that may take at most 30 s, so that one that blocks fails.
+    TempFolder dir;
+    const auto outside = dir.path / "outside.txt";
+    WriteBytes(outside, "not the game's");
+    const auto inChild = [&](RunOptions options) {
+        const auto log = dir.path / "err.txt";
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::alarm(30);
+            const Ran r = Headless(std::move(options));
+            WriteBytes(log, r.err);
+            ::_exit(r.status);
+        }
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        Ran r;
+        r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        r.err = ReadBytes(log);
+        return r;
+    };
+    struct Kind {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> make;
+        std::filesystem::file_type type;
+    };
+    const Kind kinds[] = {
+        {"a FIFO", [](const auto& p) { ::mkfifo(p.c_str(), 0600); },
+         std::filesystem::file_type::fifo},
+        {"a folder", [](const auto& p) { std::filesystem::create_directory(p); },
+         std::filesystem::file_type::directory},
+        {"a link to a file elsewhere",
+         [&](const auto& p) { std::filesystem::create_symlink(outside, p); },
+         std::filesystem::file_type::symlink},
+    };
+    for (const Kind& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        const auto file = dir.path / "match.sfr";
+        kind.make(file);
+        RunOptions record;
+        record.stage = 1;
+        record.seed = 3;
+        record.recordPath = file.string();
+        const Ran recorded = inChild(record);
+        EXPECT_EQ(recorded.status, kExitError);
+        EXPECT_NE(recorded.err.find(file.string() + ": not a regular file"), std::string::npos)
+            << recorded.err;
+        RunOptions replay;
+        replay.replayPath = file.string();
+        const Ran replayed = inChild(replay);
+        EXPECT_EQ(replayed.status, kExitError);
+        EXPECT_NE(replayed.err.find(file.string() + ": not a regular file"), std::string::npos)
+            << replayed.err;
+        EXPECT_EQ(std::filesystem::symlink_status(file).type(), kind.type) << "replaced";
+        EXPECT_EQ(ReadBytes(outside), "not the game's");
+        std::filesystem::remove(file);
     }
 }
 

@@ -13,6 +13,7 @@
 #include "app/replay/ReplayFile.h"
 #include "app/replay/StoredReplays.h"
 #include "platform/core/Log.h"
+#include "platform/resources/ContentReadLog.h"
 #include "platform/resources/DataFolder.h"
 
 namespace {
@@ -24,7 +25,10 @@ Replay Match(int stage, ReplayOutcome outcome, float raceTime) {
     r.stage = stage;
     r.seed = 99;
     r.model = 64;
+    const char* file = "ModelVariants.json";
+    r.content = {{file, *sf::HashContentFile(sf::DataFolder::Default().root(), file)}};
     r.contentHash = ContentDigest(r.content);
+    r.frames.resize(2, ReplayFrame{.deltaTime = 1.0f / 60.0f});
     r.outcome = outcome;
     r.raceTime = outcome == ReplayOutcome::Unfinished ? 0.0f : raceTime;
     r.track = {{0.0f, 0, 0, 0, 0}, {raceTime, 0, 0, 80, 0}};
@@ -57,6 +61,10 @@ TEST(StoredReplays, TheLastMatchAndTheFastestClearOfEachStageAreKept) {
     // Another run finds them in the folder, and the writes left nothing half done beside them.
     StoredReplays later(profile.path(), data);
     EXPECT_EQ(later.Best(2)->raceTime, 38.5f);
+    // A ghost holds its track, not the frames of the match.
+    EXPECT_EQ(later.Best(2)->track.size(), 2u);
+    EXPECT_TRUE(later.Best(2)->frames.empty());
+    EXPECT_TRUE(stored.Best(2)->frames.empty());
     EXPECT_EQ(later.Best(3)->raceTime, 70.0f);
     EXPECT_EQ(later.Best(1), nullptr);
     EXPECT_EQ(Read(later.LastPath()).raceTime, 38.5f);

@@ -1,6 +1,7 @@
 // Broken content is an error, never a match: each case copies the shipped content folder,
 // breaks one thing in it and runs the real executable on the copy.
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,6 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ProgramRun.h"
+#include "platform/core/Hash.h"
 
 namespace {
 
@@ -67,10 +69,11 @@ private:
 
 using GameRun = sftest::ProgramRun;
 
-/// Runs the game's executable with `args` on the content folder `data`.
-GameRun RunGame(const fs::path& data, const std::string& args) {
+/// Runs the game's executable with `args` on the content folder `data`, after the shell
+/// commands `before` (limits, variables).
+GameRun RunGame(const fs::path& data, const std::string& args, const std::string& before = "") {
     return sftest::RunProgram(
-        std::string("'") + STILLFIRE_EXECUTABLE + "' " + args + " --data '" + data.string() + "'",
+        before + "'" + STILLFIRE_EXECUTABLE + "' " + args + " --data '" + data.string() + "'",
         data);
 }
 
@@ -243,7 +246,7 @@ const std::vector<BadContent>& Cases() {
          },
          "Model", "no character model templates", "--simulate --stage 1 --matches 2"},
         {"NoTemplateForAModelKind", [](const ContentCopy& c) { c.Remove("Model/Common1.json"); },
-         "Model", "no character model template of the kind Common1 for 'Player'"},
+         "Model", "no character model template of the kind Common1 for 'EnemyCommon1'"},
         {"NoTemplateForAKind", [](const ContentCopy& c) { c.Remove("Enemy/Common1.json"); }, kStage,
          "enemySpawnDatas[0].type: no AI runner template of the kind Common1"},
         {"DragonClipWithoutItsEvent",
@@ -283,6 +286,33 @@ const std::vector<BadContent>& Cases() {
          },
          "GameDifficultyDatas/Stage2.json", "index: stage 1 is also the index of "},
         {"IndexBelowOne", SetInStage("index", 0), kStage, "index: 0 is out of range"},
+        // A stage file that is no record, or no file, is named rather than passed over.
+        {"StageFileNull", [](const ContentCopy& c) { c.WriteText(kStage, "null"); }, kStage,
+         "expected an object: a data asset with its \"type\", or a template"},
+        {"StageFileAnArray", [](const ContentCopy& c) { c.WriteText(kStage, "[1, 2]"); }, kStage,
+         "expected an object"},
+        {"StageFileWithoutType",
+         [](const ContentCopy& c) { c.Edit(kStage, [](Json& s) { s.erase("type"); }); }, kStage,
+         "type: missing"},
+        {"StageFileAFolder",
+         [](const ContentCopy& c) {
+             c.Remove(kStage);
+             fs::create_directory(c.root() / kStage);
+         },
+         kStage, "not a regular file (a folder)"},
+        {"StageFileAFifo",
+         [](const ContentCopy& c) {
+             c.Remove(kStage);
+             ::mkfifo((c.root() / kStage).c_str(), 0600);
+         },
+         kStage, "not a regular file (a FIFO)"},
+        {"StageFileALinkToAFifo",
+         [](const ContentCopy& c) {
+             c.Remove(kStage);
+             ::mkfifo((c.root() / "fifo").c_str(), 0600);
+             fs::create_symlink(c.root() / "fifo", c.root() / kStage);
+         },
+         kStage, "not a regular file (a FIFO)"},
         // Numbers out of their sense.
         {"GameTimeZero", SetInStage("gameTime", 0), kStage,
          "gameTime: 0 is out of range: it must be above 0"},
@@ -346,6 +376,53 @@ TEST_P(BadContentTest, IsAnErrorNamingTheFileAndTheField) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, BadContentTest, ::testing::ValuesIn(Cases()),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ForgedReplay, WithinTheSizeLimitIsRefusedInLittleMemory) {
+    // A recording's header and content list, then 63 million frames of 0 s at a byte each: a
+    // file within the 64 MB a replay may have, whose frames would take over a gigabyte.
+    ContentCopy content;
+    const std::string recorded = content.root().string() + ".sfr";
+    ASSERT_EQ(
+        RunGame(content.root(), "--headless --stage 1 --seed 3 --record '" + recorded + "'").status,
+        0);
+    std::ifstream in(recorded, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const auto u16 = [&](size_t at) {
+        return static_cast<size_t>(static_cast<unsigned char>(bytes[at]) |
+                                   static_cast<unsigned char>(bytes[at + 1]) << 8);
+    };
+    size_t at = 54;  // magic, version, stage, seed, model, the clock, the content hash
+    const size_t files = u16(at);
+    at += 2;
+    for (size_t i = 0; i < files; ++i)
+        at += 2 + u16(at) + 8;
+    constexpr uint32_t kFrames = 63'000'000;
+    std::string forged = bytes.substr(0, at);
+    for (int i = 0; i < 4; ++i)
+        forged.push_back(static_cast<char>((kFrames >> (8 * i)) & 0xff));
+    forged.append(kFrames, '\0');
+    forged.append(1 + 4 + 4 + 8, '\0');  // unfinished, no race time, no track, hash 0
+    const uint64_t sum = sf::HashBytes(forged);
+    for (int i = 0; i < 8; ++i)
+        forged.push_back(static_cast<char>((sum >> (8 * i)) & 0xff));
+    const std::string file = content.root().string() + "-forged.sfr";
+    std::ofstream(file, std::ios::binary) << forged;
+    forged = {};
+
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizer's own memory would not fit a limit of the address space.
+    const std::string limit = "ASAN_OPTIONS=\"$ASAN_OPTIONS:hard_rss_limit_mb=512\" ";
+#else
+    const std::string limit = "ulimit -v 524288; ";
+#endif
+    const GameRun run = RunGame(content.root(), "--headless --replay '" + file + "'", limit);
+    EXPECT_EQ(run.status, 3) << run.err;
+    EXPECT_TRUE(HasLine(run.err, "stillfire: " + file + ": ", "damaged replay (frame count"))
+        << run.err;
+    EXPECT_EQ(run.out, "");
+    fs::remove(recorded);
+    fs::remove(file);
+}
 
 TEST(ShippedContent, StillPlaysFromACopy) {
     ContentCopy content;

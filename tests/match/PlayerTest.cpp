@@ -7,9 +7,10 @@
 #include "platform/anim/Animator.h"
 #include "platform/core/Node.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/rig/CameraNoise.h"
+#include "platform/rig/VirtualCamera.h"
 #include "platform/ui/Joystick.h"
 #include "platform/ui/RectTransform.h"
-#include "presentation/CameraManager.h"
 #include "runners/Model.h"
 #include "runners/Player.h"
 #include "runners/player/AngleSmoother.h"
@@ -145,13 +146,18 @@ TEST_F(PlayerTest, ADeflectionBelowATenthThawsButNeitherMovesNorTurns) {
 TEST_F(PlayerTest, WithTheCameraTurnedRightForwardRunsTowardsPlusX) {
     Start();
     PlaceOnTrack({-4.0f, 0.05f, 8.0f});
-    sf::Node* camera = CameraManager::Instance()->GetMainCamera();
+    // A view of the rig looking along +x takes over at once.
+    sf::Node* turned = world.engine.CreateNode("TurnedView");
+    turned->SetEulerAngles({20.0f, 90.0f, 0.0f});
+    auto* view = turned->AddComponent<sf::VirtualCamera>();
+    view->priority = 1000;
+    view->cutIn = true;
+    // Its noise shakes the picture, never the controls.
+    auto* noise = view->AddNoise();
+    noise->amplitudeGain = 30.0f;
+    noise->frequencyGain = 1.0f;
     Stick(0.0f, 1.0f);
-    for (int i = 0; i < 60; ++i) {
-        // Turned after the rig has placed it, so the controls of the next frame see it.
-        camera->SetEulerAngles({20.0f, 90.0f, 0.0f});
-        Frames(1);
-    }
+    Frames(60);
     EXPECT_GT(Position().x, -4.0f + 2.5f);
     EXPECT_NEAR(Position().z, 8.0f, 0.1f);
     EXPECT_NEAR(HeadingOf(*Body()), 90.0f, 1.0f);  // the turn has caught up

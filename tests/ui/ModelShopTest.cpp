@@ -84,9 +84,9 @@ protected:
     /// Visible and usable, or invisible and letting touches through.
     static bool ArrowShown(const sf::Ref<Brindle::UI::UIButtonBase>& arrow) {
         const auto* group = arrow->node()->GetComponent<sf::ui::CanvasGroup>();
-        if (group->alpha == 1.0f && group->interactable && group->blocksRaycasts)
+        if (group->alpha == 1.0f && group->interactable() && group->blocksRaycasts)
             return true;
-        EXPECT_TRUE(group->alpha == 0.0f && !group->interactable && !group->blocksRaycasts);
+        EXPECT_TRUE(group->alpha == 0.0f && !group->interactable() && !group->blocksRaycasts);
         return false;
     }
     /// The chime the purchase effect plays when it shows.

@@ -400,7 +400,7 @@ TEST_P(MissedVideo, PaysNothingTheGoldPanelStaysUsableAndTheBonusOfferIsGone) {
     EXPECT_EQ(w.game().GetGold(), 0);
     EXPECT_FALSE(Shown(gold.boxOpener->node()));
     EXPECT_TRUE(PanelOpen(&gold)) << "ready for another try";
-    EXPECT_TRUE(gold.btnWatch->node()->GetComponent<sf::ui::Button>()->interactable);
+    EXPECT_TRUE(gold.btnWatch->node()->GetComponent<sf::ui::Button>()->interactable());
     gold.Close();
 
     bonus.Open(120.0f);

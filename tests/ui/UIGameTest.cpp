@@ -265,11 +265,11 @@ TEST(HudSkill, OnlyAnActiveSkillOpensTheButtonAndTheFirstTapLocksItForGood) {
         UISkill& skill = *t.hud->btnSkill;
         sf::ui::Button& widget = *skill.node()->GetComponent<sf::ui::Button>();
         EXPECT_EQ(skill.IsLocked(), !c.open);
-        EXPECT_TRUE(widget.interactable);
+        EXPECT_TRUE(widget.interactable());
         for (int tap = 0; tap < 2; ++tap) {
             t.Tap(*skill.node());
             EXPECT_TRUE(skill.IsLocked());
-            EXPECT_TRUE(widget.interactable);  // the lock never touches the flag
+            EXPECT_TRUE(widget.interactable());  // the lock never touches the flag
             EXPECT_TRUE(widget.IsInteractable());
         }
         EXPECT_EQ(t.Played(kButtonSound), 0);

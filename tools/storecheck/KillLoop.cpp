@@ -90,6 +90,16 @@ KillLoopResult RunKillLoop(const std::filesystem::path& folder, int kills, uint6
             Saver(*store, last + 1, pipes[1]);
         }
         ::close(pipes[1]);
+        int64_t done = last;
+        // Every fourth round waits for one finished save before its delay, so that the loop
+        // also kills after completed writes however slow a loaded machine makes the child.
+        if (i % 4 == 0) {
+            int64_t n = 0;
+            if (::read(pipes[0], &n, sizeof n) == static_cast<ssize_t>(sizeof n)) {
+                done = n;
+                ++result.writes;
+            }
+        }
         ::usleep(static_cast<useconds_t>(random.Range(0, maxDelayMicros + 1)));
         ::kill(child, SIGKILL);
         int status = 0;
@@ -101,7 +111,6 @@ KillLoopResult RunKillLoop(const std::filesystem::path& folder, int kills, uint6
             ::close(pipes[0]);
             break;
         }
-        int64_t done = last;
         for (int64_t n = 0; ::read(pipes[0], &n, sizeof n) == static_cast<ssize_t>(sizeof n);) {
             done = n;
             ++result.writes;

@@ -67,11 +67,36 @@ enum class ReplayOutcome : uint8_t {
     OutOfTime = 3,  ///< lost to the clock
 };
 
+/// What a replay may hold, so that no file (however forged) takes more memory or play than a
+/// match can: its frames' time is bounded by its stage's time limit, and with it the number
+/// of frames.
+struct ReplayLimits {
+    /// Time a match takes beyond its stage's time limit, at most: from the moment its course
+    /// comes in to the start signal, and from the end of the race to the result.
+    static constexpr double kMarginSeconds = 30.0;
+    /// Frames a second at most: the shortest fixed frame a run may step is 1 ms.
+    static constexpr double kMaxFramesPerSecond = 1000.0;
+    /// Frames of 0 s in a row at most (a clock that did not move between two frames).
+    static constexpr uint32_t kMaxStillFrames = 16;
+    /// The longest time limit a stage may have (GameDifficultyData::MAX_GAME_TIME).
+    static constexpr double kLongestStageSeconds = 3600.0;
+
+    /// Seconds of frames at most.
+    double maxSeconds = kLongestStageSeconds + kMarginSeconds;
+
+    /// The limits of a match of a stage of `stageSeconds`.
+    static ReplayLimits ForStage(double stageSeconds) { return {stageSeconds + kMarginSeconds}; }
+    /// Frames at most.
+    uint64_t maxFrames() const {
+        return static_cast<uint64_t>(maxSeconds * kMaxFramesPerSecond) + kMaxStillFrames;
+    }
+};
+
 /// A recorded match: what it was played with, the player's controls frame by frame from the
 /// moment its course came in, the way the player's runner went, and the state it ended in.
 struct Replay {
     /// The layout the game writes and reads; see docs/replays.md for when it changes.
-    static constexpr uint16_t kFormatVersion = 2;
+    static constexpr uint16_t kFormatVersion = 4;
 
     int32_t stage = 1;
     uint64_t seed = 1;  ///< the match's own seed (GameManager::GetMatchSeed)
@@ -99,3 +124,8 @@ struct Replay {
 
 /// One hash over the files and their hashes, in the order given.
 uint64_t ContentDigest(const std::vector<sf::ContentFileHash>& files);
+
+/// What a played match ended in, as a replay says it.
+ReplayOutcome OutcomeOf(bool finished, bool won, bool burnt);
+/// "won", "lost burnt", "lost out of time" or "unfinished".
+const char* Describe(ReplayOutcome outcome);

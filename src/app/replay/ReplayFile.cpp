@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "platform/core/Hash.h"
@@ -29,6 +30,9 @@ constexpr uint8_t kLastPointerPhase = 3;
 constexpr size_t kPointerSize = 1 + 4 + 4 + 4;
 /// Longest frame a replay may hold, seconds: the engine never steps more than a third.
 constexpr float kMaxDeltaTime = 1.0f;
+/// Room made for pointer events before they are read, at most; beyond it the vector grows as
+/// they come (each takes bytes of the file).
+constexpr size_t kPointerRoom = 4096;
 /// The largest file read as a replay: hours of play at a high refresh rate.
 constexpr size_t kMaxFileSize = size_t{64} << 20;
 /// The highest single model flag (ModelDatabase::ModelType::Swordman3).
@@ -212,7 +216,44 @@ std::string EncodeReplay(const Replay& replay) {
     return std::move(w.bytes());
 }
 
-ReplayError DecodeReplay(std::string_view bytes, Replay& out, std::string& error) {
+ReplayOutcome OutcomeOf(bool finished, bool won, bool burnt) {
+    if (!finished)
+        return ReplayOutcome::Unfinished;
+    if (won)
+        return ReplayOutcome::Won;
+    return burnt ? ReplayOutcome::Burnt : ReplayOutcome::OutOfTime;
+}
+
+const char* Describe(ReplayOutcome outcome) {
+    switch (outcome) {
+        case ReplayOutcome::Unfinished:
+            return "unfinished";
+        case ReplayOutcome::Won:
+            return "won";
+        case ReplayOutcome::Burnt:
+            return "lost burnt";
+        case ReplayOutcome::OutOfTime:
+            return "lost out of time";
+    }
+    return "?";
+}
+
+bool CheckReplayLength(const Replay& replay, double stageSeconds, std::string& error) {
+    const ReplayLimits limits = ReplayLimits::ForStage(stageSeconds);
+    double seconds = 0;
+    for (const ReplayFrame& frame : replay.frames)
+        seconds += frame.deltaTime;
+    if (replay.frames.size() <= limits.maxFrames() && seconds <= limits.maxSeconds)
+        return true;
+    char played[32];
+    std::snprintf(played, sizeof played, "%.1f", seconds);
+    error = "damaged replay (" + std::to_string(replay.frames.size()) + " frames, " + played +
+            " s: longer than a match of stage " + std::to_string(replay.stage) + " can be)";
+    return false;
+}
+
+ReplayError DecodeReplay(std::string_view bytes, Replay& out, std::string& error,
+                         ReplayParts parts) {
     if (bytes.size() < kPreambleSize || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0) {
         error = "not a replay file";
         return ReplayError::NotAReplay;
@@ -247,6 +288,9 @@ ReplayError DecodeReplay(std::string_view bytes, Replay& out, std::string& error
         return Damaged(error, "model " + std::to_string(out.model));
     if (!ValidTime(out.entryTime) || !ValidTime(out.entryUnscaledTime))
         return Damaged(error, "clock at the start");
+    // Every match reads content: a replay that names none could be checked against nothing.
+    if (fileCount == 0)
+        return Damaged(error, "no content files");
     out.content.resize(fileCount);
     for (sf::ContentFileHash& file : out.content) {
         if (!r.GetText(file.path) || !r.Get(file.hash))
@@ -258,11 +302,21 @@ ReplayError DecodeReplay(std::string_view bytes, Replay& out, std::string& error
     if (ContentDigest(out.content) != out.contentHash)
         return Damaged(error, "the content list does not match its hash");
 
+    // Nothing is made room for beyond what a match of the longest stage can hold.
+    const ReplayLimits limits;
     uint32_t frameCount = 0;
-    if (!r.Get(frameCount) || frameCount > r.remaining())  // a frame takes a byte at least
-        return Damaged(error, "frame count");
-    out.frames.resize(frameCount);
+    if (!r.Get(frameCount) || frameCount > r.remaining() ||  // a frame takes a byte at least
+        frameCount > limits.maxFrames())
+        return Damaged(error, "frame count " + std::to_string(frameCount));
+    const bool keep = parts == ReplayParts::Whole;
+    if (keep) {
+        out.frames.reserve(frameCount);
+        out.pointers.reserve(std::min<size_t>(frameCount, kPointerRoom));
+    }
+    double seconds = 0;
+    uint32_t stillFrames = 0;
     ReplayFrame previous;
+    ReplayPointer pointer;
     for (uint32_t i = 0; i < frameCount; ++i) {
         ReplayFrame frame = previous;
         frame.pointerCount = 0;
@@ -277,29 +331,38 @@ ReplayError DecodeReplay(std::string_view bytes, Replay& out, std::string& error
             ok = r.Get(frame.buttons);
         if (ok && (flags & kScreenChanged))
             ok = r.Get(frame.screenWidth) && r.Get(frame.screenHeight);
-        const std::string where = "frame " + std::to_string(i + 1);
+        const auto where = [i] { return "frame " + std::to_string(i + 1); };
         if (ok && (flags & kPointers)) {
             ok = r.Get(frame.pointerCount) && frame.pointerCount > 0 &&
                  frame.pointerCount <= r.remaining() / kPointerSize;
             for (uint16_t k = 0; ok && k < frame.pointerCount; ++k) {
-                ReplayPointer& p = out.pointers.emplace_back();
+                ReplayPointer& p = keep ? out.pointers.emplace_back() : pointer;
                 ok = r.Get(p.phase) && r.Get(p.id) && r.Get(p.x) && r.Get(p.y);
                 if (ok &&
                     (p.phase > kLastPointerPhase || !std::isfinite(p.x) || !std::isfinite(p.y)))
-                    return Damaged(error, where + ": pointer");
+                    return Damaged(error, where() + ": pointer");
             }
         }
         if (!ok)
-            return Damaged(error, where + " cut short or of an unknown kind");
+            return Damaged(error, where() + " cut short or of an unknown kind");
         if (!std::isfinite(frame.deltaTime) || frame.deltaTime < 0.0f ||
             frame.deltaTime > kMaxDeltaTime)
-            return Damaged(error, where + ": frame time");
+            return Damaged(error, where() + ": frame time");
+        stillFrames = frame.deltaTime == 0.0f ? stillFrames + 1 : 0;
+        if (stillFrames > ReplayLimits::kMaxStillFrames)
+            return Damaged(error, where() + ": more than " +
+                                      std::to_string(ReplayLimits::kMaxStillFrames) +
+                                      " frames of 0 s in a row");
+        seconds += frame.deltaTime;
+        if (seconds > limits.maxSeconds)
+            return Damaged(error, where() + ": longer than a match can be");
         for (float v : frame.axes)
             if (!ValidAxis(v))
-                return Damaged(error, where + ": axis value");
+                return Damaged(error, where() + ": axis value");
         if (frame.buttons & ~ReplayFrame::kButtonMask)
-            return Damaged(error, where + ": buttons");
-        out.frames[i] = frame;
+            return Damaged(error, where() + ": buttons");
+        if (keep)
+            out.frames.push_back(frame);
         previous = frame;
     }
     uint8_t outcome = 0;
@@ -310,7 +373,9 @@ ReplayError DecodeReplay(std::string_view bytes, Replay& out, std::string& error
     if (out.outcome == ReplayOutcome::Unfinished && out.raceTime != 0.0f)
         return Damaged(error, "race time of an unfinished match");
     uint32_t poseCount = 0;
-    if (!r.Get(poseCount) || poseCount > r.remaining() / kPoseSize)
+    // A pose at the end of a frame, and the one before it when the runner sets off again.
+    if (!r.Get(poseCount) || poseCount > r.remaining() / kPoseSize ||
+        poseCount > 2 * uint64_t{frameCount} + 1)
         return Damaged(error, "track length");
     out.track.resize(poseCount);
     for (uint32_t i = 0; i < poseCount; ++i) {
@@ -339,7 +404,8 @@ bool WriteReplayFile(const std::filesystem::path& file, const Replay& replay, st
     return sf::durable::Replace(file, EncodeReplay(replay), error);
 }
 
-ReplayError ReadReplayFile(const std::filesystem::path& file, Replay& out, std::string& error) {
+ReplayError ReadReplayFile(const std::filesystem::path& file, Replay& out, std::string& error,
+                           ReplayParts parts) {
     const sf::durable::ReadResult read = sf::durable::Read(file, kMaxFileSize);
     switch (read.status) {
         case sf::durable::ReadResult::Status::Ok:
@@ -356,7 +422,7 @@ ReplayError ReadReplayFile(const std::filesystem::path& file, Replay& out, std::
             return ReplayError::Unreadable;
     }
     std::string why;
-    const ReplayError status = DecodeReplay(read.bytes, out, why);
+    const ReplayError status = DecodeReplay(read.bytes, out, why, parts);
     if (status != ReplayError::None)
         error = file.string() + ": " + why;
     return status;
@@ -376,8 +442,8 @@ bool CheckReplayContent(const Replay& replay, const std::filesystem::path& dataR
 }
 
 bool LoadReplay(const std::filesystem::path& file, const std::filesystem::path& dataRoot,
-                Replay& out, std::string& error) {
-    if (ReadReplayFile(file, out, error) != ReplayError::None)
+                Replay& out, std::string& error, ReplayParts parts) {
+    if (ReadReplayFile(file, out, error, parts) != ReplayError::None)
         return false;
     std::string why;
     if (!CheckReplayContent(out, dataRoot, why)) {

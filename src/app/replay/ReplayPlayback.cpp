@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "app/GameManager.h"
+#include "app/replay/ReplayFile.h"
+#include "match/GameDifficultyData.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
 
@@ -15,6 +17,20 @@ sf::Input& InputOf(sf::Engine& engine) {
 }
 
 }  // namespace
+
+static_assert(ReplayLimits::kLongestStageSeconds == GameDifficultyData::MAX_GAME_TIME,
+              "a replay of the longest stage must be readable");
+
+bool CheckReplayStage(const Replay& replay, const GameManager& manager, std::string& error) {
+    const GameDifficultyData* stage = manager.GetGameDifficultyData(replay.stage);
+    if (!stage) {
+        error = "recorded in stage " + std::to_string(replay.stage) +
+                ", which the content does not have (it has " +
+                std::to_string(manager.GetGameDifficultyDataCount()) + ")";
+        return false;
+    }
+    return CheckReplayLength(replay, stage->gameTime, error);
+}
 
 ReplayPlayback::ReplayPlayback(sf::Engine& engine, GameManager& manager, const Replay& replay)
     : engine_(engine),

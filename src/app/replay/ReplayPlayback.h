@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "app/replay/Replay.h"
@@ -12,6 +13,10 @@ namespace sf {
 class Engine;
 class Input;
 }  // namespace sf
+
+/// Whether the replay can be played on the content `manager` has: its stage is there and its
+/// frames fit a match of that stage (CheckReplayLength). False with the reason in `error`.
+bool CheckReplayStage(const Replay& replay, const GameManager& manager, std::string& error);
 
 /// Plays recorded controls back into a match. The next match the application object starts
 /// gets the replay's seed; when its course comes in (GameManager::onEnteringMatch) the engine's

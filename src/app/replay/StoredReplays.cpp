@@ -33,7 +33,11 @@ bool StoredReplays::Keep(const Replay& match) {
         sf::Log::Error("[Replays] " + error);
         return false;
     }
-    best_[match.stage] = std::make_shared<const Replay>(match);
+    // The ghost needs the track only, as when the clear is read back.
+    auto kept = std::make_shared<Replay>(match);
+    kept->frames = {};
+    kept->pointers = {};
+    best_[match.stage] = std::move(kept);
     return ok;
 }
 
@@ -51,7 +55,8 @@ std::shared_ptr<const Replay> StoredReplays::Load(int stage) const {
         return nullptr;
     auto replay = std::make_shared<Replay>();
     std::string error;
-    if (!LoadReplay(file, dataRoot_, *replay, error)) {
+    // A ghost follows the track alone: the frames are checked but not kept.
+    if (!LoadReplay(file, dataRoot_, *replay, error, ReplayParts::Track)) {
         sf::Log::Warning("[Replays] " + error + "; no ghost of it");
         return nullptr;
     }

@@ -18,6 +18,7 @@
 #include "platform/input/Input.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/LayerMask.h"
+#include "platform/rig/CameraBrain.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 #include "presentation/CameraManager.h"
@@ -25,7 +26,6 @@
 #include "runners/Enemy.h"
 #include "runners/Model.h"
 #include "runners/Player.h"
-#include "runners/player/Heading.h"
 #include "ui/UIGame.h"
 #include "ui/UISkill.h"
 
@@ -377,8 +377,8 @@ void PlayerBot::SendAxes(const glm::vec3& worldDir) {
         // The controls are relative to the camera: turn the wanted heading into the screen's.
         float cameraHeading = 0.0f;
         if (CameraManager* cameras = CameraManager::Instance())
-            if (const sf::Node* camera = cameras->GetMainCamera())
-                cameraHeading = HeadingOf(*camera);
+            if (const sf::CameraBrain* brain = cameras->GetBrain())
+                cameraHeading = brain->restHeading();
         const float heading = std::atan2(worldDir.x, worldDir.z) - glm::radians(cameraHeading);
         h = std::sin(heading);
         v = std::cos(heading);

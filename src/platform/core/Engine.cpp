@@ -93,10 +93,7 @@ void Engine::Step(float unscaledDeltaTime) {
     while (accumulator_ + 1e-7 >= step) {
         accumulator_ -= step;
         inFixedStep_ = true;
-        const size_t n = live_.size();
-        for (size_t i = 0; i < n; ++i)
-            if (Component* c = live_[i]; c && c->started_)
-                c->FixedUpdate();
+        RunHook<&Component::FixedUpdate>(Hook::FixedUpdate);
         routines_.ResumeFixedStepWaits();
         for (size_t i = 0; i < systems_.size(); ++i)
             systems_[i].system->FixedStep(settings_.fixedDeltaTime);
@@ -107,12 +104,7 @@ void Engine::Step(float unscaledDeltaTime) {
     RunStarts();
 
     // 5. Updates.
-    {
-        const size_t n = live_.size();
-        for (size_t i = 0; i < n; ++i)
-            if (Component* c = live_[i]; c && c->started_)
-                c->Update();
-    }
+    RunHook<&Component::Update>(Hook::Update);
 
     // 6. Routines waiting for a frame or a time.
     routines_.ResumeFrameWaits();
@@ -122,12 +114,7 @@ void Engine::Step(float unscaledDeltaTime) {
         systems_[i].system->Animate(deltaTime_);
 
     // 8. Late updates.
-    {
-        const size_t n = live_.size();
-        for (size_t i = 0; i < n; ++i)
-            if (Component* c = live_[i]; c && c->started_)
-                c->LateUpdate();
-    }
+    RunHook<&Component::LateUpdate>(Hook::LateUpdate);
 
     // 9. Drawing.
     if (!settings_.headless)
@@ -159,17 +146,54 @@ void Engine::RunStarts() {
     startFrom_ = live_.size();
 }
 
+template <auto Call>
+void Engine::RunHook(Hook hook) {
+    // What joins the list during the pass waits for the next one; what leaves it leaves a null.
+    const std::vector<Component*>& list = hooked_[static_cast<int>(hook)];
+    const size_t n = list.size();
+    for (size_t i = 0; i < n; ++i)
+        if (Component* c = list[i]; c && c->started_)
+            (c->*Call)();
+}
+
+std::vector<const Component*> Engine::HookedComponents(Hook hook) const {
+    std::vector<const Component*> out;
+    for (const Component* c : hooked_[static_cast<int>(hook)])
+        if (c)
+            out.push_back(c);
+    return out;
+}
+
 void Engine::MakeLive(Component* c) {
     c->live_ = true;
     c->listIndex_ = static_cast<uint32_t>(live_.size());
     live_.push_back(c);
     ++liveCount_;
+    // A hook's list is never longer than live_ (holes are made and closed in both at once):
+    // with as much room, it grows only when live_ does.
+    if (live_.capacity() != hookRoom_) {
+        hookRoom_ = live_.capacity();
+        for (std::vector<Component*>& list : hooked_)
+            list.reserve(hookRoom_);
+    }
+    c->hooks_ = c->ImplementedHooks();
+    for (int h = 0; h < kHookCount; ++h)
+        if (c->hooks_ & HookBit(static_cast<Hook>(h))) {
+            c->hookIndex_[h] = static_cast<uint32_t>(hooked_[h].size());
+            hooked_[h].push_back(c);
+        }
 }
 
 void Engine::MakeDead(Component* c) {
     c->live_ = false;
     if (c->listIndex_ < live_.size() && live_[c->listIndex_] == c)
         live_[c->listIndex_] = nullptr;
+    for (int h = 0; h < kHookCount; ++h) {
+        std::vector<Component*>& list = hooked_[h];
+        if ((c->hooks_ & HookBit(static_cast<Hook>(h))) && c->hookIndex_[h] < list.size() &&
+            list[c->hookIndex_[h]] == c)
+            list[c->hookIndex_[h]] = nullptr;
+    }
     liveHoles_ = true;
     --liveCount_;
 }
@@ -191,6 +215,16 @@ void Engine::CompactLive() {
         startFrom = w;
     startFrom_ = startFrom;
     live_.resize(w);
+    for (int h = 0; h < kHookCount; ++h) {
+        std::vector<Component*>& list = hooked_[h];
+        size_t kept = 0;
+        for (Component* c : list)
+            if (c) {
+                c->hookIndex_[h] = static_cast<uint32_t>(kept);
+                list[kept++] = c;
+            }
+        list.resize(kept);
+    }
     liveHoles_ = false;
 }
 
@@ -256,8 +290,29 @@ void Engine::MoveNodeToScene(Node& node, Scene& scene) {
         return;
     std::unique_ptr<Node> self = node.DetachFromOwner();
     self->SetSceneRecursive(&scene);
-    scene.roots_.push_back(std::move(self));
+    Node::Append(scene.roots_, std::move(self));
     node.RefreshActive();
+}
+
+void Engine::MoveNodesToScene(std::span<Node* const> nodes, Scene& scene) {
+    // Taken out last first: roots made one after another stand at the end of their scene, so
+    // each goes from the end and no sibling moves.
+    std::vector<std::unique_ptr<Node>> moved(nodes.size());
+    for (size_t i = nodes.size(); i-- > 0;) {
+        Node& node = *nodes[i];
+        if (node.parent_)
+            node.SetParent(nullptr, true);
+        if (node.scene_ != &scene)
+            moved[i] = node.DetachFromOwner();
+    }
+    for (std::unique_ptr<Node>& node : moved) {
+        if (!node)
+            continue;
+        Node* raw = node.get();
+        raw->SetSceneRecursive(&scene);
+        Node::Append(scene.roots_, std::move(node));
+        raw->RefreshActive();
+    }
 }
 
 // ---- Nodes ------------------------------------------------------------------------------------
@@ -273,7 +328,7 @@ void Engine::Place(std::unique_ptr<Node> node, Node* parent, Scene* scene) {
             scene = activeScene_;
         }
         raw->SetSceneRecursive(scene);
-        scene->roots_.push_back(std::move(node));
+        Node::Append(scene->roots_, std::move(node));
     }
     raw->RefreshActive();
 }
@@ -316,7 +371,7 @@ std::unique_ptr<Node> Engine::CloneTree(const Node& original, CloneContext& ctx)
             continue;
         std::unique_ptr<Node> cch = CloneTree(*ch, ctx);
         cch->parent_ = copy.get();
-        copy->children_.push_back(std::move(cch));
+        Node::Append(copy->children_, std::move(cch));
     }
     return copy;
 }

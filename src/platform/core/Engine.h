@@ -1,6 +1,7 @@
 #pragma once
 #include <chrono>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -68,6 +69,8 @@ public:
     void ResetFixedStepPhase() { accumulator_ = 0; }
     const EngineSettings& settings() const { return settings_; }
     bool headless() const { return settings_.headless; }
+    /// See EngineSettings::presentation.
+    bool presentation() const { return settings_.presentation; }
 
     // Services.
     Random& random() { return random_; }
@@ -98,6 +101,9 @@ public:
     void UnloadSceneImmediate(Scene& scene);
     /// Moves a node (made a root first) into the scene.
     void MoveNodeToScene(Node& node, Scene& scene);
+    /// Moves nodes (each made a root first) into the scene, as roots in the order given; a
+    /// scene's worth costs time in proportion to the nodes moved.
+    void MoveNodesToScene(std::span<Node* const> nodes, Scene& scene);
     void DontDestroyOnLoad(Node& node) { MoveNodeToScene(*node.root(), *persistent_); }
 
     // Nodes.
@@ -151,6 +157,8 @@ public:
 
     /// Number of components in the update lists (for tests and benchmarks).
     size_t liveComponentCount() const { return liveCount_; }
+    /// The components whose `hook` runs, in calling order (for tests and benchmarks).
+    std::vector<const Component*> HookedComponents(Hook hook) const;
 
 private:
     friend class Node;
@@ -164,6 +172,9 @@ private:
     void MakeLive(Component* c);
     void MakeDead(Component* c);
     void RunStarts();
+    /// Calls the hook on the started components of its list, as the list stood when it began.
+    template <auto Call>
+    void RunHook(Hook hook);
     void FlushDestroyQueue();
     void CompactLive();
     std::unique_ptr<Node> CloneTree(const Node& original, CloneContext& ctx);
@@ -208,6 +219,9 @@ private:
     std::vector<Component*> live_;
     size_t liveCount_ = 0;
     bool liveHoles_ = false;
+    // The part of live_ that implements each per-frame hook, in the same order; null = removed.
+    std::vector<Component*> hooked_[kHookCount];
+    size_t hookRoom_ = 0;
     size_t startFrom_ = 0;  // every component of live_ before this index has started
     std::vector<Ref<Node>> destroyNodes_;
     std::vector<Ref<Component>> destroyComponents_;

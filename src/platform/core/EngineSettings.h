@@ -17,6 +17,10 @@ struct EngineSettings {
     uint64_t seed = 0x5EED;
     /// No drawing (systems' Draw hooks are skipped).
     bool headless = true;
+    /// Work that only the picture needs is done: particles move, cameras wobble with their
+    /// noise. A run that shows nothing (a headless match) turns it off; nothing the match's
+    /// state depends on may hang on it.
+    bool presentation = true;
 };
 
 }  // namespace sf

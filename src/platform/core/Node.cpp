@@ -119,12 +119,18 @@ void Node::SetSceneRecursive(Scene* scene) {
         ch->SetSceneRecursive(scene);
 }
 
+void Node::Append(std::vector<std::unique_ptr<Node>>& list, std::unique_ptr<Node> node) {
+    node->siblingIndex_ = list.size();
+    list.push_back(std::move(node));
+}
+
 std::unique_ptr<Node> Node::DetachFromOwner() {
     auto& list = parent_ ? parent_->children_ : scene_->roots_;
-    auto it =
-        std::find_if(list.begin(), list.end(), [this](const auto& p) { return p.get() == this; });
-    std::unique_ptr<Node> self = std::move(*it);
-    list.erase(it);
+    const size_t at = siblingIndex_;
+    std::unique_ptr<Node> self = std::move(list[at]);
+    list.erase(list.begin() + static_cast<std::ptrdiff_t>(at));
+    for (size_t i = at; i < list.size(); ++i)
+        list[i]->siblingIndex_ = i;
     parent_ = nullptr;
     InvalidateWorld();
     return self;
@@ -134,7 +140,7 @@ void Node::AdoptChild(std::unique_ptr<Node> child) {
     child->parent_ = this;
     child->InvalidateWorld();
     child->SetSceneRecursive(scene_);
-    children_.push_back(std::move(child));
+    Append(children_, std::move(child));
 }
 
 void Node::SetParent(Node* parent, bool worldPositionStays) {
@@ -149,7 +155,7 @@ void Node::SetParent(Node* parent, bool worldPositionStays) {
     if (parent) {
         parent->AdoptChild(std::move(self));
     } else {
-        scene_->roots_.push_back(std::move(self));
+        Append(scene_->roots_, std::move(self));
     }
     if (worldPositionStays) {
         SetPosition(wp);
@@ -207,11 +213,7 @@ bool Node::IsChildOf(const Node* ancestor) const {
 }
 
 int Node::siblingIndex() const {
-    const auto& list = parent_ ? parent_->children_ : scene_->roots_;
-    for (size_t i = 0; i < list.size(); ++i)
-        if (list[i].get() == this)
-            return static_cast<int>(i);
-    return -1;
+    return static_cast<int>(siblingIndex_);
 }
 
 void Node::SetLocalEulerAngles(const glm::vec3& degrees) {

@@ -174,8 +174,12 @@ private:
     void Activate();
     void Deactivate();
     void SetSceneRecursive(Scene* scene);
+    /// Takes the node out of its parent's children or its scene's roots, in time proportional
+    /// to the siblings after it (none for the last).
     std::unique_ptr<Node> DetachFromOwner();
     void AdoptChild(std::unique_ptr<Node> child);
+    /// Puts `node` at the end of `list` (a node's children or a scene's roots).
+    static void Append(std::vector<std::unique_ptr<Node>>& list, std::unique_ptr<Node> node);
 
     Engine* engine_;
     std::string name_;
@@ -186,6 +190,8 @@ private:
     bool destroyPending_ = false;
     Node* parent_ = nullptr;
     Scene* scene_ = nullptr;
+    /// Where the node stands among its parent's children or its scene's roots.
+    size_t siblingIndex_ = 0;
     std::vector<std::unique_ptr<Node>> children_;
     std::vector<std::unique_ptr<Component>> components_;
     glm::vec3 localPosition_{0.0f};

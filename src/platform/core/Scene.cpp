@@ -9,4 +9,20 @@ Scene::Scene(Engine& engine, std::string name, int handle, bool loaded)
 
 Scene::~Scene() = default;
 
+namespace {
+size_t CountNodes(const Node& node) {
+    size_t count = 1;
+    for (const auto& child : node.children())
+        count += CountNodes(*child);
+    return count;
+}
+}  // namespace
+
+void Scene::KeepRoomForRoots() {
+    size_t nodes = 0;
+    for (const auto& root : roots_)
+        nodes += CountNodes(*root);
+    roots_.reserve(nodes);
+}
+
 }  // namespace sf

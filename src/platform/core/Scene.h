@@ -25,6 +25,10 @@ public:
     const std::string& path() const { return path_; }
     void SetPath(std::string path) { path_ = std::move(path); }
 
+    /// Makes room among the roots for every node of the scene now: any of them may be made a
+    /// root in play (an effect left behind where it burst) without the list growing then.
+    void KeepRoomForRoots();
+
     size_t rootCount() const { return roots_.size(); }
     Node* root(size_t i) const { return roots_[i].get(); }
     const std::vector<std::unique_ptr<Node>>& roots() const { return roots_; }

@@ -59,6 +59,8 @@ void Collider::EnsureShape() {
 Collider::~Collider() {
     if (world_)
         world_->RemoveCollider(*this);
+    if (known_.world)
+        known_.world->Forget(*this);
 }
 
 void Collider::SetCenter(const glm::vec3& center) {

@@ -6,6 +6,7 @@
 #include <glm/vec3.hpp>
 
 #include "platform/core/Component.h"
+#include "platform/core/FreshOnCopy.h"
 
 class btCollisionObject;
 class btCollisionShape;
@@ -83,6 +84,11 @@ private:
 
     // Run-time state, owned by the physics world while the collider is in it.
     PhysicsWorld* world_ = nullptr;
+    struct Known {
+        PhysicsWorld* world =
+            nullptr;  ///< the world that counts it in its room, from its first join
+    };
+    FreshOnCopy<Known> known_;
     uint32_t slot_ = 0;          // 0 = not in the world
     Rigidbody* body_ = nullptr;  // attached body, null = static
     int childIndex_ = -1;        // index in the body's compound, -1 = own object

@@ -133,9 +133,32 @@ Rigidbody* PhysicsWorld::FindBodyFor(const Collider& collider) const {
     return nullptr;
 }
 
+void PhysicsWorld::Know(Rigidbody& body) {
+    if (body.known_.world)
+        return;
+    body.known_.world = this;
+    ++knownBodies_;
+}
+
+void PhysicsWorld::Know(Collider& collider) {
+    if (collider.known_.world)
+        return;
+    collider.known_.world = this;
+    ++knownColliders_;
+}
+
+void PhysicsWorld::Forget(const Rigidbody&) {
+    --knownBodies_;
+}
+
+void PhysicsWorld::Forget(const Collider&) {
+    --knownColliders_;
+}
+
 void PhysicsWorld::AddBody(Rigidbody& body) {
     if (body.inWorld())
         return;
+    Know(body);
     body.Create(*this);
     impl_->world.addRigidBody(body.body_, body.filterGroup(), body.filterMask());
     body.ApplySettings();
@@ -157,6 +180,7 @@ void PhysicsWorld::AddBody(Rigidbody& body) {
 void PhysicsWorld::RemoveBody(Rigidbody& body) {
     if (!body.inWorld())
         return;
+    WakeTouching(*body.body_);
     impl_->world.removeRigidBody(body.body_);
     std::erase(bodies_, &body);
     // Its colliders fall back to the next body up, or become static: first all of them leave
@@ -182,15 +206,17 @@ void PhysicsWorld::MakeRoom() {
     // pairs they touch find room too. Bullet's own working arrays grow to the most objects,
     // bodies and contacts seen at once; a new high in the middle of a match would allocate.
     const size_t objectsBefore = colliderRoom_ + bodyRoom_;
-    if (slots_.size() > colliderRoom_) {
-        colliderRoom_ = std::max<size_t>(2 * slots_.size(), 64);
+    const size_t colliders = std::max(slots_.size(), knownColliders_ + 1);  // slot 0 is unused
+    const size_t bodies = std::max(bodies_.size(), knownBodies_);
+    if (colliders > colliderRoom_) {
+        colliderRoom_ = std::max<size_t>(2 * colliders, 64);
         slots_.reserve(colliderRoom_);
         freeSlots_.reserve(colliderRoom_);
         standalone_.reserve(colliderRoom_);
         contacts_.Reserve(2 * colliderRoom_);
     }
-    if (bodies_.size() > bodyRoom_) {
-        bodyRoom_ = std::max<size_t>(2 * bodies_.size(), 32);
+    if (bodies > bodyRoom_) {
+        bodyRoom_ = std::max<size_t>(2 * bodies, 32);
         bodies_.reserve(bodyRoom_);
         impl_->solver.Reserve(static_cast<int>(bodyRoom_),
                               static_cast<int>(bodyRoom_ * kSolverContactsPerBody));
@@ -215,11 +241,15 @@ void PhysicsWorld::KeepBulletBlocks() {
 void PhysicsWorld::AddCollider(Collider& collider) {
     if (collider.inWorld())
         return;
+    const bool first = !collider.known_.world;
+    Know(collider);
     uint32_t slot;
     if (!freeSlots_.empty()) {
         slot = freeSlots_.back();
         freeSlots_.pop_back();
         slots_[slot] = &collider;
+        if (first)
+            MakeRoom();
     } else {
         slot = static_cast<uint32_t>(slots_.size());
         slots_.push_back(&collider);
@@ -284,6 +314,9 @@ void PhysicsWorld::PlaceCollider(Collider& c) {
         o.forceActivationState(DISABLE_DEACTIVATION);
     } else {
         o.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+        // Never moves by itself: Bullet leaves its bounds alone, and its contacts with bodies
+        // asleep (we tell the broadphase ourselves when its node is moved).
+        o.forceActivationState(ISLAND_SLEEPING);
     }
     c.syncedPosition_ = glm::vec3(std::numeric_limits<float>::quiet_NaN());  // force the pose
     c.SyncStandalone();
@@ -293,6 +326,7 @@ void PhysicsWorld::PlaceCollider(Collider& c) {
 }
 
 void PhysicsWorld::RemoveOwnObject(Collider& c) {
+    WakeTouching(*c.object_);
     impl_->world.removeCollisionObject(c.object_);
     c.object_ = nullptr;
     std::erase(standalone_, &c);
@@ -314,7 +348,7 @@ void PhysicsWorld::UnplaceCollider(Collider& c) {
 
 // ---- Stepping ---------------------------------------------------------------------------------
 
-void PhysicsWorld::SyncTransforms() {
+void PhysicsWorld::SyncTransforms(bool bounds) {
     if (Collider::PreparePending())  // their shapes may have taken blocks kept for objects
         KeepBulletBlocks();
     btDiscreteDynamicsWorld& w = impl_->world;
@@ -327,14 +361,17 @@ void PhysicsWorld::SyncTransforms() {
         }
     }
     for (Rigidbody* b : bodies_)
-        b->SyncFromNode();
+        b->SyncFromNode(bounds);
     for (Collider* c : standalone_)
-        if (c->SyncStandalone())
+        if (c->SyncStandalone()) {
             w.updateSingleAabb(c->object_);
+            if (!c->isTrigger())
+                WakeTouching(*c->object_);  // what rested on it or against it
+        }
 }
 
 void PhysicsWorld::FixedStep(float dt) {
-    SyncTransforms();
+    SyncTransforms(/*bounds=*/false);
     for (Rigidbody* b : bodies_)
         b->PreStep(dt);
     impl_->world.stepSimulation(dt, /*maxSubSteps=*/0);  // exactly one step of length dt
@@ -344,6 +381,46 @@ void PhysicsWorld::FixedStep(float dt) {
         b->PostStep();
     GatherTouches();
     DeliverEnters();
+}
+
+bool PhysicsWorld::IsStandingOnSomething(const Rigidbody& body) const {
+    const btCollisionObject* self = body.body_;
+    btCollisionDispatcher& d = impl_->dispatcher;
+    const int manifolds = d.getNumManifolds();
+    for (int i = 0; i < manifolds; ++i) {
+        const btPersistentManifold* m = d.getManifoldByIndexInternal(i);
+        const bool first = m->getBody0() == self;
+        if (!first && m->getBody1() != self)
+            continue;
+        const btCollisionObject* other = first ? m->getBody1() : m->getBody0();
+        if (other->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE)
+            continue;  // a trigger holds nothing up
+        for (int j = 0; j < m->getNumContacts(); ++j) {
+            const btManifoldPoint& p = m->getContactPoint(j);
+            if (p.getDistance() > m->getContactProcessingThreshold())
+                continue;
+            // The normal lies on body 1 and points at body 0.
+            const float up = first ? p.m_normalWorldOnB.y() : -p.m_normalWorldOnB.y();
+            if (up > 0.7f)
+                return true;
+        }
+    }
+    return false;
+}
+
+void PhysicsWorld::WakeTouching(const btCollisionObject& leaving) {
+    btCollisionDispatcher& d = impl_->dispatcher;
+    const int manifolds = d.getNumManifolds();
+    for (int i = 0; i < manifolds; ++i) {
+        const btPersistentManifold* m = d.getManifoldByIndexInternal(i);
+        if (m->getNumContacts() == 0)
+            continue;
+        const btCollisionObject* other = m->getBody0() == &leaving   ? m->getBody1()
+                                         : m->getBody1() == &leaving ? m->getBody0()
+                                                                     : nullptr;
+        if (other && !other->isStaticObject() && !other->isActive())
+            other->activate(true);
+    }
 }
 
 void PhysicsWorld::SetMeasureBulletTime(bool on) {

@@ -8,6 +8,8 @@
 
 #include <glm/vec3.hpp>
 
+class btCollisionObject;
+
 #include "platform/core/EngineSystem.h"
 #include "platform/core/Object.h"
 #include "platform/physics/LayerMask.h"
@@ -48,7 +50,7 @@ public:
     void FixedStep(float fixedDeltaTime) override;
     /// Pushes nodes moved by code (and colliders whose node changed layer) to Bullet now.
     /// Queries do this themselves.
-    void SyncTransforms();
+    void SyncTransforms() { SyncTransforms(true); }
 
     /// Rays are cut at this length, units.
     static constexpr float kLongestRay = 10000.0f;
@@ -110,6 +112,16 @@ private:
     int LayerOf(const Collider& collider) const;
     uint32_t CollisionMaskOf(int layer) const { return layers_.collides[layer]; }
 
+    /// `bounds`: tell the broadphase the new bounds of moved bodies now (a query follows);
+    /// before a step its own update of the awake bodies does.
+    void SyncTransforms(bool bounds);
+    /// Whether a contact of the last step holds the body up (a point under it, the other
+    /// side's normal pointing up).
+    bool IsStandingOnSomething(const Rigidbody& body) const;
+    /// Wakes the bodies touching the object that is about to leave the world: what rested on
+    /// it must fall or move on.
+    void WakeTouching(const btCollisionObject& leaving);
+
     void GatherTouches();
     void DeliverEnters();
 
@@ -121,9 +133,17 @@ private:
 
     /// Contact points per body the solver has room for up front.
     static constexpr size_t kSolverContactsPerBody = 8;
-    /// Room in our lists and Bullet's working arrays for twice the colliders and bodies there
-    /// are, made as they join, so play itself does not allocate.
+    /// Room in our lists and Bullet's working arrays for twice the colliders and bodies known
+    /// to the world, made as they join: play itself does not allocate, also when bodies that
+    /// have waited out of the world (pooled shots and effects) all join at once.
     void MakeRoom();
+    /// A body or collider joins the world for the first time, or one that has is destroyed.
+    void Know(Rigidbody& body);
+    void Know(Collider& collider);
+    void Forget(const Rigidbody& body);
+    void Forget(const Collider& collider);
+    size_t knownBodies_ = 0;
+    size_t knownColliders_ = 0;
     /// Free blocks for the Bullet objects of everything that may join the world.
     void KeepBulletBlocks();
     size_t colliderRoom_ = 0;

@@ -57,6 +57,8 @@ void Rigidbody::MakeBulletBody() {
 Rigidbody::~Rigidbody() {
     if (world_)
         world_->RemoveBody(*this);
+    if (known_.world)
+        known_.world->Forget(*this);
 }
 
 // ---- Settings ---------------------------------------------------------------------------------
@@ -157,7 +159,26 @@ bool Rigidbody::isSleeping() const {
 
 void Rigidbody::WakeUp() {
     if (body_)
-        body_->activate(true);
+        Wake();
+}
+
+void Rigidbody::Wake() {
+    body_->activate(true);
+}
+
+bool Rigidbody::Sleep() {
+    if (!body_ || isKinematic_)
+        return false;
+    if (!body_->isActive())
+        return true;
+    if (hasMovePosition_ || hasMoveRotation_ || hasRootMotion_ ||
+        !world_->IsStandingOnSomething(*this))
+        return false;
+    body_->setLinearVelocity(btVector3(0, 0, 0));
+    body_->setAngularVelocity(btVector3(0, 0, 0));
+    body_->clearForces();
+    body_->setActivationState(ISLAND_SLEEPING);
+    return true;
 }
 
 // ---- Forces -----------------------------------------------------------------------------------
@@ -269,7 +290,10 @@ void Rigidbody::ApplySettings() {
         // is on the list of non-static bodies.
         b.setCollisionFlags((b.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT) &
                             ~btCollisionObject::CF_STATIC_OBJECT);
-        b.forceActivationState(DISABLE_DEACTIVATION);
+        // One that stands still falls asleep like any body (Bullet: two seconds without moving)
+        // and is woken whenever code moves it.
+        if (b.getActivationState() == DISABLE_DEACTIVATION)
+            b.forceActivationState(ACTIVE_TAG);
     } else {
         b.setMassProps(mass_, ToBt(inertia_));
         b.setCollisionFlags(b.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT |
@@ -392,26 +416,27 @@ void Rigidbody::Readd() {
         body_->activate(true);
 }
 
-void Rigidbody::Teleport(const glm::vec3& position, const glm::quat& rotation) {
+void Rigidbody::Teleport(const glm::vec3& position, const glm::quat& rotation, bool bounds) {
     const btTransform t = BodyPose(position, rotation);
     if (isKinematic_) {
         body_->setWorldTransform(t);
         body_->setInterpolationWorldTransform(t);  // a jump, not a move: no velocity from it
     } else {
         body_->setCenterOfMassTransform(t);
-        body_->activate(true);
     }
-    world_->impl_->world.updateSingleAabb(body_);
+    Wake();
+    if (bounds)
+        world_->impl_->world.updateSingleAabb(body_);
 }
 
-bool Rigidbody::SyncFromNode() {
+bool Rigidbody::SyncFromNode(bool bounds) {
     const glm::vec3 p = node()->position();
     const glm::quat r = node()->rotation();
     if (p == syncedPosition_ && r == syncedRotation_)
         return false;
     syncedPosition_ = p;
     syncedRotation_ = r;
-    Teleport(p, r);
+    Teleport(p, r, bounds);
     return true;
 }
 
@@ -435,6 +460,7 @@ void Rigidbody::PreStep(float dt) {
         const glm::vec3 to = (hasMovePosition_ ? movePosition_ : from) + rootDelta_;
         glm::quat rotation = hasMoveRotation_ ? moveRotation_ : current;
         rotation = glm::normalize(rootRotation_ * rotation);
+        Wake();
         if (isKinematic_) {
             // The interpolation transform keeps the old pose: Bullet turns the difference into
             // the kinematic body's velocity, so it pushes what it moves into.
@@ -452,7 +478,6 @@ void Rigidbody::PreStep(float dt) {
                 const glm::vec3 v = moveVelocity_ / (keep > 0 ? keep : 1.0f);
                 b.setLinearVelocity(btVector3(v.x, b.getLinearVelocity().y(), v.z));
                 b.setFriction(0);
-                b.activate(true);
                 moving_ = true;
             }
         }

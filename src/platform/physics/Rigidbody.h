@@ -6,6 +6,7 @@
 #include <glm/vec3.hpp>
 
 #include "platform/core/Component.h"
+#include "platform/core/FreshOnCopy.h"
 #include "platform/core/RootMotionReceiver.h"
 
 class btCompoundShape;
@@ -67,8 +68,16 @@ public:
     /// World pose of the body (its node's pose).
     glm::vec3 position() const;
     glm::quat rotation() const;
+    /// Asleep, Bullet spends nothing on the body: no motion, no bounds, no contacts with other
+    /// sleepers or static colliders. It wakes when moved (by code, a move or root motion),
+    /// turned, given a velocity, a force or an impulse, pushed by a body that is awake, or when
+    /// what it touches leaves the world. A body at rest for two seconds falls asleep by itself.
     bool isSleeping() const;
     void WakeUp();
+    /// Puts a simulated body to sleep now when it rests: it stands on something (a contact
+    /// holding it up) and nothing is pending for it. Its velocity is cleared. Returns whether it
+    /// sleeps.
+    bool Sleep();
 
     // Forces. Ignored while kinematic or outside the physics world.
     /// A force through the centre of mass for the next step, newtons.
@@ -111,12 +120,16 @@ private:
     /// Body transform for a node pose, and back (the body's origin is its shape's centre).
     btTransform BodyPose(const glm::vec3& nodePosition, const glm::quat& nodeRotation) const;
     void NodePose(const btTransform& body, glm::vec3& position, glm::quat& rotation) const;
-    void Teleport(const glm::vec3& position, const glm::quat& rotation);
+    /// `bounds`: the broadphase learns the new bounds now (else the next step's update does, as
+    /// the body is awake then).
+    void Teleport(const glm::vec3& position, const glm::quat& rotation, bool bounds);
     /// Node moved by code → body. True if it teleported.
-    bool SyncFromNode();
+    bool SyncFromNode(bool bounds);
     void WriteToNode();
     void PreStep(float dt);
     void PostStep();
+    /// Wakes the body (a kinematic one too).
+    void Wake();
 
     float mass_ = 1.0f;
     float drag_ = 0.0f;
@@ -127,6 +140,11 @@ private:
 
     // Run-time state while in the physics world.
     PhysicsWorld* world_ = nullptr;
+    struct Known {
+        PhysicsWorld* world =
+            nullptr;  ///< the world that counts it in its room, from its first join
+    };
+    FreshOnCopy<Known> known_;
     std::unique_ptr<btCompoundShape> compound_;
     std::unique_ptr<btRigidBody> ownedBody_;  // made with the component, kept out of the world
     btRigidBody* body_ = nullptr;             // the body while it is in the world

@@ -115,8 +115,10 @@ void ParticleSystem::EmitBursts(float from, float to) {
 void ParticleSystem::Simulate(float deltaTime) {
     const float dt = deltaTime > 0.0f ? deltaTime : 0.0f;
 
-    // Age and move the living particles, keeping their order.
+    // Age and move the living particles, keeping their order. Where nothing is shown they only
+    // age: when the last one dies still decides when the system stops playing.
     auto& ps = state_.particles;
+    const bool move = !node() || engine().presentation();
     const float keep = std::max(0.0f, 1.0f - drag * dt);
     size_t w = 0;
     for (size_t i = 0; i < ps.size(); ++i) {
@@ -124,9 +126,11 @@ void ParticleSystem::Simulate(float deltaTime) {
         p.age += dt;
         if (p.age >= p.lifetime)
             continue;
-        p.velocity = (p.velocity + gravity * dt) * keep;
-        p.position += p.velocity * dt;
-        p.rotation += p.spin * dt;
+        if (move) {
+            p.velocity = (p.velocity + gravity * dt) * keep;
+            p.position += p.velocity * dt;
+            p.rotation += p.spin * dt;
+        }
         ps[w++] = p;
     }
     ps.resize(w);
@@ -169,6 +173,8 @@ void ParticleSystem::OnEnable() {
 }
 
 void ParticleSystem::Update() {
+    if (!state_.playing && state_.particles.empty())
+        return;  // nothing to age, nothing to emit
     const bool wasPlaying = state_.playing;
     Simulate(engine().deltaTime());
     if (wasPlaying && !state_.playing && deactivateWhenFinished)

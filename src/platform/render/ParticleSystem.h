@@ -60,7 +60,8 @@ struct ParticleSettings {
 };
 
 /// Camera-facing particles simulated in world space on the frame time, in the component's
-/// update, also in a headless run: whether a system plays is game state, not drawing.
+/// update, also in a headless run: whether a system plays is game state, not drawing. Where the
+/// engine presents nothing the particles only age (they stay where they were born).
 ///
 /// A system plays from Play until its emission has ended (the duration of a non-looping
 /// system ran out, or Stop) and its last particle has died. Random values come from its own

@@ -50,7 +50,8 @@ void RegisterRenderTypes(TypeRegistry& registry) {
         .Field("shadowMapSize", &R::shadowMapSize)
         .Field("msaaSamples", &R::msaaSamples)
         .Field("batching", &R::batching)
-        .Field("lodScale", &R::lodScale);
+        .Field("lodScale", &R::lodScale)
+        .Field("renderScale", &R::renderScale);
     using E = EnvironmentSettings;
     registry.Struct<E>("EnvironmentSettings")
         .Field("skyTop", &E::skyTop)

@@ -5,9 +5,9 @@
 #include <functional>
 #include <memory>
 
-#include <epoxy/gl.h>
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
+#include "platform/render/gl/GlApi.h"
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -53,8 +53,9 @@ struct Renderer::Impl {
     gl::RenderTargets targets;
     gl::MeshCache meshes;
     gl::Shader meshShader, shadowShader, skyShader;
-    gl::Shader postShader;       // with the lens effects
-    gl::Shader plainPostShader;  // without: most frames
+    gl::Shader postShader;        // with the lens effects
+    gl::Shader plainPostShader;   // without: most frames
+    gl::Shader scaledPostShader;  // without, from a 3D view drawn smaller than the screen
     gl::EffectPass effects;
     gl::CanvasPass canvas;
     gl::StreamBuffer instanceStream;
@@ -128,6 +129,7 @@ struct Renderer::Impl {
         skyShader.Release();
         postShader.Release();
         plainPostShader.Release();
+        scaledPostShader.Release();
         effects.Release();
         canvas.Release();
         instanceStream.Release();
@@ -139,6 +141,22 @@ struct Renderer::Impl {
         emptyVao = identityInstance = 0;
     }
 };
+
+namespace {
+
+/// Tells the GPU that the attachments' contents are no longer needed (GLES 3.0 and WebGL 2,
+/// desktop GL from 4.3): a tiling GPU then neither writes them out nor reads them back in.
+/// Framebuffer 0 is the window's, whose attachment is GL_COLOR.
+void Invalidate(GLenum target, GLuint framebuffer, const GLenum* attachments, GLsizei count) {
+    static const bool supported =
+        !gl::IsDesktopGl() || gl::Version() >= 43 || gl::HasExtension("GL_ARB_invalidate_subdata");
+    if (!supported)
+        return;
+    glBindFramebuffer(target, framebuffer);
+    glInvalidateFramebuffer(target, count, attachments);
+}
+
+}  // namespace
 
 namespace {
 
@@ -219,6 +237,8 @@ Renderer::Renderer(Engine& engine, Window& window, RendererSettings settings)
                            "#define LENS_EFFECTS\n") &&
         m.plainPostShader.Build("post", gl::shaders::kFullscreenVertex,
                                 gl::shaders::kPostFragment) &&
+        m.scaledPostShader.Build("post", gl::shaders::kFullscreenVertex, gl::shaders::kPostFragment,
+                                 "#define SCALED_VIEW\n") &&
         m.effects.Init() && m.canvas.Init();
     glGenVertexArrays(1, &m.emptyVao);
     const gl::Instance identity{glm::mat4(1.0f), glm::vec4(1.0f), glm::vec4(0.0f)};
@@ -228,8 +248,7 @@ Renderer::Renderer(Engine& engine, Window& window, RendererSettings settings)
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     // Every program is built: the compiler's tables (about 6 MB in Mesa) can go. A later
     // build would bring them back. GLES has the call from 2.0, desktop GL from 4.1.
-    if (!epoxy_is_desktop_gl() || epoxy_gl_version() >= 41 ||
-        epoxy_has_gl_extension("GL_ARB_ES2_compatibility"))
+    if (!gl::IsDesktopGl() || gl::Version() >= 41 || gl::HasExtension("GL_ARB_ES2_compatibility"))
         glReleaseShaderCompiler();
     if (ok_)
         m.meshes.BuildAll();
@@ -689,22 +708,33 @@ void Renderer::SubmitView(const glm::ivec2& size, const ViewSetup& v) {
     stats_.triangles += m.effects.triangles();
 }
 
-void Renderer::SubmitPost(const glm::ivec2& size) {
+void Renderer::SubmitPost(const glm::ivec2& size, const glm::ivec2& viewSize) {
     Impl& m = *impl_;
     const PostProcessSettings& look = view_->look;
     if (m.targets.resolveFbo) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, m.targets.sceneFbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m.targets.resolveFbo);
-        glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT,
-                          GL_NEAREST);
+        glBlitFramebuffer(0, 0, viewSize.x, viewSize.y, 0, 0, viewSize.x, viewSize.y,
+                          GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        // The samples and the depth are done with: a tiling GPU need not write them out.
+        const GLenum both[] = {GL_COLOR_ATTACHMENT0, GL_DEPTH_ATTACHMENT};
+        Invalidate(GL_READ_FRAMEBUFFER, m.targets.sceneFbo, both, 2);
+    } else {
+        const GLenum depth[] = {GL_DEPTH_ATTACHMENT};
+        Invalidate(GL_FRAMEBUFFER, m.targets.sceneFbo, depth, 1);
     }
-    // Into the kept image, or straight into the window.
+    // Into the kept image, or straight into the window, whose last picture is not needed: the
+    // pass covers all of it.
+    if (!m.targets.finalFbo) {
+        const GLenum color[] = {GL_COLOR};
+        Invalidate(GL_FRAMEBUFFER, 0, color, 1);
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, m.targets.finalFbo);
     glViewport(0, 0, size.x, size.y);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     const bool lens = look.lensDistortion != 0.0f || look.chromaticAberration > 0.0f;
-    gl::Shader& p = lens ? m.postShader : m.plainPostShader;
+    gl::Shader& p = lens ? m.postShader : viewSize != size ? m.scaledPostShader : m.plainPostShader;
     p.Use();
     p.Set("uScene", 0);
     p.Set("uGrade", ColorGradeMatrix(look));
@@ -715,6 +745,7 @@ void Renderer::SubmitPost(const glm::ivec2& size) {
     p.Set("uVignetteColor", look.vignetteColor);
     p.Set("uAspect", static_cast<float>(size.x) / static_cast<float>(size.y));
     glActiveTexture(GL_TEXTURE0);
+    // A 3D view drawn smaller than the screen (the render scale) is scaled up here.
     glBindTexture(GL_TEXTURE_2D, m.targets.resolveTexture);
     glBindVertexArray(m.emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
@@ -763,10 +794,12 @@ void Renderer::RenderFrame() {
 
     // Then to GL.
     onSubmitBegin.Invoke();
+    const float scale = std::clamp(settings_.renderScale, 0.25f, 1.0f);
+    const glm::ivec2 viewSize = glm::max(glm::ivec2(glm::round(glm::vec2(size) * scale)), 1);
     if (m.targets.Ensure(size, std::max(settings_.msaaSamples, 1), v.shadowSize,
-                         settings_.keepFrame)) {
-        SubmitView(size, v);
-        SubmitPost(size);
+                         settings_.keepFrame, viewSize)) {
+        SubmitView(viewSize, v);
+        SubmitPost(size, viewSize);
         m.canvas.Draw(canvas_, size.x, size.y);
         stats_.drawCalls += m.canvas.drawCalls();
     }

@@ -109,10 +109,9 @@ private:
     void GatherScene(Node& root);
     void PrepareView(const glm::ivec2& size, ViewSetup& view);
     void PrepareMeshes(const ViewSetup& view);
-    void SubmitStatic();
     void SubmitView(const glm::ivec2& size, const ViewSetup& view);
     void SubmitShadows(const ViewSetup& view);
-    void SubmitPost(const glm::ivec2& size);
+    void SubmitPost(const glm::ivec2& size, const glm::ivec2& viewSize);
 
     Engine& engine_;
     Window& window_;

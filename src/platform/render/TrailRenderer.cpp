@@ -53,7 +53,8 @@ void TrailRenderer::Record(const glm::vec3& position, double now) {
 }
 
 void TrailRenderer::LateUpdate() {
-    Record(node()->position(), engine().time());
+    if (engine().presentation())  // the points are only ever drawn
+        Record(node()->position(), engine().time());
 }
 
 }  // namespace sf

@@ -1,7 +1,7 @@
 #include "platform/render/Window.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
+#include "platform/render/gl/GlApi.h"
 
 #include "platform/core/Log.h"
 
@@ -13,12 +13,16 @@ std::unique_ptr<Window> Window::Create(const WindowSettings& settings) {
         return nullptr;
     }
     std::unique_ptr<Window> w(new Window());
+#if defined(__EMSCRIPTEN__)
+    w->gles_ = true;  // the browser's WebGL 2 is OpenGL ES 3.0
+#else
     w->gles_ = settings.gles;
-    const char* const kind = settings.gles ? "OpenGL ES 3.0" : "OpenGL 3.3 core";
+#endif
+    const char* const kind = w->gles_ ? "OpenGL ES 3.0" : "OpenGL 3.3 core";
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, settings.gles ? 0 : 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, w->gles_ ? 0 : 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
-                        settings.gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+                        w->gles_ ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
@@ -38,7 +42,7 @@ std::unique_ptr<Window> Window::Create(const WindowSettings& settings) {
         Log::Warning(std::string("[Window] no ") + kind + " context: " + SDL_GetError());
         return nullptr;  // the destructor closes the window and SDL video
     }
-    if (epoxy_is_desktop_gl() == settings.gles || epoxy_gl_version() < (settings.gles ? 30 : 33)) {
+    if (gl::IsDesktopGl() == w->gles_ || gl::Version() < (w->gles_ ? 30 : 33)) {
         Log::Warning(std::string("[Window] ") + kind + " is not available");
         return nullptr;
     }

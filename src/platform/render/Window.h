@@ -23,9 +23,9 @@ struct WindowSettings {
 };
 
 /// A desktop window with an OpenGL 3.3 core or OpenGL ES 3.0 context (functions through
-/// libepoxy either way). Its own frame buffer has colour only: the renderer keeps depth in its
-/// off-screen buffers. Creating it is the only thing that starts SDL video, so a run without a
-/// window never touches it.
+/// libepoxy either way; WebGL 2 in the browser). Its own frame buffer has colour only: the renderer
+/// keeps depth in its off-screen buffers. Creating it is the only thing that starts SDL video, so a
+/// run without a window never touches it.
 class Window {
 public:
     /// Null (with a logged warning) when there is no display or no suitable GL context.

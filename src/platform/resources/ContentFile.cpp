@@ -13,31 +13,62 @@
 
 namespace sf {
 
+namespace {
+
+/// Walks a document without building it, only to see how deep its arrays and objects nest;
+/// stops at the first that nests too deep.
+class NestingCheck final : public nlohmann::json_sax<Json> {
+public:
+    bool tooDeep = false;
+
+    bool null() override { return true; }
+    bool boolean(bool) override { return true; }
+    bool number_integer(number_integer_t) override { return true; }
+    bool number_unsigned(number_unsigned_t) override { return true; }
+    bool number_float(number_float_t, const string_t&) override { return true; }
+    bool string(string_t&) override { return true; }
+    bool binary(binary_t&) override { return true; }
+    bool start_object(std::size_t) override { return Open(); }
+    bool key(string_t&) override { return true; }
+    bool end_object() override { return Close(); }
+    bool start_array(std::size_t) override { return Open(); }
+    bool end_array() override { return Close(); }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+        return false;  // the parse proper says what is wrong
+    }
+
+private:
+    bool Open() {
+        tooDeep = ++depth_ > ContentLimits::kMaxJsonDepth;
+        return !tooDeep;
+    }
+    bool Close() {
+        --depth_;
+        return true;
+    }
+    int depth_ = 0;
+};
+
+}  // namespace
+
 ContentFile ParseContent(std::string_view text, std::string label) {
     ContentFile out;
     out.label = std::move(label);
     // The parser itself does not recurse, but everything that walks the document later does:
-    // values nested too deep are dropped as they are met, and the file is refused.
-    bool tooDeep = false;
-    const Json::parser_callback_t limitDepth = [&tooDeep](int depth, Json::parse_event_t event,
-                                                          Json&) {
-        const bool opens =
-            event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start;
-        if (opens && depth >= ContentLimits::kMaxJsonDepth) {
-            tooDeep = true;
-            return false;
-        }
-        return true;
-    };
+    // a file nested too deep is refused before it is built. (A parse that filters values as
+    // they come would do it in one pass, but takes time in the square of an array's length.)
+    NestingCheck nesting;
+    Json::sax_parse(text.begin(), text.end(), &nesting, nlohmann::json::input_format_t::json,
+                    /*strict=*/true, /*ignore_comments=*/true);
+    if (nesting.tooDeep) {
+        out.error = out.label + ": arrays and objects are nested deeper than " +
+                    std::to_string(ContentLimits::kMaxJsonDepth) + " levels";
+        return out;
+    }
     try {
-        auto doc = std::make_shared<Json>(Json::parse(text.begin(), text.end(), limitDepth,
-                                                      /*allow_exceptions=*/true,
-                                                      /*ignore_comments=*/true));
-        if (tooDeep)
-            out.error = out.label + ": arrays and objects are nested deeper than " +
-                        std::to_string(ContentLimits::kMaxJsonDepth) + " levels";
-        else
-            out.document = std::move(doc);
+        out.document = std::make_shared<Json>(Json::parse(text.begin(), text.end(), nullptr,
+                                                          /*allow_exceptions=*/true,
+                                                          /*ignore_comments=*/true));
     } catch (const Json::exception& e) {
         out.error = out.label + ": invalid JSON: " + e.what();
     }

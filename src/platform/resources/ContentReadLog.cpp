@@ -65,7 +65,7 @@ std::optional<uint64_t> HashContentFile(const std::filesystem::path& root,
     bytes << in.rdbuf();
     if (!in.good() && !in.eof())
         return std::nullopt;
-    return HashBytes(bytes.view());
+    return HashBytes(bytes.str());
 }
 
 }  // namespace sf

@@ -136,6 +136,54 @@ std::shared_ptr<const void> Resources::LoadAsset(std::type_index type, std::stri
     return asset;
 }
 
+std::vector<std::string> Resources::ResourcePathsIn(std::string_view folder) {
+    std::vector<std::string> paths;
+    const auto dir = folder_.FolderOf(folder);
+    if (!dir) {
+        ReportError("Resources: refused resource folder '" + std::string(folder) +
+                    "': it must be a relative path inside the data folder");
+        return paths;
+    }
+    std::error_code ec;
+    if (!std::filesystem::is_directory(*dir, ec)) {
+        Log::Warning("Resources: no folder " + dir->string());
+        return paths;
+    }
+    // Every content file of the folder is named when it cannot be read, sorted like the rest.
+    std::vector<std::string> names;
+    std::vector<std::string> unreadable;
+    for (const auto& entry : std::filesystem::directory_iterator(*dir, ec)) {
+        if (entry.path().extension() != ".json")
+            continue;
+        if (entry.is_regular_file(ec)) {
+            names.push_back(entry.path().stem().string());
+            continue;
+        }
+        // Nothing is opened: a FIFO would block, a device never end.
+        const std::filesystem::file_type kind = entry.status(ec).type();
+        const char* what = kind == std::filesystem::file_type::directory ? "a folder"
+                           : kind == std::filesystem::file_type::fifo    ? "a FIFO"
+                           : kind == std::filesystem::file_type::not_found
+                               ? "a link to nothing"
+                               : "a device or a socket";
+        unreadable.push_back(entry.path().string() + ": not a regular file (" + what + ")");
+    }
+    std::sort(names.begin(), names.end());
+    std::sort(unreadable.begin(), unreadable.end());
+    for (std::string& error : unreadable)
+        ReportError(std::move(error));
+
+    std::string prefix(folder);
+    while (!prefix.empty() && prefix.back() == '/')
+        prefix.pop_back();
+    if (!prefix.empty())
+        prefix += '/';
+    for (const std::string& name : names)
+        if (std::string path = prefix + name; DataFolder::IsSafeResourcePath(path))
+            paths.push_back(std::move(path));
+    return paths;
+}
+
 std::vector<std::shared_ptr<const void>> Resources::LoadAllAssets(std::type_index type,
                                                                   std::string_view folder) {
     std::vector<std::shared_ptr<const void>> out;
@@ -145,34 +193,7 @@ std::vector<std::shared_ptr<const void>> Resources::LoadAllAssets(std::type_inde
                     "' is loaded as a type not registered as a data asset");
         return out;
     }
-    const auto dir = folder_.FolderOf(folder);
-    if (!dir) {
-        ReportError("Resources: refused resource folder '" + std::string(folder) +
-                    "': it must be a relative path inside the data folder");
-        return out;
-    }
-    std::error_code ec;
-    if (!std::filesystem::is_directory(*dir, ec)) {
-        Log::Warning("Resources: no folder " + dir->string());
-        return out;
-    }
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(*dir, ec)) {
-        if (!entry.is_regular_file(ec) || entry.path().extension() != ".json")
-            continue;
-        names.push_back(entry.path().stem().string());
-    }
-    std::sort(names.begin(), names.end());
-
-    std::string prefix(folder);
-    while (!prefix.empty() && prefix.back() == '/')
-        prefix.pop_back();
-    if (!prefix.empty())
-        prefix += '/';
-    for (const std::string& name : names) {
-        const std::string path = prefix + name;
-        if (!DataFolder::IsSafeResourcePath(path))
-            continue;
+    for (const std::string& path : ResourcePathsIn(folder)) {
         if (auto it = assets_.find(path); it != assets_.end()) {
             if (it->second.type == type)
                 out.push_back(it->second.asset);
@@ -184,11 +205,22 @@ std::vector<std::shared_ptr<const void>> Resources::LoadAllAssets(std::type_inde
             continue;
         }
         // Other kinds of files may share the folder (templates, other records); only this
-        // type's are taken. A type name nobody registered is a mistake, not another kind.
+        // type's are taken. A type name nobody registered is a mistake, not another kind, and
+        // so is a file that is neither a record nor a template.
         const Json& doc = *file.document;
-        auto t = doc.is_object() ? doc.find("type") : doc.end();
-        if (!doc.is_object() || t == doc.end())
+        if (!doc.is_object()) {
+            ReportError(file.label + ": expected an object: a data asset with its \"type\", or "
+                                     "a template");
             continue;
+        }
+        auto t = doc.find("type");
+        if (t == doc.end()) {
+            const bool node = doc.contains("name") || doc.contains("components") ||
+                              doc.contains("children") || doc.contains("template");
+            if (!node)
+                ReportError(file.label + ": type: missing; a data asset names its type");
+            continue;
+        }
         if (!t->is_string() || !registry_.Find(t->get<std::string>())) {
             ReportError(file.label + ": type: not a registered type");
             continue;
@@ -278,6 +310,14 @@ Node* Resources::LoadTemplate(std::string_view path) {
     if (root)
         templates_.insert_or_assign(key, Ref<Node>(root));
     return root;
+}
+
+std::vector<Node*> Resources::LoadAllTemplates(std::string_view folder) {
+    std::vector<Node*> roots;
+    for (const std::string& path : ResourcePathsIn(folder))
+        if (Node* root = LoadTemplate(path))
+            roots.push_back(root);
+    return roots;
 }
 
 Node* Resources::LoadTemplateFromString(std::string_view json, std::string_view label) {

@@ -10,6 +10,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "platform/core/EngineSystem.h"
+#include "platform/core/Node.h"
 #include "platform/resources/ContentReader.h"
 #include "platform/resources/DataFolder.h"
 #include "platform/resources/TypeRegistry.h"
@@ -72,6 +73,18 @@ public:
     // Templates (a node tree file: {"name": ..., "components": [...], "children": [...]}).
     /// The template's root in the holding scene, loaded once; null on failure.
     Node* LoadTemplate(std::string_view path);
+    /// Every template directly under the folder, in file name order; broken files are logged
+    /// and skipped.
+    std::vector<Node*> LoadAllTemplates(std::string_view folder);
+    /// The roots of LoadAllTemplates that carry a component of type T; the others are skipped.
+    template <class T>
+    std::vector<T*> LoadAllTemplates(std::string_view folder) {
+        std::vector<T*> out;
+        for (Node* root : LoadAllTemplates(folder))
+            if (T* t = root->GetComponent<T>())
+                out.push_back(t);
+        return out;
+    }
     /// A template from JSON text, not cached; it stays in the holding scene until destroyed.
     Node* LoadTemplateFromString(std::string_view json, std::string_view label = "<string>");
     /// A copy of the template under `parent` (null: the active scene), or null.
@@ -109,7 +122,8 @@ private:
     };
     std::shared_ptr<const void> ReadAsset(const TypeInfo& info, const Json& doc,
                                           const std::string& file);
-    Node* BuildTemplate(const Json& doc, const std::string& file);
+    /// The resource paths of the JSON files directly under the folder, in file name order.
+    std::vector<std::string> ResourcePathsIn(std::string_view folder);
 
     Engine& engine_;
     DataFolder folder_;

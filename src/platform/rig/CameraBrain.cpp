@@ -1,5 +1,9 @@
 #include "platform/rig/CameraBrain.h"
 
+#include <cmath>
+
+#include <glm/trigonometric.hpp>
+
 #include "platform/core/Engine.h"
 #include "platform/core/Node.h"
 #include "platform/render/Camera.h"
@@ -8,6 +12,11 @@
 #include "platform/rig/VirtualCamera.h"
 
 namespace sf {
+
+float CameraBrain::restHeading() const {
+    const glm::vec3 f = blended.rotation * glm::vec3(0.0f, 0.0f, 1.0f);
+    return glm::degrees(std::atan2(f.x, f.z));
+}
 
 void CameraBrain::LateUpdate() {
     Drive(engine().deltaTime());
@@ -30,7 +39,7 @@ void CameraBrain::Drive(float deltaTime) {
 
     glm::vec3 position = blended.position;
     glm::quat rotation = blended.rotation;
-    if (const CameraNoise* noise = next->GetNoise()) {
+    if (const CameraNoise* noise = engine().presentation() ? next->GetNoise() : nullptr) {
         position += rotation * noise->PositionOffset();
         rotation = glm::normalize(rotation * noise->RotationOffset());
     }

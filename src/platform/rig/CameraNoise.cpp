@@ -26,7 +26,8 @@ double Phase(uint32_t seed, uint32_t slot) {
 }  // namespace
 
 void CameraNoise::Update() {
-    Advance(engine().deltaTime());
+    if (engine().presentation())  // else nobody sees it wobble
+        Advance(engine().deltaTime());
 }
 
 void CameraNoise::Advance(float deltaTime) {

@@ -116,8 +116,8 @@ Scene* SceneManager::Activate(const ContentFile& file, SceneReadJob* prefetch, s
         roots.emplace_back(n);
         activeSelf.push_back(n->activeSelf());
         n->SetActive(false);
-        engine_.MoveNodeToScene(*n, scene);
     }
+    engine_.MoveNodesToScene(built, scene);
     const int handle = scene.handle();
     sceneActivating.Invoke(scene);
     for (size_t i = 0; i < roots.size(); ++i)
@@ -129,8 +129,10 @@ Scene* SceneManager::Activate(const ContentFile& file, SceneReadJob* prefetch, s
     for (const auto& s : engine_.scenes())
         if (s->handle() == handle)
             live = s.get();
-    if (live)
+    if (live) {
+        live->KeepRoomForRoots();  // with everything its objects made as they woke
         sceneLoaded.Invoke(*live, mode);
+    }
     return live;
 }
 

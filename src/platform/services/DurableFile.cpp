@@ -6,6 +6,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <random>
+
+#include "platform/services/FolderPersistence.h"
 
 namespace sf::durable {
 namespace {
@@ -36,24 +39,83 @@ private:
     int fd_;
 };
 
+/// What kind of entry a non-regular file is, for messages.
+const char* KindOf(mode_t mode) {
+    if (S_ISDIR(mode))
+        return "a folder";
+    if (S_ISFIFO(mode))
+        return "a FIFO";
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return "a device";
+    if (S_ISSOCK(mode))
+        return "a socket";
+    if (S_ISLNK(mode))
+        return "a symbolic link";
+    return "not a regular file";
+}
+
+std::string NotRegular(const std::filesystem::path& file, mode_t mode) {
+    return file.string() + ": not a regular file (" + KindOf(mode) + ")";
+}
+
+/// Writes all of `bytes`, retrying short writes.
+bool WriteAll(int fd, std::string_view bytes) {
+    const char* data = bytes.data();
+    size_t left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, data, left);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data += n;
+        left -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+constexpr std::string_view kTemporaryMark = ".tmp-";
+constexpr size_t kTemporaryRandom = 6;  ///< the XXXXXX of mkostemp
+
 }  // namespace
 
-ReadResult Read(const std::filesystem::path& file, size_t maxBytes) {
+std::string_view ReadResult::reason(const std::filesystem::path& file) const {
+    const std::string prefix = file.string() + ": ";
+    std::string_view text = error;
+    if (text.substr(0, prefix.size()) == prefix)
+        text.remove_prefix(prefix.size());
+    return text;
+}
+
+ReadResult Read(const std::filesystem::path& file, size_t maxBytes, bool ownerOnly) {
     ReadResult result;
-    Descriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+    // Never blocks: a FIFO opens at once without a writer, and is refused below.
+    Descriptor fd(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW));
     if (fd.get() < 0) {
-        if (errno == ENOENT) {
+        const int err = errno;
+        if (err == ENOENT) {
             result.status = ReadResult::Status::Missing;
             return result;
         }
-        result.error = Describe(file, "cannot open", errno);
+        struct stat link {};
+        if (err == ELOOP && ::lstat(file.c_str(), &link) == 0 && S_ISLNK(link.st_mode))
+            result.error = NotRegular(file, link.st_mode);
+        else
+            result.error = Describe(file, "cannot open", err);
         return result;
     }
     struct stat info {};
-    if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
-        result.error = file.string() + ": not a regular file";
+    if (::fstat(fd.get(), &info) != 0) {
+        result.error = Describe(file, "cannot read", errno);
         return result;
     }
+    if (!S_ISREG(info.st_mode)) {
+        result.error = NotRegular(file, info.st_mode);
+        return result;
+    }
+    if (ownerOnly && (info.st_mode & (S_IRWXG | S_IRWXO)) != 0 && info.st_uid == ::geteuid())
+        ::fchmod(fd.get(), S_IRUSR | S_IWUSR);
     if (static_cast<uint64_t>(info.st_size) > maxBytes) {
         result.status = ReadResult::Status::TooLarge;
         result.error = file.string() + ": " + std::to_string(info.st_size) +
@@ -85,40 +147,93 @@ ReadResult Read(const std::filesystem::path& file, size_t maxBytes) {
     return result;
 }
 
-bool WriteAndSync(const std::filesystem::path& file, std::string_view bytes, std::string& error) {
-    Descriptor fd(::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW,
-                         S_IRUSR | S_IWUSR));
+std::optional<std::filesystem::path> WriteTemporary(const std::filesystem::path& file,
+                                                    std::string_view bytes, std::string& error) {
+    std::string name = file.string();
+    name.append(kTemporaryMark).append(kTemporaryRandom, 'X');
+    // A new name every time, created exclusively: nothing already there (a link to a file
+    // elsewhere, another process's temporary) is ever opened or truncated.
+    Descriptor fd(::mkostemp(name.data(), O_CLOEXEC));
     if (fd.get() < 0) {
-        error = Describe(file, "cannot create", errno);
-        return false;
+        error = Describe(file, "cannot create a temporary", errno);
+        return std::nullopt;
     }
-    const char* data = bytes.data();
-    size_t left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd.get(), data, left);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            error = Describe(file, "cannot write", errno);
-            fd.Close();
-            ::unlink(file.c_str());
-            return false;
-        }
-        data += n;
-        left -= static_cast<size_t>(n);
-    }
-    if (::fsync(fd.get()) != 0) {
-        error = Describe(file, "cannot flush to disk", errno);
+    const std::filesystem::path temporary = name;
+    const auto fail = [&](std::string_view what) {
+        error = Describe(temporary, what, errno);
         fd.Close();
-        ::unlink(file.c_str());
-        return false;
-    }
+        ::unlink(name.c_str());
+        return std::nullopt;
+    };
+    if (::fchmod(fd.get(), S_IRUSR | S_IWUSR) != 0)
+        return fail("cannot make owner-only");
+    if (!WriteAll(fd.get(), bytes))
+        return fail("cannot write");
+    if (::fsync(fd.get()) != 0)
+        return fail("cannot flush to disk");
     if (!fd.Close()) {
-        error = Describe(file, "cannot close", errno);
-        ::unlink(file.c_str());
-        return false;
+        error = Describe(temporary, "cannot close", errno);
+        ::unlink(name.c_str());
+        return std::nullopt;
     }
+    return temporary;
+}
+
+std::optional<std::filesystem::path> LinkTemporary(const std::filesystem::path& source,
+                                                   const std::filesystem::path& beside,
+                                                   std::string& error) {
+    static constexpr char kChars[] =
+        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    thread_local std::mt19937_64 random(std::random_device{}() ^ static_cast<uint64_t>(::getpid())
+                                                                     << 32);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string name = beside.string();
+        name.append(kTemporaryMark);
+        for (size_t i = 0; i < kTemporaryRandom; ++i)
+            name += kChars[random() % (sizeof kChars - 1)];
+        // A link never replaces what is there, so a name taken is simply passed by.
+        if (::link(source.c_str(), name.c_str()) == 0)
+            return std::filesystem::path(name);
+        if (errno == EEXIST)
+            continue;
+        if (errno != EPERM && errno != EXDEV && errno != ENOTSUP && errno != EMLINK) {
+            error = Describe(source, "cannot link", errno);
+            return std::nullopt;
+        }
+        // No hard links here: a copy does as well.
+        const ReadResult read = Read(source, size_t{64} << 20);
+        if (!read.ok()) {
+            error = read.error.empty() ? source.string() + ": gone" : read.error;
+            return std::nullopt;
+        }
+        return WriteTemporary(beside, read.bytes, error);
+    }
+    error = beside.string() + ": cannot find a free temporary name";
+    return std::nullopt;
+}
+
+bool IsTemporaryName(std::string_view name) {
+    const size_t tail = kTemporaryMark.size() + kTemporaryRandom;
+    if (name.size() <= tail ||
+        name.substr(name.size() - tail, kTemporaryMark.size()) != kTemporaryMark)
+        return false;
+    for (const char c : name.substr(name.size() - kTemporaryRandom))
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
+            return false;
     return true;
+}
+
+int RemoveStaleTemporaries(const std::filesystem::path& folder) {
+    int removed = 0;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        const std::filesystem::path& path = entry.path();
+        struct stat info {};
+        if (IsTemporaryName(path.filename().string()) && ::lstat(path.c_str(), &info) == 0 &&
+            S_ISREG(info.st_mode) && ::unlink(path.c_str()) == 0)
+            ++removed;
+    }
+    return removed;
 }
 
 bool SyncFolder(const std::filesystem::path& folder, std::string& error) {
@@ -131,17 +246,22 @@ bool SyncFolder(const std::filesystem::path& folder, std::string& error) {
         error = Describe(folder, "cannot flush folder", errno);
         return false;
     }
+    PersistFolder(folder);
     return true;
 }
 
 bool Replace(const std::filesystem::path& file, std::string_view bytes, std::string& error) {
-    std::filesystem::path temporary = file;
-    temporary += ".tmp";
-    if (!WriteAndSync(temporary, bytes, error))
+    struct stat info {};
+    if (::lstat(file.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+        error = NotRegular(file, info.st_mode) + "; not replaced";
         return false;
-    if (::rename(temporary.c_str(), file.c_str()) != 0) {
+    }
+    const std::optional<std::filesystem::path> temporary = WriteTemporary(file, bytes, error);
+    if (!temporary)
+        return false;
+    if (::rename(temporary->c_str(), file.c_str()) != 0) {
         error = Describe(file, "cannot replace", errno);
-        ::unlink(temporary.c_str());
+        ::unlink(temporary->c_str());
         return false;
     }
     return SyncFolder(file.parent_path(), error);
@@ -179,12 +299,14 @@ std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& file
     return std::nullopt;
 }
 
-bool EnsureFolder(const std::filesystem::path& folder, std::string& error) {
+namespace {
+
+bool MakeFolders(const std::filesystem::path& folder, std::string& error) {
     std::error_code ec;
     if (std::filesystem::is_directory(folder, ec))
         return true;
     const std::filesystem::path parent = folder.parent_path();
-    if (!parent.empty() && parent != folder && !EnsureFolder(parent, error))
+    if (!parent.empty() && parent != folder && !MakeFolders(parent, error))
         return false;
     if (::mkdir(folder.c_str(), S_IRWXU) != 0 && errno != EEXIST) {
         error = Describe(folder, "cannot create folder", errno);
@@ -194,6 +316,18 @@ bool EnsureFolder(const std::filesystem::path& folder, std::string& error) {
         error = folder.string() + ": not a folder";
         return false;
     }
+    return true;
+}
+
+}  // namespace
+
+bool EnsureFolder(const std::filesystem::path& folder, std::string& error) {
+    if (!MakeFolders(folder, error))
+        return false;
+    struct stat info {};
+    if (::stat(folder.c_str(), &info) == 0 && (info.st_mode & (S_IRWXG | S_IRWXO)) != 0 &&
+        (info.st_mode & S_ISVTX) == 0 && info.st_uid == ::geteuid())
+        ::chmod(folder.c_str(), info.st_mode & S_IRWXU);
     return true;
 }
 

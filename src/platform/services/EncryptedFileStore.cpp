@@ -46,14 +46,24 @@ void LogBad(std::string_view key, const std::filesystem::path& file, std::string
 
 std::unique_ptr<EncryptedFileStore> EncryptedFileStore::Open(const std::filesystem::path& folder,
                                                              const StoreKey& key,
-                                                             std::string& error) {
-    if (!durable::EnsureFolder(folder, error))
-        return nullptr;
-    return std::unique_ptr<EncryptedFileStore>(new EncryptedFileStore(folder, key));
+                                                             std::string& error, Access access) {
+    if (access == Access::ReadOnly) {
+        std::error_code ec;
+        if (!std::filesystem::is_directory(folder, ec)) {
+            error = folder.string() + ": not a folder";
+            return nullptr;
+        }
+    } else {
+        if (!durable::EnsureFolder(folder, error))
+            return nullptr;
+        durable::RemoveStaleTemporaries(folder);
+    }
+    return std::unique_ptr<EncryptedFileStore>(new EncryptedFileStore(folder, key, access));
 }
 
-EncryptedFileStore::EncryptedFileStore(std::filesystem::path folder, const StoreKey& key)
-    : folder_(std::move(folder)), key_(key) {}
+EncryptedFileStore::EncryptedFileStore(std::filesystem::path folder, const StoreKey& key,
+                                       Access access)
+    : folder_(std::move(folder)), key_(key), access_(access) {}
 
 std::filesystem::path EncryptedFileStore::RecordPath(std::string_view key) const {
     return folder_ / (FileName(key) + ".rec");
@@ -69,12 +79,13 @@ EncryptedFileStore::Found EncryptedFileStore::ReadRecord(std::string_view key,
     durable::ReadResult read = durable::Read(file, store_record::kMaxRecordBytes);
     if (read.status == durable::ReadResult::Status::Missing)
         return Found::Missing;
-    std::string what;
     if (read.status == durable::ReadResult::Status::Failed) {
-        // Not the file's fault (permissions, a failing disk): leave it where it is.
-        Log::Error("[Store] key '" + std::string(key) + "': " + read.error);
-        return Found::Unusable;
+        // Perhaps not the file's fault (permissions, a failing disk): it stays where it is
+        // until a write would replace it, which moves it aside first.
+        Log::Error("[Store] key '" + std::string(key) + "': " + read.error + "; not used");
+        return Found::Unreadable;
     }
+    std::string what;
     if (read.status == durable::ReadResult::Status::TooLarge) {
         what = "too large";
     } else {
@@ -86,79 +97,110 @@ EncryptedFileStore::Found EncryptedFileStore::ReadRecord(std::string_view key,
         what = std::string(store_record::Describe(opened.status)) + " (" +
                std::to_string(read.bytes.size()) + " bytes)";
     }
+    if (readOnly()) {
+        LogBad(key, file, what, "left as it is (the profile is read-only in this run)");
+        return Found::Bad;
+    }
     std::string error;
     if (const auto aside = durable::MoveAside(file, error))
         LogBad(key, file, what, "kept as " + aside->filename().string());
     else
         LogBad(key, file, what, error);
-    return Found::Unusable;
+    return Found::Bad;
 }
 
 std::string EncryptedFileStore::GetString(std::string_view key, std::string_view defaultValue) {
     std::string value;
     const Found record = ReadRecord(key, RecordPath(key), value);
-    if (record == Found::Value)
-        return value;
     const std::filesystem::path backup = BackupPath(key);
+    if (record == Found::Value) {
+        // A damaged backup is said once, and kept aside, rather than replaced unnoticed.
+        if (backupsChecked_.insert(std::string(key)).second) {
+            std::string ignored;
+            ReadRecord(key, backup, ignored);
+        }
+        return value;
+    }
     const Found fallback = ReadRecord(key, backup, value);
     if (fallback == Found::Value) {
         Log::Warning("[Store] key '" + std::string(key) + "': using the backup " +
                      backup.filename().string());
         return value;
     }
-    if (record == Found::Unusable || fallback == Found::Unusable)
+    if (record != Found::Missing || fallback != Found::Missing)
         Log::Warning("[Store] key '" + std::string(key) + "': no usable record, default used");
     return std::string(defaultValue);
 }
 
-void EncryptedFileStore::KeepCurrentAsBackup(std::string_view key) {
-    const std::filesystem::path record = RecordPath(key);
-    durable::ReadResult read = durable::Read(record, store_record::kMaxRecordBytes);
-    if (read.status == durable::ReadResult::Status::Missing ||
-        read.status == durable::ReadResult::Status::Failed)
-        return;
-    const bool good = read.ok() && store_record::Open(key_, key, read.bytes).status ==
-                                       store_record::Opened::Status::Ok;
+bool EncryptedFileStore::MakeWay(std::string_view key, const std::filesystem::path& file,
+                                 bool& good) {
+    good = false;
+    durable::ReadResult read = durable::Read(file, store_record::kMaxRecordBytes);
+    if (read.status == durable::ReadResult::Status::Missing)
+        return true;
+    if (read.ok() &&
+        store_record::Open(key_, key, read.bytes).status == store_record::Opened::Status::Ok) {
+        good = true;
+        return true;
+    }
+    const std::string what =
+        read.ok() ? std::string("not a record of this key") : std::string(read.reason(file));
     std::string error;
-    if (!good) {
-        std::string ignored;
-        ReadRecord(key, record, ignored);  // logs and moves it aside
+    const auto aside = durable::MoveAside(file, error);
+    if (!aside) {
+        LogBad(key, file, what, error);
+        return false;
+    }
+    LogBad(key, file, what, "kept as " + aside->filename().string() + " before the write");
+    return true;
+}
+
+void EncryptedFileStore::KeepAsBackup(std::string_view key) {
+    const std::filesystem::path record = RecordPath(key);
+    const std::filesystem::path backup = BackupPath(key);
+    std::string error;
+    bool backupGood = false;
+    if (!MakeWay(key, backup, backupGood)) {
+        Log::Warning("[Store] key '" + std::string(key) + "': the backup was not updated");
         return;
     }
     // The backup is replaced in one rename, so a crash leaves the old or the new backup.
-    const std::filesystem::path backup = BackupPath(key);
-    std::filesystem::path linkPath = backup;
-    linkPath += ".tmp";
-    ::unlink(linkPath.c_str());
-    bool made = ::link(record.c_str(), linkPath.c_str()) == 0;
-    if (!made)  // no hard links here: a copy does as well
-        made = durable::WriteAndSync(linkPath, read.bytes, error);
-    if (made && ::rename(linkPath.c_str(), backup.c_str()) != 0) {
-        error = backup.string() + ": cannot replace: " + std::strerror(errno);
-        ::unlink(linkPath.c_str());
-        made = false;
+    const std::optional<std::filesystem::path> link = durable::LinkTemporary(record, backup, error);
+    if (!link || ::rename(link->c_str(), backup.c_str()) != 0) {
+        if (link) {
+            error = backup.string() + ": cannot replace: " + std::strerror(errno);
+            ::unlink(link->c_str());
+        }
+        Log::Warning("[Store] key '" + std::string(key) +
+                     "': the backup was not updated: " + error);
     }
-    if (!made)
-        Log::Warning("[Store] key '" + std::string(key) + "': the backup was not updated: " +
-                     (error.empty() ? linkPath.string() + ": " + std::strerror(errno) : error));
 }
 
 bool EncryptedFileStore::SetString(std::string_view key, std::string_view value) {
-    const std::filesystem::path record = RecordPath(key);
-    std::filesystem::path temporary = record;
-    temporary += ".tmp";
-    std::string error;
-    if (!durable::WriteAndSync(temporary, store_record::Seal(key_, key, value), error)) {
+    const auto notSaved = [&](const std::string& why) {
         Log::Error("[Store] key '" + std::string(key) +
-                   "': not saved, the stored record stays: " + error);
+                   "': not saved, the stored record stays: " + why);
         return false;
+    };
+    if (readOnly())
+        return notSaved("the profile is read-only in this run (another run holds it)");
+    const std::filesystem::path record = RecordPath(key);
+    std::string error;
+    const std::optional<std::filesystem::path> temporary =
+        durable::WriteTemporary(record, store_record::Seal(key_, key, value), error);
+    if (!temporary)
+        return notSaved(error);
+    bool good = false;
+    if (!MakeWay(key, record, good)) {
+        ::unlink(temporary->c_str());
+        return notSaved(record.string() + " could not be kept aside");
     }
-    KeepCurrentAsBackup(key);
-    if (::rename(temporary.c_str(), record.c_str()) != 0) {
-        Log::Error("[Store] key '" + std::string(key) + "': not saved, the stored record stays: " +
-                   record.string() + ": cannot replace: " + std::strerror(errno));
-        ::unlink(temporary.c_str());
-        return false;
+    if (good)
+        KeepAsBackup(key);
+    if (::rename(temporary->c_str(), record.c_str()) != 0) {
+        const int err = errno;
+        ::unlink(temporary->c_str());
+        return notSaved(record.string() + ": cannot replace: " + std::strerror(err));
     }
     if (!durable::SyncFolder(folder_, error))
         Log::Warning("[Store] key '" + std::string(key) + "': saved, but " + error);

@@ -31,7 +31,9 @@ std::optional<nlohmann::json> Read(const std::filesystem::path& file, std::strin
     if (read.status == durable::ReadResult::Status::Missing)
         return std::nullopt;
     if (read.status == durable::ReadResult::Status::Failed) {
-        Log::Error(Tagged(tag, read.error));
+        // Kept aside like a bad file, so that the next write neither fails on it nor destroys
+        // what could not be read.
+        Reject(file, tag, read.reason(file));
         return std::nullopt;
     }
     if (read.status == durable::ReadResult::Status::TooLarge) {

@@ -9,8 +9,9 @@
 namespace sf::player_file {
 
 /// A small JSON file of the player's (the local leaderboard, the achievements). A file that
-/// is not a JSON object is logged under `tag` with the file and moved aside; none then, and
-/// none when there is no file.
+/// is not a JSON object, or cannot be read at all (permissions, a FIFO or a folder in its
+/// place), is logged under `tag` with the file and moved aside; none then, and none when there
+/// is no file.
 std::optional<nlohmann::json> Read(const std::filesystem::path& file, std::string_view tag);
 
 /// Replaces the file crash-safely; logs and returns false when it cannot.

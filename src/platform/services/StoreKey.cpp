@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 #include "platform/core/Log.h"
 #include "platform/services/DurableFile.h"
@@ -58,28 +59,32 @@ std::string StoreKey::ToHex() const {
     return hex;
 }
 
-std::optional<StoreKey> StoreKey::ForFolder(const std::filesystem::path& folder,
-                                            std::string& error) {
+std::optional<StoreKey> StoreKey::ForFolder(const std::filesystem::path& folder, std::string& error,
+                                            bool readOnly) {
     if (const char* text = std::getenv(kEnvironmentVariable); text && *text) {
         std::optional<StoreKey> key = FromHex(text);
         if (!key)
             error = std::string(kEnvironmentVariable) + ": expected 64 hexadecimal digits";
         return key;
     }
-    return FromKeyFile(folder, error);
+    return FromKeyFile(folder, error, readOnly);
 }
 
 std::optional<StoreKey> StoreKey::FromKeyFile(const std::filesystem::path& folder,
-                                              std::string& error) {
-    if (!durable::EnsureFolder(folder, error))
+                                              std::string& error, bool readOnly) {
+    if (!readOnly && !durable::EnsureFolder(folder, error))
         return std::nullopt;
     const std::filesystem::path file = folder / kFileName;
-    durable::ReadResult read = durable::Read(file, 1024);
+    durable::ReadResult read = durable::Read(file, 1024, /*ownerOnly=*/!readOnly);
     if (read.ok()) {
         std::optional<StoreKey> key = FromHex(read.bytes);
         sodium_memzero(read.bytes.data(), read.bytes.size());
         if (key)
             return key;
+        if (readOnly) {
+            Log::Error("[Store] " + file.string() + ": not a store key; left as it is");
+            return Generate();
+        }
         std::string moveError;
         const auto aside = durable::MoveAside(file, moveError);
         if (!aside) {
@@ -92,25 +97,36 @@ std::optional<StoreKey> StoreKey::FromKeyFile(const std::filesystem::path& folde
         error = read.error;
         return std::nullopt;
     }
+    if (readOnly)
+        return Generate();
 
     StoreKey key = Generate();
     std::string text = key.ToHex() + "\n";
-    std::filesystem::path temporary = file;
-    temporary += ".tmp";
-    const bool written = durable::WriteAndSync(temporary, text, error);
+    const std::optional<std::filesystem::path> temporary =
+        durable::WriteTemporary(file, text, error);
     sodium_memzero(text.data(), text.size());
-    if (!written)
+    if (!temporary)
         return std::nullopt;
-    // A link never replaces a key another instance has just made; that key wins.
-    if (::link(temporary.c_str(), file.c_str()) != 0) {
+    // A link never replaces a key another instance has just made; that key wins. Without hard
+    // links (the browser's files), a rename once no key is there: there the profile has one
+    // writer at a time anyway.
+    bool made = ::link(temporary->c_str(), file.c_str()) == 0;
+    if (!made && (errno == EMLINK || errno == EPERM || errno == ENOTSUP || errno == ENOSYS)) {
+        std::error_code ec;
+        if (std::filesystem::exists(file, ec) || ec)
+            errno = EEXIST;
+        else
+            made = ::rename(temporary->c_str(), file.c_str()) == 0;
+    }
+    if (!made) {
         const int err = errno;
-        ::unlink(temporary.c_str());
+        ::unlink(temporary->c_str());
         if (err == EEXIST)
             return FromKeyFile(folder, error);
         error = file.string() + ": cannot create: " + std::strerror(err);
         return std::nullopt;
     }
-    ::unlink(temporary.c_str());
+    ::unlink(temporary->c_str());
     durable::SyncFolder(folder, error);
     error.clear();
     return key;

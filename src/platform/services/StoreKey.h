@@ -27,14 +27,17 @@ public:
     /// The key written as 64 hexadecimal digits, or none.
     static std::optional<StoreKey> FromHex(std::string_view hex);
     /// The key of a store folder: STILLFIRE_STORE_KEY when set, else the key file in the
-    /// folder, created owner-only with a new random key on first use. A key file that cannot
-    /// be used is moved aside and replaced (records sealed with the old key then fail
-    /// authentication and are kept aside in turn). None, with `error`, when no key can be had.
+    /// folder, created owner-only with a new random key on first use (and made owner-only
+    /// when it is open to others). A key file that holds no key is moved aside and replaced
+    /// (records sealed with the old key then fail authentication and are kept aside in turn).
+    /// None, with `error`, when no key can be had: the file cannot be read, or is not a
+    /// regular file. `readOnly` changes nothing on disk: without a usable key file the key is
+    /// a new one kept in memory, which opens no record there.
     static std::optional<StoreKey> ForFolder(const std::filesystem::path& folder,
-                                             std::string& error);
+                                             std::string& error, bool readOnly = false);
     /// As ForFolder, ignoring the environment.
     static std::optional<StoreKey> FromKeyFile(const std::filesystem::path& folder,
-                                               std::string& error);
+                                               std::string& error, bool readOnly = false);
 
     const unsigned char* data() const { return bytes_.data(); }
     std::string ToHex() const;

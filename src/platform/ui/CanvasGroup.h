@@ -3,9 +3,12 @@
 
 namespace sf {
 class Node;
-}
+class TypeRegistry;
+}  // namespace sf
 
 namespace sf::ui {
+
+void RegisterUITypes(TypeRegistry& registry);
 
 /// Opacity and input flags of a whole subtree of widgets, combined with the groups above it.
 class CanvasGroup : public Component {
@@ -14,13 +17,27 @@ public:
 
     /// 0..1, multiplies the opacity of everything below.
     float alpha = 1.0f;
-    /// Whether the buttons and sliders below react.
-    bool interactable = true;
     /// Whether the widgets below catch pointers; when false pointers pass through to what lies
     /// behind.
     bool blocksRaycasts = true;
+
+    /// Whether the buttons and sliders below react (and look it).
+    bool interactable() const { return interactable_; }
+    void SetInteractable(bool interactable);
     /// Start afresh here instead of combining with the groups above.
-    bool ignoreParentGroups = false;
+    bool ignoreParentGroups() const { return ignoreParentGroups_; }
+    void SetIgnoreParentGroups(bool ignore);
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    friend void RegisterUITypes(TypeRegistry& registry);
+    /// What the buttons and sliders below show may have changed.
+    void LooksBelowChanged();
+
+    bool interactable_ = true;
+    bool ignoreParentGroups_ = false;
 };
 
 /// What the canvas groups of a node and its ancestors leave for the node.

@@ -6,14 +6,30 @@
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/UISystem.h"
 
 namespace sf::ui {
 namespace {
 const std::string kNoSprite;
 }  // namespace
 
+Selectable::~Selectable() {
+    // A widget that never woke (its node was switched off before it could) may still have asked
+    // for its look: it leaves that list too.
+    if ((look_.counted || look_.stale) && node())
+        if (UISystem* ui = UISystem::Find(node()->engine()))
+            ui->SelectableGone(this, look_.counted, look_.stale);
+}
+
+void Selectable::SetInteractable(bool interactable) {
+    if (interactable_ == interactable)
+        return;
+    interactable_ = interactable;
+    RefreshLook();
+}
+
 bool Selectable::IsInteractable() const {
-    return interactable && node() && InheritedGroupState(*node()).interactable;
+    return interactable_ && node() && InheritedGroupState(*node()).interactable;
 }
 
 Selectable::SelectionState Selectable::currentSelectionState() const {
@@ -78,19 +94,36 @@ void Selectable::ApplyLook() {
     }
 }
 
+void Selectable::RefreshLook() {
+    if (look_.stale || !node())
+        return;
+    look_.stale = true;
+    UISystem::Of(engine()).LookChanged(this);
+}
+
 void Selectable::Awake() {
     if (!targetGraphic)
         targetGraphic = node()->GetComponent<Graphic>();
-    ApplyLook();
+    if (!look_.counted) {
+        look_.counted = true;
+        UISystem::Of(engine()).SelectableAwake();
+    }
+    RefreshLook();
 }
 
-void Selectable::LateUpdate() {
-    ApplyLook();
+void Selectable::OnEnable() {
+    RefreshLook();
 }
 
+// Shown at once: a widget switched off is not looked at again until it is back, while its
+// graphic may still be drawn.
 void Selectable::OnDisable() {
     pointer_.down = pointer_.inside = false;
     ApplyLook();
+}
+
+void Selectable::OnTransformParentChanged() {
+    RefreshLook();  // under other canvas groups now
 }
 
 void Selectable::OnPointerDown(PointerEventData& data) {
@@ -100,27 +133,34 @@ void Selectable::OnPointerDown(PointerEventData& data) {
         if (EventSystem* es = data.eventSystem)
             es->SetSelectedGameObject(node());
     pointer_.down = true;
+    RefreshLook();
 }
 
 void Selectable::OnPointerUp(PointerEventData& data) {
-    if (data.button == PointerButton::Primary)
-        pointer_.down = false;
+    if (data.button != PointerButton::Primary)
+        return;
+    pointer_.down = false;
+    RefreshLook();
 }
 
 void Selectable::OnPointerEnter(PointerEventData&) {
     pointer_.inside = true;
+    RefreshLook();
 }
 
 void Selectable::OnPointerExit(PointerEventData&) {
     pointer_.inside = false;
+    RefreshLook();
 }
 
 void Selectable::OnSelect(BaseEventData&) {
     pointer_.selected = true;
+    RefreshLook();
 }
 
 void Selectable::OnDeselect(BaseEventData&) {
     pointer_.selected = false;
+    RefreshLook();
 }
 
 }  // namespace sf::ui

@@ -7,7 +7,13 @@
 #include "platform/ui/EventHandlers.h"
 #include "platform/ui/UIPainter.h"
 
+namespace sf {
+class TypeRegistry;
+}
+
 namespace sf::ui {
+
+void RegisterUITypes(TypeRegistry& registry);
 
 class Graphic;
 class Image;
@@ -40,7 +46,9 @@ struct SpriteState {
 
 /// Base of the widgets a pointer works (buttons, sliders): the interactable flag, the looks of
 /// the normal, highlighted, pressed, selected and disabled states, and selection on press. The
-/// look is applied once per frame, after the updates.
+/// look is worked out again only when something it shows may have changed (a pointer, the
+/// flag, a canvas group above, the place in the tree), and then not before the widgets are
+/// drawn: a headless run never does it.
 class Selectable : public Component,
                    public IPointerDownHandler,
                    public IPointerUpHandler,
@@ -51,14 +59,17 @@ class Selectable : public Component,
 public:
     enum class SelectionState { Normal, Highlighted, Pressed, Selected, Disabled };
 
-    /// The widget's own flag; see IsInteractable for what counts.
-    bool interactable = true;
     /// The graphic that shows the state; the node's own graphic when left empty.
     Ref<Graphic> targetGraphic;
     Transition transition = Transition::ColorTint;
     ColorBlock colors;
     SpriteState spriteState;
 
+    ~Selectable() override;
+
+    /// The widget's own flag; see IsInteractable for what counts.
+    bool interactable() const { return interactable_; }
+    void SetInteractable(bool interactable);
     /// The own flag and those of the canvas groups above.
     bool IsInteractable() const;
     SelectionState currentSelectionState() const;
@@ -66,10 +77,16 @@ public:
     Image* image() const;
     /// Shows the current state on the target graphic now.
     void ApplyLook();
+    /// The look is shown again before the widgets are next drawn: call it after changing the
+    /// settings above (target, transition, colours, pictures) at run time.
+    void RefreshLook();
+    /// Whether the look waits to be shown again.
+    bool lookStale() const { return look_.stale; }
 
     void Awake() override;
-    void LateUpdate() override;
+    void OnEnable() override;
     void OnDisable() override;
+    void OnTransformParentChanged() override;
 
     void OnPointerDown(PointerEventData& data) override;
     void OnPointerUp(PointerEventData& data) override;
@@ -82,12 +99,21 @@ protected:
     bool isPointerDown() const { return pointer_.down; }
 
 private:
+    friend void RegisterUITypes(TypeRegistry& registry);
+    friend class UISystem;
+
+    bool interactable_ = true;
     struct PointerState {
         bool down = false;
         bool inside = false;
         bool selected = false;
     };
     FreshOnCopy<PointerState> pointer_;
+    struct LookState {
+        bool stale = false;    ///< in the widget layer's list of looks to show again
+        bool counted = false;  ///< the widget layer has room for it in that list
+    };
+    FreshOnCopy<LookState> look_;
 };
 
 }  // namespace sf::ui

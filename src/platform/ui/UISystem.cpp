@@ -9,6 +9,7 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Selectable.h"
 
 namespace sf::ui {
 namespace {
@@ -110,7 +111,39 @@ Graphic* UISystem::Raycast(glm::vec2 point) const {
     return nullptr;
 }
 
+void UISystem::LookChanged(Selectable* selectable) {
+    changedLooks_.push_back(selectable);
+}
+
+void UISystem::ApplyChangedLooks() const {
+    // Showing a look changes no other widget's, so the list only shrinks here.
+    size_t kept = 0;
+    for (Selectable* s : changedLooks_) {
+        if (s->isActiveAndEnabled()) {
+            s->look_.stale = false;
+            s->ApplyLook();
+        } else {
+            changedLooks_[kept++] = s;
+        }
+    }
+    changedLooks_.resize(kept);
+}
+
+void UISystem::SelectableAwake() {
+    ++selectables_;
+    if (changedLooks_.capacity() < selectables_)
+        changedLooks_.reserve(2 * selectables_);
+}
+
+void UISystem::SelectableGone(Selectable* selectable, bool joined, bool asked) {
+    if (joined)
+        --selectables_;
+    if (asked)
+        std::erase(changedLooks_, selectable);
+}
+
 void UISystem::Draw(UIPainter& painter, glm::vec2 screen) const {
+    ApplyChangedLooks();
     Sort();
     for (const Canvas* canvas : canvases_) {
         if (!canvas->isActiveAndEnabled() || !canvas->IsSortingRoot())

@@ -14,6 +14,7 @@ namespace sf::ui {
 
 class Canvas;
 class Graphic;
+class Selectable;
 class UIPainter;
 
 /// The widget layer of one engine: the enabled canvases, the screen they are laid out on, the
@@ -42,9 +43,23 @@ public:
     /// on an active node, not under a canvas group that lets pointers through), or null.
     Graphic* Raycast(glm::vec2 screenPoint) const;
 
-    /// Lays out and draws every canvas on a screen of that size.
+    /// Lays out and draws every canvas on a screen of that size, showing first the looks of
+    /// buttons and sliders that changed.
     void Draw(UIPainter& painter, glm::vec2 screenSize) const;
     void Draw(UIPainter& painter) const { Draw(painter, screenSize()); }
+
+    // The looks of buttons and sliders, shown again only when they may have changed.
+    /// `selectable` asks to show its look again before the next drawing.
+    void LookChanged(Selectable* selectable);
+    /// Shows the looks asked for, of the widgets that are active and enabled (the others stay
+    /// asked for). Drawing does it first.
+    void ApplyChangedLooks() const;
+    /// Looks waiting to be shown (tests).
+    size_t changedLookCount() const { return changedLooks_.size(); }
+    /// A widget that may ask joined, or left (whether it had joined, and whether it had asked):
+    /// the list keeps room for all of them, so asking never allocates in play.
+    void SelectableAwake();
+    void SelectableGone(Selectable* selectable, bool joined, bool asked);
 
 private:
     using EngineSystem::Draw;  // the frame's draw step, unused: the renderer draws the widgets
@@ -52,6 +67,8 @@ private:
 
     Engine& engine_;
     mutable std::vector<Canvas*> canvases_;
+    mutable std::vector<Selectable*> changedLooks_;
+    size_t selectables_ = 0;
     glm::vec2 fallbackScreen_{0.0f};
 };
 

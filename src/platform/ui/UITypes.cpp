@@ -19,9 +19,11 @@ void GraphicFields(TypeBuilder<T>& b) {
     b.Field("color", &T::color).Field("raycastTarget", &T::raycastTarget);
 }
 
+// `interactable` is private to the widget (its setter shows the new look): the caller, a friend,
+// hands it over.
 template <class T>
-void SelectableFields(TypeBuilder<T>& b) {
-    b.Field("interactable", &T::interactable)
+void SelectableFields(TypeBuilder<T>& b, bool Selectable::*interactable) {
+    b.Field("interactable", interactable)
         .Field("targetGraphic", &T::targetGraphic)
         .Field("transition", &T::transition)
         .Field("colors", &T::colors)
@@ -97,9 +99,9 @@ void RegisterUITypes(TypeRegistry& registry) {
         .Field("sizeDelta", &RectTransform::sizeDelta);
     registry.Component<CanvasGroup>("CanvasGroup")
         .Field("alpha", &CanvasGroup::alpha)
-        .Field("interactable", &CanvasGroup::interactable)
+        .Field("interactable", &CanvasGroup::interactable_)
         .Field("blocksRaycasts", &CanvasGroup::blocksRaycasts)
-        .Field("ignoreParentGroups", &CanvasGroup::ignoreParentGroups);
+        .Field("ignoreParentGroups", &CanvasGroup::ignoreParentGroups_);
     {
         auto b = registry.Component<Image>("Image");
         GraphicFields(b);
@@ -126,12 +128,12 @@ void RegisterUITypes(TypeRegistry& registry) {
     }
     {
         auto b = registry.Component<Button>("Button");
-        SelectableFields(b);
+        SelectableFields(b, &Selectable::interactable_);
         b.Field("onClick", &Button::onClick);
     }
     {
         auto b = registry.Component<Slider>("Slider");
-        SelectableFields(b);
+        SelectableFields(b, &Selectable::interactable_);
         b.Field("fillRect", &Slider::fillRect)
             .Field("handleRect", &Slider::handleRect)
             .Field("direction", &Slider::direction)

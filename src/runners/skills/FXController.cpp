@@ -1,5 +1,7 @@
 #include "runners/skills/FXController.h"
 
+#include <string_view>
+
 #include "app/GameManager.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Node.h"
@@ -14,7 +16,9 @@ constexpr int kFootstepLimit = 3;
 constexpr float kFootstepVolume = 0.6f;
 
 /// The runner's own source when the scene gives one, else the clip through the sound player.
-void PlayFootstep(sf::AudioSource* own, const std::string& clip) {
+/// The name is a view: a string made of it would be on the heap with a standard library whose
+/// strings keep fewer characters in place (the browser's keeps 10).
+void PlayFootstep(sf::AudioSource* own, std::string_view clip) {
     if (own) {
         own->Play();
     } else if (GameManager* gameManager = GameManager::Instance()) {

@@ -107,7 +107,7 @@ void CanvasGroupController::SetAlpha(float alpha) {
 
 void CanvasGroupController::SetSetting(bool interactable, bool blockRaycasts) {
     if (canvasGroup) {
-        canvasGroup->interactable = interactable;
+        canvasGroup->SetInteractable(interactable);
         canvasGroup->blocksRaycasts = blockRaycasts;
     }
 }

@@ -189,7 +189,7 @@ private:
     /// The widget exists and its own interactable flag is set.
     bool Reacts() {
         sf::ui::Button* b = button();
-        return b && b->interactable;
+        return b && b->interactable();
     }
     /// The dispatcher found at initialisation, or (when there was none yet, as when it is
     /// created after this button) the scene's first one now.

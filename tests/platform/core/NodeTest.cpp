@@ -265,6 +265,46 @@ TEST_F(NodeTest, FindComponentAndPersistentScene) {
     EXPECT_EQ(keep->scene(), &engine.persistentScene());
 }
 
+TEST_F(NodeTest, SiblingOrderHoldsThroughMovesCopiesAndDestruction) {
+    // Every node knows its place among its siblings, whatever moved or went before it.
+    const auto expectOrder = [](const std::vector<std::unique_ptr<sf::Node>>& list,
+                                std::vector<std::string> names) {
+        std::vector<std::string> seen;
+        for (size_t i = 0; i < list.size(); ++i) {
+            seen.push_back(list[i]->name());
+            EXPECT_EQ(list[i]->siblingIndex(), static_cast<int>(i)) << list[i]->name();
+        }
+        EXPECT_EQ(seen, names);
+    };
+    std::vector<sf::Node*> n;
+    for (const char* name : {"a", "b", "c", "d", "e"})
+        n.push_back(engine.CreateNode(name));
+    sf::Scene& scene = *n[0]->scene();
+    sf::Node* child = engine.CreateNode("x", n[1]);
+    engine.CreateNode("y", n[1]);
+    expectOrder(scene.roots(), {"a", "b", "c", "d", "e"});
+    n[0]->SetParent(n[2]);                       // from the front
+    engine.DestroyImmediate(n[3]);               // from the middle
+    child->SetParent(nullptr);                   // a child becomes the last root
+    sf::Node* copy = engine.Clone(*n[1], n[4]);  // a copy with children, under another node
+    expectOrder(scene.roots(), {"b", "c", "e", "x"});
+    expectOrder(n[1]->children(), {"y"});
+    expectOrder(n[4]->children(), {"b"});
+    expectOrder(copy->children(), {"y"});
+
+    // Many roots at once, in the order given, a child among them.
+    sf::Scene& other = engine.CreateScene("other");
+    const std::vector<sf::Node*> moved = {n[4], n[1], copy, child};
+    engine.MoveNodesToScene(moved, other);
+    expectOrder(other.roots(), {"e", "b", "b", "x"});
+    expectOrder(scene.roots(), {"c"});
+    EXPECT_EQ(n[4]->scene(), &other);
+    EXPECT_EQ(copy->child(0)->scene(), &other);
+    engine.UnloadSceneImmediate(other);
+    expectOrder(scene.roots(), {"c"});
+    expectOrder(n[2]->children(), {"a"});
+}
+
 TEST_F(NodeTest, ComponentQueriesOnChildren) {
     sf::Node* root = engine.CreateNode("root");
     sf::Node* mid = engine.CreateNode("mid", root);

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include <epoxy/gl.h>
+#include "platform/render/gl/GlApi.h"
 
 #include "platform/render/Camera.h"
 #include "platform/render/DirectionalLight.h"

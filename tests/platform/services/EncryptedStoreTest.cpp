@@ -112,6 +112,29 @@ TEST(EncryptedStore, BadRecordsAreLoggedKeptAsideAndTheBackupOrTheDefaultServes)
     }
 }
 
+TEST(EncryptedStore, ADamagedBackupIsReportedAndKeptAsideRatherThanReplacedUnseen) {
+    sftest::TempFolder temp;
+    {
+        Store store(temp.path());
+        store->SetString("data_1", "older");
+        store->SetString("data_1", kProfile);
+    }
+    std::string backup = ReadBytes(temp / "data_1.rec.bak");
+    backup[backup.size() / 2] ^= 1;
+    WriteBytes(temp / "data_1.rec.bak", backup);
+
+    Store store(temp.path());
+    sf::LogCapture log;
+    EXPECT_EQ(store->GetString("data_1", ""), kProfile);
+    EXPECT_EQ(store->GetString("data_1", ""), kProfile);
+    ASSERT_EQ(log.Count(sf::LogLevel::Error), 1u) << "said once";
+    EXPECT_TRUE(log.Contains((temp / "data_1.rec.bak").string() + ": failed authentication"));
+    EXPECT_EQ(ReadBytes(temp / "data_1.rec.bak.bad-1"), backup);
+    ASSERT_TRUE(store->SetString("data_1", "newest"));
+    fs::remove(temp / "data_1.rec");
+    EXPECT_EQ(store->GetString("data_1", ""), kProfile) << "the backup is the record before";
+}
+
 TEST(EncryptedStore, ARecordCopiedOverAnotherKeyOrSealedWithAnotherKeyIsRefused) {
     sftest::TempFolder temp;
     Store store(temp.path());
@@ -204,7 +227,9 @@ TEST(EncryptedStore, AFailedWriteIsLoggedAndKeepsTheStoredRecord) {
             c.readOnlyFolder, temp.path());
         EXPECT_EQ(status, 0);
         fs::permissions(temp.path(), fs::perms::owner_all);
-        EXPECT_FALSE(fs::exists(temp / "data_1.rec.tmp"));
+        for (const auto& entry : fs::directory_iterator(temp.path()))
+            EXPECT_FALSE(sf::durable::IsTemporaryName(entry.path().filename().string()))
+                << "left behind: " << entry.path();
         EXPECT_EQ(Store(temp.path())->GetString("data_1", ""), kProfile);
     }
 }

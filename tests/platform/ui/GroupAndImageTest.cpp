@@ -26,13 +26,13 @@ TEST_F(Widgets, ACanvasGroupsAlphaAndInteractableReachTheChildren) {
 
     group->alpha = 0.5f;
     inner->alpha = 0.5f;
-    group->interactable = false;
+    group->SetInteractable(false);
     Frame();  // the looks are applied after the updates
     const std::vector<PaintCall> calls = Draw();
     ASSERT_EQ(calls.size(), 2u);
     EXPECT_FLOAT_EQ(calls[0].color.a, 0.8f * 0.5f);
     // The button's own flag is set, yet the group above turns it off, and it looks disabled.
-    EXPECT_TRUE(button->interactable);
+    EXPECT_TRUE(button->interactable());
     EXPECT_FALSE(button->IsInteractable());
     EXPECT_EQ(button->currentSelectionState(), sf::ui::Selectable::SelectionState::Disabled);
     EXPECT_FLOAT_EQ(calls[1].color.a, 0.25f * button->colors.disabledColor.a);
@@ -40,7 +40,7 @@ TEST_F(Widgets, ACanvasGroupsAlphaAndInteractableReachTheChildren) {
     EXPECT_EQ(clicks, 0);
 
     // A group that ignores its parents starts afresh.
-    inner->ignoreParentGroups = true;
+    inner->SetIgnoreParentGroups(true);
     Frame();
     EXPECT_TRUE(button->IsInteractable());
     EXPECT_FLOAT_EQ(Draw()[1].color.a, 0.5f);
@@ -66,7 +66,7 @@ TEST_F(Widgets, PressedAndDisabledLooksTintTheTargetGraphic) {
     Up(270, 480, 1);
     Frame();
     EXPECT_FLOAT_EQ(Draw()[0].color.b, 1.0f);  // selected looks like normal on a phone
-    button->interactable = false;
+    button->SetInteractable(false);
     Frame();
     EXPECT_FLOAT_EQ(Draw()[0].color.a, button->colors.disabledColor.a);
 }

@@ -167,7 +167,7 @@ TEST_F(Dispatch, BlockersAndCanvasGroupsDecideWhatLiesUnderThePointer) {
     EXPECT_EQ(clicks, 1);
     // A blocking but uninteractable group over the button still catches the touch.
     group->blocksRaycasts = true;
-    group->interactable = false;
+    group->SetInteractable(false);
     Tap(270, 480);
     EXPECT_EQ(clicks, 1);
     cover->SetActive(false);

@@ -71,7 +71,7 @@ TEST_F(Controls, ASliderFollowsAClickAndADrag) {
     changes.clear();
     slider->SetValue(0.75f);
     EXPECT_TRUE(changes.empty());
-    slider->interactable = false;
+    slider->SetInteractable(false);
     Tap(100, 480);
     EXPECT_NEAR(slider->GetValue(), 0.75f, 1e-5f);
 }

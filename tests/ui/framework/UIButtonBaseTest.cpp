@@ -101,7 +101,7 @@ TEST_F(ButtonWrappers, PointerNotificationsByButtonAndInteractableFlag) {
     EXPECT_EQ(leftDown + rightDown, 2);
 
     // The widget's own flag off: pointer notifications are dropped, hooks included.
-    button->node()->GetComponent<sf::ui::Button>()->interactable = false;
+    button->node()->GetComponent<sf::ui::Button>()->SetInteractable(false);
     Down(270, 480, 1);
     Up(270, 480, 1);
     Frame();

@@ -3,7 +3,7 @@
 
 #include <glm/vec2.hpp>
 
-#include <epoxy/gl.h>
+#include "platform/render/gl/GlApi.h"
 
 #include "platform/render/gl/Shader.h"
 #include "platform/render/gl/StreamBuffer.h"

@@ -2,10 +2,10 @@
 #include <cstdint>
 #include <vector>
 
-#include <epoxy/gl.h>
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+#include "platform/render/gl/GlApi.h"
 
 #include "platform/render/gl/Shader.h"
 #include "platform/render/gl/StreamBuffer.h"

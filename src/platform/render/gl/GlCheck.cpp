@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include <epoxy/gl.h>
+#include "platform/render/gl/GlApi.h"
 
 #include "platform/core/Log.h"
 

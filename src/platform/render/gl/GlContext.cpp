@@ -2,12 +2,12 @@
 
 #include <cstdio>
 
-#include <epoxy/gl.h>
+#include "platform/render/gl/GlApi.h"
 
 namespace sf::gl {
 
 bool IsGles() {
-    return !epoxy_is_desktop_gl();
+    return !IsDesktopGl();
 }
 
 const char* ShaderPreamble() {
@@ -22,7 +22,7 @@ const char* ShaderPreamble() {
 
 const char* ContextDescription() {
     static thread_local char text[160];
-    const int version = epoxy_gl_version();
+    const int version = Version();
     const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     std::snprintf(text, sizeof text, "%s %d.%d%s on %s", IsGles() ? "GLES" : "GL", version / 10,
                   version % 10, IsGles() ? "" : " core", renderer ? renderer : "?");

@@ -1,10 +1,10 @@
 #pragma once
 #include <cstddef>
 
-#include <epoxy/gl.h>
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
+#include "platform/render/gl/GlApi.h"
 
 namespace sf::gl {
 

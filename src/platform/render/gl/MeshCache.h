@@ -2,7 +2,7 @@
 #include <array>
 #include <cstddef>
 
-#include <epoxy/gl.h>
+#include "platform/render/gl/GlApi.h"
 
 #include "platform/render/Primitive.h"
 

@@ -30,11 +30,15 @@ bool Complete(const char* what) {
 
 }  // namespace
 
-bool RenderTargets::Ensure(const glm::ivec2& size, int samples, int shadowSize, bool keepFrame) {
+bool RenderTargets::Ensure(const glm::ivec2& size, int samples, int shadowSize, bool keepFrame,
+                           const glm::ivec2& requestedView) {
     bool ok = true;
-    if (size != size_ || samples != requestedSamples_ || keepFrame != keepFrame_) {
+    const glm::ivec2 view = requestedView.x > 0 && requestedView.y > 0 ? requestedView : size;
+    if (size != size_ || view != viewSize_ || samples != requestedSamples_ ||
+        keepFrame != keepFrame_) {
         ReleaseFrame();
         size_ = size;
+        viewSize_ = view;
         requestedSamples_ = samples;
         keepFrame_ = keepFrame;
         GLint maxSamples = 1;
@@ -49,17 +53,17 @@ bool RenderTargets::Ensure(const glm::ivec2& size, int samples, int shadowSize, 
         if (s > 1) {
             glGenRenderbuffers(1, &sceneColor_);
             glBindRenderbuffer(GL_RENDERBUFFER, sceneColor_);
-            glRenderbufferStorageMultisample(GL_RENDERBUFFER, s, GL_RGBA8, size.x, size.y);
+            glRenderbufferStorageMultisample(GL_RENDERBUFFER, s, GL_RGBA8, view.x, view.y);
             glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
                                       sceneColor_);
             glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
             glRenderbufferStorageMultisample(GL_RENDERBUFFER, s, GL_DEPTH_COMPONENT24, size.x,
                                              size.y);
         } else {
-            resolveTexture = ColorTexture(size);
+            resolveTexture = ColorTexture(view);
             glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
                                    resolveTexture, 0);
-            glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.x, size.y);
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, view.x, view.y);
         }
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
                                   sceneDepth_);
@@ -68,7 +72,7 @@ bool RenderTargets::Ensure(const glm::ivec2& size, int samples, int shadowSize, 
         if (s > 1) {
             glGenFramebuffers(1, &resolveFbo);
             glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo);
-            resolveTexture = ColorTexture(size);
+            resolveTexture = ColorTexture(view);
             glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
                                    resolveTexture, 0);
             ok = Complete("resolve") && ok;
@@ -130,19 +134,20 @@ void RenderTargets::ReleaseFrame() {
             glDeleteRenderbuffers(1, &r);
     sceneFbo = resolveFbo = finalFbo = resolveTexture = finalTexture = 0;
     sceneColor_ = sceneDepth_ = 0;
-    size_ = {0, 0};
+    size_ = viewSize_ = {0, 0};
     requestedSamples_ = samples_ = 0;
     keepFrame_ = false;
 }
 
 size_t RenderTargets::bytes() const {
     const size_t pixels = static_cast<size_t>(size_.x) * static_cast<size_t>(size_.y);
+    const size_t viewPixels = static_cast<size_t>(viewSize_.x) * static_cast<size_t>(viewSize_.y);
     size_t total = 0;
     if (sceneFbo)
         total +=
-            pixels * 4 * 2 * static_cast<size_t>(samples_ > 1 ? samples_ : 1);  // colour, depth
+            viewPixels * 4 * 2 * static_cast<size_t>(samples_ > 1 ? samples_ : 1);  // colour, depth
     if (resolveFbo)
-        total += pixels * 4;
+        total += viewPixels * 4;
     if (finalFbo)
         total += pixels * 4;
     if (shadowTexture)

@@ -1,8 +1,8 @@
 #pragma once
 #include <cstddef>
 
-#include <epoxy/gl.h>
 #include <glm/vec2.hpp>
+#include "platform/render/gl/GlApi.h"
 
 namespace sf::gl {
 
@@ -17,11 +17,15 @@ public:
     RenderTargets& operator=(const RenderTargets&) = delete;
 
     /// (Re)creates the frame buffers when the size or settings change; false if incomplete.
-    /// `shadowSize` 0 keeps no shadow map, `keepFrame` false no final image.
-    bool Ensure(const glm::ivec2& size, int samples, int shadowSize, bool keepFrame);
+    /// `shadowSize` 0 keeps no shadow map, `keepFrame` false no final image. The scene's
+    /// buffers are `viewSize` (none: `size`), the final image `size`.
+    bool Ensure(const glm::ivec2& size, int samples, int shadowSize, bool keepFrame,
+                const glm::ivec2& viewSize = {0, 0});
     void Release();
 
     glm::ivec2 size() const { return size_; }
+    /// The scene's buffers' size: the 3D view's.
+    glm::ivec2 viewSize() const { return viewSize_; }
     /// Samples per pixel of the scene buffer (the request clamped to what GL allows).
     int samples() const { return samples_; }
     int shadowSize() const { return shadowSize_; }
@@ -42,6 +46,7 @@ private:
     GLuint sceneColor_ = 0;  // renderbuffer when multisampled, else a texture
     GLuint sceneDepth_ = 0;
     glm::ivec2 size_{0};
+    glm::ivec2 viewSize_{0};
     int requestedSamples_ = 0;
     int samples_ = 0;
     bool keepFrame_ = false;

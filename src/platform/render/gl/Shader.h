@@ -1,12 +1,12 @@
 #pragma once
 #include <string>
 
-#include <epoxy/gl.h>
 #include <glm/mat3x3.hpp>
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
+#include "platform/render/gl/GlApi.h"
 
 namespace sf::gl {
 

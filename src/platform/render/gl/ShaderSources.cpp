@@ -116,9 +116,10 @@ void main() {
 }
 )";
 
-// Built twice: with LENS_EFFECTS for the frames that bend or split the picture, and without
-// for the rest, which then read each pixel straight (a software renderer pays for every
-// filtered look-up, and for both sides of a branch).
+// Built three times: with LENS_EFFECTS for the frames that bend or split the picture, and
+// without for the rest, which then read each pixel straight (a software renderer pays for
+// every filtered look-up, and for both sides of a branch) or, with SCALED_VIEW, filtered from a
+// 3D view drawn smaller than the screen.
 const char* const kPostFragment = R"(in vec2 vUv;
 uniform sampler2D uScene;
 uniform mat4 uGrade;  // exposure, contrast, saturation, hue shift and tint (ColorGrade.h)
@@ -146,6 +147,8 @@ void main() {
         c.r = texture(uScene, uv - split).r;
         c.b = texture(uScene, uv + split).b;
     }
+#elif defined(SCALED_VIEW)
+    vec3 c = texture(uScene, vUv).rgb;  // scaled up, filtered
 #else
     vec3 c = texelFetch(uScene, ivec2(gl_FragCoord.xy), 0).rgb;
 #endif

@@ -2,9 +2,9 @@
 #include <cstdint>
 #include <vector>
 
-#include <epoxy/gl.h>
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
+#include "platform/render/gl/GlApi.h"
 
 #include "platform/render/Primitive.h"
 #include "platform/render/gl/InstanceLayout.h"
