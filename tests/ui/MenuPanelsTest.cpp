@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "NodeTree.h"
 #include "TempFolder.h"
 #include "app/AdsManager.h"
 #include "app/Define.h"
@@ -508,21 +509,16 @@ TEST(Cards, EveryCardClosesWithTheOneCloseButton) {
         SCOPED_TRACE(path);
         const sf::Node* root = resources.LoadTemplate(path);
         ASSERT_NE(root, nullptr);
-        std::vector<const sf::Node*> open{root};
-        while (!open.empty()) {
-            const sf::Node* n = open.back();
-            open.pop_back();
-            for (const auto& child : n->children())
-                open.push_back(child.get());
-            const auto* text = n->GetComponent<sf::ui::Text>();
+        sftest::ForEachNode(*root, [&](const sf::Node& n) {
+            const auto* text = n.GetComponent<sf::ui::Text>();
             if (!text || (text->text != "X" && text->text != "\u2715" && text->text != "\u00D7"))
-                continue;
+                return;
             ++crosses;
-            const sf::Node* button = n;
+            const sf::Node* button = &n;
             while (button && button->name() != "CloseButton")
                 button = button->parent();
-            EXPECT_NE(button, nullptr) << n->name() << " draws a cross of its own";
-        }
+            EXPECT_NE(button, nullptr) << n.name() << " draws a cross of its own";
+        });
     }
     EXPECT_GE(crosses, 6);  // the copies in the cards, and the template itself
 }
