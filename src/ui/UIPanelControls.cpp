@@ -55,7 +55,7 @@ void UIPanelControls::Awake() {
             s->onValueChanged += [self, field](float value) {
                 UIPanelControls* panel = self.get();
                 GameManager* manager = GameManager::Instance();
-                if (!panel || panel->showing || !manager)
+                if (!panel || panel->state_.showing || !manager)
                     return;
                 PlayerOptions options = manager->GetOptions();
                 options.*field = value;
@@ -87,12 +87,12 @@ void UIPanelControls::Show() {
     Write(textJoystickFixed, o.joystickFixed ? "FIXED" : "FLOATING");
     Write(textReducedMotion, o.reducedMotion ? "ON" : "OFF");
     Write(textVibration, o.vibration ? "ON" : "OFF");
-    showing = true;
+    state_.showing = true;
     if (sf::ui::Slider* s = joystickSizeBar.get())
         s->SetValue(o.joystickSize);
     if (sf::ui::Slider* s = buttonSizeBar.get())
         s->SetValue(o.buttonSize);
-    showing = false;
+    state_.showing = false;
     if (sf::ui::Text* l = textJoystickSize.get())
         l->text = Percent(o.joystickSize);
     if (sf::ui::Text* l = textButtonSize.get())

@@ -1,6 +1,7 @@
 #pragma once
 #include <glm/vec2.hpp>
 
+#include "platform/core/FreshOnCopy.h"
 #include "platform/core/Object.h"
 #include "ui/framework/UIBase.h"
 
@@ -50,5 +51,8 @@ private:
     void Change(void (*change)(PlayerOptions&));
     void Show();
 
-    bool showing = false;  ///< the sliders are being set to the options: not a change
+    struct State {
+        bool showing = false;  ///< the sliders are being set to the options: not a change
+    };
+    sf::FreshOnCopy<State> state_;
 };

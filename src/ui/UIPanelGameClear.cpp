@@ -68,7 +68,7 @@ void UIPanelGameClear::OnDestroy() {
 }
 
 void UIPanelGameClear::SetResult(const ResultSummary& shown) {
-    result = shown;
+    shown_.result = shown;
 }
 
 void UIPanelGameClear::Open(const GameDifficultyData* data) {
@@ -82,16 +82,17 @@ void UIPanelGameClear::Open(const GameDifficultyData* data) {
     if (sf::ui::Text* label = textReward.get())
         label->text = Brindle::Util::ConvertToCommaText(reward);
     GameManager* manager = GameManager::Instance();
-    isNewBest = false;
+    shown_.isNewBest = false;
     if (manager && data) {
         manager->SetCurrentMaxDifficultyDataIndex(sf::SaturatingAdd(data->index, 1));
         manager->AddScoreToLeaderboard(data->index, [](bool) {});
-        isNewBest = manager->RecordClearTime(data->index, static_cast<float>(result.raceTime));
+        shown_.isNewBest =
+            manager->RecordClearTime(data->index, static_cast<float>(shown_.result.raceTime));
     }
-    Write(textTime, ResultText::Time(result.raceTime));
-    Write(textBest, ResultText::Best(result.bestTime));
-    Show(textBest ? textBest->node() : nullptr, !isNewBest);
-    Show(newBest.get(), isNewBest);
+    Write(textTime, ResultText::Time(shown_.result.raceTime));
+    Write(textBest, ResultText::Best(shown_.result.bestTime));
+    Show(textBest ? textBest->node() : nullptr, !shown_.isNewBest);
+    Show(newBest.get(), shown_.isNewBest);
     // On to the next stage, when there is one: the clear has just unlocked it.
     const int next = data ? sf::SaturatingAdd(data->index, 1) : 0;
     const bool hasNext = manager && data && next > data->index &&

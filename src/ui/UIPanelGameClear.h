@@ -1,6 +1,7 @@
 #pragma once
 #include <glm/vec2.hpp>
 
+#include "platform/core/FreshOnCopy.h"
 #include "platform/core/Object.h"
 #include "ui/ResultSummary.h"
 #include "ui/RewardedAdListener.h"
@@ -56,7 +57,7 @@ public:
     void OnDestroy() override;
     /// The match's result; the HUD sets it before opening.
     void SetResult(const ResultSummary& result);
-    const ResultSummary& GetResult() const { return result; }
+    const ResultSummary& GetResult() const { return shown_.result; }
     using UIBaseOf::Open;
     /// Shows the reward of the stage just won (shared, not owned).
     void Open(const GameDifficultyData* data) override;
@@ -65,7 +66,7 @@ public:
     const GameDifficultyData* GetSelected() const { return selected; }
     int GetReward() const { return reward; }
     /// Whether this opening's clear was the stage's best time so far.
-    bool IsNewBest() const { return isNewBest; }
+    bool IsNewBest() const { return shown_.isNewBest; }
 
     /// The note's texts, by how the offer went.
     static constexpr const char* NOTE_WATCHING = "WATCH TO THE END FOR x2";
@@ -80,8 +81,12 @@ private:
 
     const GameDifficultyData* selected = nullptr;
     int reward = 0;
-    ResultSummary result;
-    bool isNewBest = false;
+    /// The result shown; a copy starts without one.
+    struct Shown {
+        ResultSummary result;
+        bool isNewBest = false;
+    };
+    sf::FreshOnCopy<Shown> shown_;
     /// The video was asked for in this opening and has not paid yet: one payment per opening,
     /// however many finished videos carry this panel's id.
     bool adsPending = false;

@@ -9,7 +9,7 @@ void UIPanelGameOption::Open() {
 }
 
 void UIPanelGameOption::OpenPaused() {
-    pausing = true;
+    state_.pausing = true;
     Open();
     if (GameManager* manager = GameManager::Instance())
         manager->SetPaused(true);
@@ -17,25 +17,25 @@ void UIPanelGameOption::OpenPaused() {
 
 void UIPanelGameOption::Close() {
     UIOptionPanel::Close();
-    if (!pausing)
+    if (!state_.pausing)
         return;
-    pausing = false;
+    state_.pausing = false;
     if (GameManager* manager = GameManager::Instance())
         manager->SetPaused(false);
 }
 
 void UIPanelGameOption::OnDestroy() {
     // The course goes while paused only on the way out of the match, which ends the pause too.
-    if (pausing)
+    if (state_.pausing)
         if (GameManager* manager = GameManager::Instance())
             manager->SetPaused(false);
 }
 
 void UIPanelGameOption::ShowNotes() {
     if (sf::Node* note = runningNote.get())
-        note->SetActive(!pausing);
+        note->SetActive(!state_.pausing);
     if (sf::Node* note = pausedNote.get())
-        note->SetActive(pausing);
+        note->SetActive(state_.pausing);
 }
 
 void UIPanelGameOption::ExitConfirmed() {

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/core/FreshOnCopy.h"
 #include "ui/UIOptionPanel.h"
 
 /// The options of the match, opened by the HUD's options button; the match runs on behind it.
@@ -18,7 +19,7 @@ public:
     void OpenPaused();
     void Close() override;
     void OnDestroy() override;
-    bool IsPausing() const { return pausing; }
+    bool IsPausing() const { return state_.pausing; }
 
 protected:
     void ExitConfirmed() override;
@@ -26,5 +27,8 @@ protected:
 private:
     void ShowNotes();
 
-    bool pausing = false;
+    struct State {
+        bool pausing = false;
+    };
+    sf::FreshOnCopy<State> state_;
 };

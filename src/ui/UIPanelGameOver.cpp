@@ -32,7 +32,7 @@ void UIPanelGameOver::Awake() {
 }
 
 void UIPanelGameOver::SetResult(const ResultSummary& shown) {
-    result = shown;
+    static_cast<ResultSummary&>(result) = shown;
     Write(textCause, ResultText::Cause(result.cause));
     Write(textTip, ResultText::Tip(result.cause));
     Write(textDistance, ResultText::Distance(result.progress));

@@ -1,6 +1,7 @@
 #pragma once
 #include <glm/vec2.hpp>
 
+#include "platform/core/FreshOnCopy.h"
 #include "platform/core/Object.h"
 #include "ui/ResultSummary.h"
 #include "ui/framework/UIBase.h"
@@ -39,5 +40,6 @@ public:
     void Close() override;
 
 private:
-    ResultSummary result;
+    /// A copy starts without a result.
+    sf::FreshOnCopy<ResultSummary> result;
 };
