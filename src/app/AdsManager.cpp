@@ -41,6 +41,10 @@ void AdsManager::ShowRewardAD(AdsType adsType, const std::string& adsID) {
                                                   : myRewardPlacementID);
 }
 
+bool AdsManager::IsReady() const {
+    return service.IsReady(myRewardPlacementID);
+}
+
 void AdsManager::OnAdsReady(const std::string& placementId) {
     if (placementId == myRewardPlacementID)
         Raise(onReady, currentAdsID);

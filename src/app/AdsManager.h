@@ -38,6 +38,8 @@ public:
     AdsManager& operator=(const AdsManager&) = delete;
 
     void ShowRewardAD(AdsType adsType, const std::string& adsID);
+    /// Whether ShowRewardAD would show a video now.
+    bool IsReady() const;
 
     const std::string gameID;
     const std::string& GetCurrentAdsID() const { return currentAdsID; }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/Account.h"
@@ -12,6 +13,7 @@
 #include "match/GameDifficultyData.h"
 #include "match/GameDifficultyDatabase.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Hash.h"
 #include "platform/core/Log.h"
@@ -48,7 +50,14 @@ void GameManager::Awake() {
         if (model)
             models.push_back(type);
     run.account->FitToContent(models, GetGameDifficultyDataCount());
-    run.ghostShown = sf::Services::Of(engine()).store().GetString(GHOST_OPTION_KEY, "on") != "off";
+    sf::KeyValueStore& store = sf::Services::Of(engine()).store();
+    run.ghostShown = store.GetString(GHOST_OPTION_KEY, "on") != "off";
+    std::string error;
+    run.options = PlayerOptions::FromText(store.GetString(PlayerOptions::KEY, ""), &error);
+    run.bestTimes = BestTimes::FromText(store.GetString(BestTimes::KEY, ""), &error);
+    if (!error.empty())
+        sf::Log::Warning("GameManager: " + error + "; the defaults stand instead");
+    run.tutorialDone = store.GetString(TUTORIAL_KEY, "") == "done";
     TransitionTo(GameState::Title);
     // The UI manager listens to state changes from its own creation, which may come later.
     if (UIManager* ui = uiManager.get())
@@ -58,6 +67,7 @@ void GameManager::Awake() {
     if (CameraManager* camera = CameraManager::Instance()) {
         run.cameraMamager = camera;
         camera->SetMode(CameraController::CameraMode::Lobby);
+        camera->SetReducedMotion(run.options.reducedMotion);
     }
     run.activatingListener =
         sf::SceneManager::Of(engine()).sceneActivating.AddListener([this](sf::Scene& scene) {
@@ -105,6 +115,17 @@ void GameManager::StartLobby() {
 }
 
 void GameManager::StartGame() {
+    PrepareGame();
+    const sf::Ref<GameManager> self(this);
+    SceneTransitionManager::Instance()->Cover(
+        [self] {
+            if (GameManager* manager = self.get())
+                manager->OnCoveredForGame();
+        },
+        false);
+}
+
+void GameManager::PrepareGame() {
     if (run.nextMatchSeed) {
         run.matchSeed = *run.nextMatchSeed;
         run.nextMatchSeed.reset();
@@ -117,13 +138,6 @@ void GameManager::StartGame() {
     }
     StopBGMCoroutine();
     run.bgmHandle = StartRoutine(ChangeVolumeOfBGM(false));
-    const sf::Ref<GameManager> self(this);
-    SceneTransitionManager::Instance()->Cover(
-        [self] {
-            if (GameManager* manager = self.get())
-                manager->OnCoveredForGame();
-        },
-        false);
 }
 
 void GameManager::OnCoveredForGame() {
@@ -153,6 +167,7 @@ void GameManager::EnterMatch() {
 }
 
 void GameManager::DestroyGame() {
+    SetPaused(false);
     const sf::Ref<GameManager> self(this);
     SceneTransitionManager::Instance()->Cover(
         [self] {
@@ -160,6 +175,13 @@ void GameManager::DestroyGame() {
                 manager->OnCoveredForLobby();
         },
         false);
+}
+
+void GameManager::RestartGame(int stage) {
+    const bool playable =
+        GetGameDifficultyData(stage) && stage <= GetCurrentMaxDifficultyDataIndex();
+    run.stageToRestart = playable ? stage : 0;
+    DestroyGame();
 }
 
 void GameManager::OnCoveredForLobby() {
@@ -191,10 +213,12 @@ void GameManager::OnGameUnloaded() {
 
 sf::Routine GameManager::WaitForDelay(float delay) {
     co_await sf::WaitForSeconds(delay);
-    if (UIManager* ui = uiManager.get())
+    UIManager* ui = uiManager.get();
+    if (ui)
         ui->TryOpenADSBonusReward();
+    const int restart = std::exchange(run.stageToRestart, 0);
     const sf::Ref<GameManager> self(this);
-    SceneTransitionManager::Instance()->Uncover([self] {
+    const auto askForReview = [self] {
         GameManager* manager = self.get();
         if (!manager)
             return;
@@ -208,7 +232,17 @@ sf::Routine GameManager::WaitForDelay(float delay) {
                     m->run.account->SetWirteReview(true);
             },
             [](const std::string&) {});
-    });
+    };
+    // Straight on to the next match, behind the cover that is still closed, unless a bonus box
+    // has just been offered: the lobby shows it, and the player starts again from there.
+    if (restart > 0 && !(ui && ui->IsBonusRewardOffered())) {
+        askForReview();
+        SetCurrentDifficultyIndex(restart);
+        PrepareGame();
+        OnCoveredForGame();
+        co_return;
+    }
+    SceneTransitionManager::Instance()->Uncover(askForReview);
 }
 
 sf::Routine GameManager::ChangeVolumeOfBGM(bool isIncrease) {
@@ -404,6 +438,45 @@ void GameManager::SetBGMVolume(float volume) {
 void GameManager::SetGhostShown(bool shown) {
     run.ghostShown = shown;
     sf::Services::Of(engine()).store().SetString(GHOST_OPTION_KEY, shown ? "on" : "off");
+}
+
+void GameManager::SetOptions(const PlayerOptions& changed, bool store) {
+    run.options = PlayerOptions::FromText(changed.ToText());  // held within the ranges
+    if (store)
+        StoreOptions();
+    if (CameraManager* camera = run.cameraMamager.get())
+        camera->SetReducedMotion(run.options.reducedMotion);
+    onChangedOptions.Invoke(run.options);
+}
+
+void GameManager::StoreOptions() {
+    sf::Services::Of(engine()).store().SetString(PlayerOptions::KEY, run.options.ToText());
+}
+
+bool GameManager::IsTutorialDue() const {
+    return !run.tutorialDone && run.account->GetPlayCount() == 0;
+}
+
+void GameManager::SetTutorialDone() {
+    if (run.tutorialDone)
+        return;
+    run.tutorialDone = true;
+    sf::Services::Of(engine()).store().SetString(TUTORIAL_KEY, "done");
+}
+
+bool GameManager::RecordClearTime(int stage, float seconds) {
+    if (!run.bestTimes.Offer(stage, seconds))
+        return false;
+    sf::Services::Of(engine()).store().SetString(BestTimes::KEY, run.bestTimes.ToText());
+    return true;
+}
+
+void GameManager::SetPaused(bool pause) {
+    if (run.paused == pause)
+        return;
+    run.paused = pause;
+    engine().SetTimeScale(pause ? 0.0f : 1.0f);
+    sf::AudioSystem::Of(engine()).SetPaused(pause);
 }
 
 void GameManager::SetEffectVolume(float volume) {

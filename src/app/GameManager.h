@@ -8,6 +8,8 @@
 
 #include "app/AdsManager.h"
 #include "app/AudioManager.h"
+#include "app/BestTimes.h"
+#include "app/PlayerOptions.h"
 #include "framework/LocalSingleton.h"
 #include "platform/core/Event.h"
 #include "platform/core/FreshOnCopy.h"
@@ -97,6 +99,14 @@ public:
     /// with everything in it, the music fades in, the state becomes Lobby, and 2 s later the
     /// bonus box may be offered before the cover opens.
     void DestroyGame();
+    /// Leaves the match down the road DestroyGame takes (the cover, the save, back to the lobby,
+    /// the bonus box's draw, the review at its play counts) and starts a match of `stage` from
+    /// there as the stage panel's start does. When the bonus box is offered on the way, the
+    /// lobby shows it and the player starts again by hand. An unknown or locked stage only
+    /// leaves the match.
+    void RestartGame(int stage);
+    /// The stage RestartGame starts once back in the lobby; 0 when none.
+    int GetStageToRestart() const { return run.stageToRestart; }
     /// Saves the profile now. False when it could not be kept (onSaveFailed is raised); the
     /// game plays on with the profile it has, and the record stored before stays.
     bool Save();
@@ -145,6 +155,35 @@ public:
     /// Changes the ghost option and stores it at once.
     void SetGhostShown(bool shown);
 
+    /// The player's control options (left-handed, joystick and buttons, reduced motion,
+    /// vibration), read from the store when the application object wakes.
+    const PlayerOptions& GetOptions() const { return run.options; }
+    /// Changes the options and, unless told not to (a slider being dragged), stores them at
+    /// once; raises onChangedOptions.
+    void SetOptions(const PlayerOptions& changed, bool store = true);
+    /// Stores the options as they stand.
+    void StoreOptions();
+    sf::Event<const PlayerOptions&> onChangedOptions;
+
+    /// The store key of the first match's tutorial, "done" once it has been seen or skipped.
+    static constexpr const char* TUTORIAL_KEY = "tutorial";
+    /// Whether the next match shows the tutorial: a new profile's first match, until it has
+    /// been seen or skipped.
+    bool IsTutorialDue() const;
+    /// The tutorial has been seen (or skipped): stored at once.
+    void SetTutorialDone();
+
+    /// The player's fastest clear of a stage, race seconds; negative when never cleared.
+    float GetBestTime(int stage) const { return run.bestTimes.Get(stage); }
+    /// A clear of `stage` in `seconds`: kept (and stored at once) when it is the stage's best.
+    /// True when it is.
+    bool RecordClearTime(int stage, float seconds);
+
+    /// Stops the match's time (the back key's pause) or lets it run again; the music of the
+    /// race holds with it. Leaving the match ends a pause.
+    void SetPaused(bool paused);
+    bool IsPaused() const { return run.paused; }
+
     // Sounds.
     // Each returns the source that plays, or null (see AudioManager::Play).
     sf::AudioSource* PlaySound(AudioManager::SoundType type, std::string_view name,
@@ -189,6 +228,8 @@ public:
 private:
     void TransitionTo(GameState state);
     void CreateServices();
+    /// What StartGame does before the cover closes: the match's seed and the music's fade.
+    void PrepareGame();
     void OnCoveredForGame();
     /// The course of the match is about to wake: sets the match's start (see onEnteringMatch).
     void EnterMatch();
@@ -216,6 +257,11 @@ private:
         /// The game-services id of the welcome achievement (a setting).
         std::string achievement_welcome;
         bool ghostShown = true;
+        PlayerOptions options;
+        BestTimes bestTimes;
+        bool tutorialDone = false;
+        bool paused = false;
+        int stageToRestart = 0;
         bool lastSaveKept = true;
         uint64_t matchSeed = 0;
         std::optional<uint64_t> nextMatchSeed;

@@ -16,7 +16,6 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/input/Input.h"
-#include "runners/Player.h"
 
 namespace {
 /// Time allowed beyond the stage time: the ready phase, the countdown and the result delay, as
@@ -208,8 +207,7 @@ MatchResult HeadlessMatch::Run(const std::function<void(const MatchPhase&)>& onP
         if (final && resultTime < 0) {
             resultTime = e.time();
             result.won = match.IsState(Ingame::GameState::GameClear);
-            const Player* player = match.GetPlayer();
-            result.burnt = !result.won && player && player->IsInState("death");
+            result.burnt = match.GetResultCause() == Ingame::ResultCause::Burnt;
             result.survivors = match.GetSurvivorCount();
             result.raceTime = startTime >= 0 ? resultTime - startTime : 0;
             if (onPhase)

@@ -374,7 +374,9 @@ std::string UsageText(std::string_view program) {
            "       " + p + " --simulate --stage N --matches M [--threads T] [--seed S] [--list]\n" +
            "With no mode the game opens a window at the title screen (without a display it plays\n"
            "stage 1, or the --stage given, headless, and the window's options are an error).\n"
-           "  --stage N    stage number (1 and up); in a window: straight into a match of it\n"
+           "  --stage N    stage number (1 and up); in a window: straight into a match of it;\n"
+           "               a stage the player's own profile has not unlocked is played\n"
+           "               without saving (with --profile DIR, on that profile, saved)\n"
            "  --bot        in a window: the bot plays the player's runner\n"
            "  --seconds S  in a window: end the run after S seconds of game time\n"
            "  --screenshot T1,T2,...\n"

@@ -8,6 +8,7 @@
 #include <optional>
 #include <utility>
 
+#include "app/Account.h"
 #include "app/GameManager.h"
 #include "app/GameWorld.h"
 #include "app/MatchResultWatch.h"
@@ -28,6 +29,7 @@
 #include "platform/core/FrameLoop.h"
 #include "platform/core/Hash.h"
 #include "platform/core/Log.h"
+#include "platform/input/Haptics.h"
 #include "platform/input/Input.h"
 #include "platform/input/ScriptedInputSource.h"
 #include "platform/input/SdlInputSource.h"
@@ -37,6 +39,7 @@
 #include "platform/render/Window.h"
 #include "platform/resources/ParsedContentCache.h"
 #include "platform/resources/Resources.h"
+#include "platform/services/KeyValueStore.h"
 #include "platform/services/Services.h"
 #include "platform/ui/OnScreen.h"
 #include "platform/ui/canvas/WidgetOverlay.h"
@@ -135,6 +138,24 @@ void AddGhost(GameManager& manager, StoredReplays& stored, Ingame& match) {
         return;
     }
     GhostRunner::Create(match, *model, best);
+}
+
+/// Whether `stage` is past the highest stage the profile stored in `folder` has unlocked (a
+/// folder without a stored profile has stage 1 only). Looked up through a store of its own, so
+/// nothing in the folder is written.
+bool StageLockedIn(const std::filesystem::path& folder, int stage) {
+    if (stage <= 1)
+        return false;
+    std::error_code ec;
+    if (!std::filesystem::exists(folder / (std::string(Account::SAVE_KEY) + ".rec"), ec))
+        return true;
+    sf::Engine reader;
+    std::string error;
+    if (!InstallServices(reader, folder, error))
+        return true;  // the run itself then says why the folder cannot be used
+    Account::Data stored;
+    const std::string text = sf::Services::Of(reader).store().GetString(Account::SAVE_KEY, "");
+    return !Account::FromJson(text, stored) || stage > stored.maxDifficultyIndex;
 }
 
 }  // namespace
@@ -282,6 +303,7 @@ bool WindowedGame::Start() {
     // there is a window, last.
     input_ = &engine.AddSystem<sf::Input>();
     input_->AddSource<sf::SdlInputSource>();
+    sf::Haptics::Of(engine).SetBackend(sf::MakeSdlHaptics());
     if (options_.inputScript) {
         script_ = &input_->AddSource<sf::ScriptedInputSource>();
         // Every line must be good: a script that plays half its steps plays a different run.
@@ -353,7 +375,15 @@ bool WindowedGame::Start() {
 bool WindowedGame::StartServices() {
     std::string error;
     // A replay leaves the profile alone: it wears the recorded model and must not pay again.
-    const std::optional<std::filesystem::path> profile = replay_ ? std::nullopt : options_.profile;
+    std::optional<std::filesystem::path> profile = replay_ ? std::nullopt : options_.profile;
+    // A developer's run into a stage the player has not unlocked never writes the unlock (or
+    // anything else) into the player's own profile: a profile named on purpose takes it.
+    if (profile && stage_ > 0 && !options_.profileRequired && StageLockedIn(*profile, stage_)) {
+        sf::Log::Warning("stage " + std::to_string(stage_) + " is locked in the profile at " +
+                         profile->string() +
+                         ": it is played without saving (--profile DIR plays it on that profile)");
+        profile.reset();
+    }
     if (InstallServices(*engine_, profile, error))
         return true;
     sf::Log::Error(error);
@@ -435,8 +465,6 @@ bool WindowedGame::Step() {
         sf::Log::Error(error);
         return Fail(Status::LoadFailed);
     }
-    if (options_.escapeQuits && input_->GetKeyDown(sf::Key::Escape))
-        return false;
     const double now = engine_->time();
     if (options_.onFrame)
         options_.onFrame(now);

@@ -32,7 +32,7 @@ struct WindowedGameOptions {
     /// The bot steers the player's runner (the keyboard, mouse and touches still work).
     bool bot = false;
     /// Seconds of game time after which the run ends by itself; 0 plays until the window is
-    /// closed (or Escape).
+    /// closed or the player quits the game.
     float seconds = 0.0f;
     /// Game times, seconds, at which the frame is saved as a picture.
     std::vector<float> screenshotTimes;
@@ -77,8 +77,6 @@ struct WindowedGameOptions {
     bool ghost = true;
     /// The run ends once its match has announced its result.
     bool endAtResult = false;
-    /// The Escape key ends the run (a page has no window to close, so not in the browser).
-    bool escapeQuits = true;
     /// Frame times to step in turn, over and over, instead of real time or the fixed step, as
     /// fast as the frames go (tests of uneven frames).
     std::vector<float> frameTimes;

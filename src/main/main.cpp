@@ -106,7 +106,6 @@ int RunWindowOrHeadless(std::string_view program, const RunOptions& options,
         WindowedGameOptions windowed = WindowedOptionsOf(options, replay);
 #if defined(__EMSCRIPTEN__)
         // In a browser page the frames go on after main returns, and the page hears the end.
-        windowed.escapeQuits = false;
         PlayInPage(windowed);
         return 0;
 #endif

@@ -1,5 +1,7 @@
 #include "match/Ingame.h"
 
+#include <algorithm>
+
 #include "app/GameManager.h"
 #include "match/ActorManager.h"
 #include "match/BattleManager.h"
@@ -43,7 +45,8 @@ void Ingame::Awake() {
         run.actorManager.get(), run.enemyManager.get(), dangerSong.get(), dragon.get());
 
     run.goalListener = player->onGoal.AddListener([this] { OnGoal(); });
-    run.deathListener = player->ondeath.AddListener([this](Actor*) { OnPlayerDeath(); });
+    run.deathListener =
+        player->ondeath.AddListener([this](Actor*) { EndAsLost(ResultCause::Burnt); });
 
     run.actorManager->RegisterSpawnList(player.get(), run.gameManager->GetCurrentModel());
     run.enemyManager->RegisterEnemies(*run.currentDifficultyData);
@@ -91,6 +94,18 @@ double Ingame::GetRaceTime() const {
     if (run.raceStartTime < 0.0)
         return 0.0;
     return (run.raceEndTime >= 0.0 ? run.raceEndTime : engine().time()) - run.raceStartTime;
+}
+
+float Ingame::GetCourseProgress(const glm::vec3& position) const {
+    const Goal* g = goal.get();
+    const Veltrix::VTXGrid* grid = startGrid.get();
+    if (!g || !grid)
+        return 0.0f;
+    const float start = grid->node()->position().z;
+    const float end = g->node()->position().z - g->height * 0.5f;
+    if (end <= start)
+        return position.z >= end ? 1.0f : 0.0f;
+    return std::clamp((position.z - start) / (end - start), 0.0f, 1.0f);
 }
 
 bool Ingame::IsFinished() const {
@@ -180,20 +195,22 @@ void Ingame::OnGoal() {
     if (IsFinished())
         return;
     run.currentState = GameState::GameClear;
+    run.resultCause = ResultCause::Goal;
     run.raceEndTime = engine().time();
     StartRoutine(OnGameClear());
 }
 
-void Ingame::OnPlayerDeath() {
+void Ingame::EndAsLost(ResultCause cause) {
     if (IsFinished())
         return;
     run.currentState = GameState::GameOver;
+    run.resultCause = cause;
     run.raceEndTime = engine().time();
     StartRoutine(OnGameOver());
 }
 
 void Ingame::GameOver() {
-    OnPlayerDeath();
+    EndAsLost(ResultCause::OutOfTime);
 }
 
 void Ingame::StopBattle() {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <glm/vec3.hpp>
 #include <memory>
 
 #include "match/Events.h"
@@ -44,6 +45,14 @@ public:
         GameClear = 7,         ///< won; final
     };
 
+    /// Why the match ended: the one place every screen and report reads it from.
+    enum class ResultCause : int32_t {
+        None = 0,       ///< still running
+        Goal = 1,       ///< won: the player's runner reached the goal
+        Burnt = 2,      ///< lost: the player's runner was killed (the dragon's fire)
+        OutOfTime = 3,  ///< lost: the stage's clock ran out
+    };
+
     static constexpr float WAITING_ROOM_TIME = 5.0f;  ///< seconds of countdown
 
     // Listened to in code by the screens and the match's watchers; a copy has no listeners.
@@ -81,13 +90,18 @@ public:
     int GetActorSpawnCount() const;
     bool IsState(GameState state) const { return run.currentState == state; }
     GameState GetState() const { return run.currentState; }
-    /// Ends the match as lost, unless it has already ended.
+    /// Ends the match as lost because the time ran out, unless it has already ended.
     void GameOver();
+    /// Why the match ended; None while it runs.
+    ResultCause GetResultCause() const { return run.resultCause; }
     /// Whether the start signal has been given (the countdown is over).
     bool IsRaceStarted() const { return run.raceStartTime >= 0.0; }
     /// Seconds of game time from the start signal to the end of the race (the goal, the fire
     /// or the clock), or to now while it runs; 0 before the start.
     double GetRaceTime() const;
+    /// How far along the course a position is: 0 on the start line, 1 at the goal's near edge
+    /// (clamped to 0..1).
+    float GetCourseProgress(const glm::vec3& position) const;
 
     ActorManager* GetActorManager() const { return run.actorManager.get(); }
     EnemyManager* GetEnemyManager() const { return run.enemyManager.get(); }
@@ -106,6 +120,7 @@ protected:
         sf::RoutineHandle battleHandle;
         sf::Ref<sf::Node> startWall;
         GameState currentState = GameState::GameReady;
+        ResultCause resultCause = ResultCause::None;
         /// Game times of the start signal and of the end of the race; -1 until then.
         double raceStartTime = -1.0;
         double raceEndTime = -1.0;
@@ -131,7 +146,8 @@ private:
     /// The next state at the end of a phase; a finished match keeps its result.
     void SetNextState(GameState state);
     void OnGoal();
-    void OnPlayerDeath();
+    /// Ends the match as lost for `cause`, unless it has already ended.
+    void EndAsLost(ResultCause cause);
     void StopBattle();
     void ShowCycleAdvertisement();
 };

@@ -57,11 +57,13 @@ glm::vec3 CameraManager::GetTargetPosition(CameraMode mode) const {
 }
 
 void CameraManager::Shake(float duration, float amplitude, float frequency) {
-    cameraController->Shake(duration, amplitude, frequency);
+    if (!reducedMotion)
+        cameraController->Shake(duration, amplitude, frequency);
 }
 
 void CameraManager::ZoomShake() {
-    cameraController->ZoomShake();
+    if (!reducedMotion)
+        cameraController->ZoomShake();
 }
 
 void CameraManager::SetBackgroundColor(const sf::Color& color) {

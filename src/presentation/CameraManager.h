@@ -27,10 +27,13 @@ public:
     void SetLookAtTarget(CameraController::CameraMode mode, sf::Node* target);
     /// World position of that mode's follow target (the origin without one).
     glm::vec3 GetTargetPosition(CameraController::CameraMode mode) const;
-    /// Shakes the current mode's camera.
+    /// Shakes the current mode's camera, unless motion is reduced.
     void Shake(float duration, float amplitude, float frequency);
-    /// Starts the current mode's zoom shaker.
+    /// Starts the current mode's zoom shaker, unless motion is reduced.
     void ZoomShake();
+    /// The player's reduced-motion option: no shakes (the application object keeps it set).
+    void SetReducedMotion(bool reduced) { reducedMotion = reduced; }
+    bool IsMotionReduced() const { return reducedMotion; }
     /// Forgets where the rig has been: the next drive jumps to the live camera and every noise
     /// channel starts its pattern anew. A match begins with this, so the camera (which the
     /// player steers by) starts it alike whatever was shown before.
@@ -46,4 +49,5 @@ public:
 private:
     sf::Ref<CameraController> cameraController;
     sf::Ref<sf::Node> camera;
+    bool reducedMotion = false;
 };

@@ -6,21 +6,9 @@
 #include "platform/rig/CameraBrain.h"
 #include "platform/rig/VirtualCamera.h"
 #include "presentation/CameraManager.h"
-#include "runners/Model.h"
-#include "runners/Player.h"
 #include "toolkit/VTXGrid.h"
 
 using CameraMode = CameraController::CameraMode;
-
-namespace {
-
-sf::Node* PlayerBody(const Ingame& match) {
-    const Player* player = match.GetPlayer();
-    const Model* model = player ? player->GetModel() : nullptr;
-    return model ? model->node() : nullptr;
-}
-
-}  // namespace
 
 void MatchView::Start() {
     Bind();
@@ -48,26 +36,4 @@ void MatchView::Bind() {
 
 void MatchView::Update() {
     Bind();
-    FollowMatch();
-}
-
-void MatchView::FollowMatch() {
-    const Ingame* match = ingame.get();
-    if (!match)
-        return;
-    // After the result the camera leaves the chase view.
-    const int ended = match->IsState(Ingame::GameState::GameClear)  ? 2
-                      : match->IsState(Ingame::GameState::GameOver) ? 1
-                                                                    : 0;
-    if (ended == shown.shownResult)
-        return;
-    shown.shownResult = ended;
-    CameraManager* camera = CameraManager::Instance();
-    sf::Node* body = PlayerBody(*match);
-    if (!camera || !body || ended == 0)
-        return;
-    const CameraMode mode = ended == 2 ? CameraMode::GameClear : CameraMode::GameOver;
-    camera->SetFollowTarget(mode, body);
-    camera->SetLookAtTarget(mode, body);
-    camera->SetMode(mode);
 }

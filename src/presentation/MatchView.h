@@ -5,9 +5,11 @@
 
 class Ingame;
 
-/// Shows a match in a window: points the camera at the start grid while the runners drop in,
-/// at the fallen runner after a loss and at the dancing runner after a win. Lives in the course
-/// scene, beside the match. (The HUD is the course's own screen, UIGame.)
+/// Shows a match in a window: points the camera at the start grid while the runners drop in.
+/// The match sets the chase view on the player itself, and it stays on through the result: the
+/// rig's views for a lost and a won match are not selected (under the goal's arch they showed a
+/// slab of it and cut the dragon off, and the result panel covers the runner anyway). Lives in
+/// the course scene, beside the match. (The HUD is the course's own screen, UIGame.)
 class MatchView : public sf::Component {
 public:
     SF_COMPONENT(MatchView)
@@ -22,11 +24,9 @@ public:
 
 private:
     void Bind();
-    void FollowMatch();
 
     struct Shown {
         bool bound = false;
-        int shownResult = 0;  ///< 0 none, 1 lost, 2 won: the camera mode already set
     };
     sf::FreshOnCopy<Shown> shown;
 };

@@ -98,6 +98,11 @@ void SceneTransitionEffector::Cover(Callback onCover, bool showLoading) {
     }
 }
 
+bool SceneTransitionEffector::IsCovering() const {
+    const sf::Node* mask = backTouchMask.get();
+    return mask && mask->activeSelf();
+}
+
 void SceneTransitionEffector::Uncover(Callback onUncover) {
     SetActive(baseObject, true);
     callbacks.onUncovered = std::move(onUncover);

@@ -51,6 +51,8 @@ public:
     void Awake() override;
 
     void Cover(Callback onCover, bool showLoading);
+    /// Whether the cover is closing, closed or opening (it swallows touches meanwhile).
+    bool IsCovering() const;
     void Uncover(Callback onUncover);
     /// Creeps the label up by a random step (the argument is not used); never above 99.
     void SetProgress(float progress);

@@ -35,3 +35,8 @@ void SceneTransitionManager::SetProgress(float progress) {
 void SceneTransitionManager::CompletedLoading() {
     sceneTransitionEffector->CompletedLoading();
 }
+
+bool SceneTransitionManager::IsCovering() const {
+    const SceneTransitionEffector* effector = sceneTransitionEffector.get();
+    return effector && effector->IsCovering();
+}

@@ -22,6 +22,8 @@ public:
 
     void Cover(std::function<void()> onCover, bool showLoading);
     void Uncover(std::function<void()> onUncover);
+    /// Whether the cover is closing, closed or opening.
+    bool IsCovering() const;
     void SetProgress(float progress);
     void CompletedLoading();
 };

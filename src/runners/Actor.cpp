@@ -247,6 +247,7 @@ void Actor::OnFinishAttack() {
 }
 
 void Actor::OnTakeAttack(const glm::vec3& dir) {
+    onHit.Invoke();
     if (Model* model = run.currentModel.get())
         model->OnTakeAttack(this, dir);
 }

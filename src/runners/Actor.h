@@ -44,6 +44,8 @@ public:
     sf::Event<> onGoal;  ///< raised when the runner enters its goal state
     /// Raised by Die with this runner; listened to in code, by the match that runs it.
     sf::FreshOnCopy<sf::Event<Actor*>> ondeath;
+    /// Raised when another runner's blow reaches it; listened to in code.
+    sf::FreshOnCopy<sf::Event<>> onHit;
     sf::Ref<Attacker> attacker;          ///< melee hit volume; inactive outside a window
     sf::Ref<FXController> fXController;  ///< effects and footsteps
 

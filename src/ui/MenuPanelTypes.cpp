@@ -5,12 +5,14 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "ui/UIBoxOpener.h"
+#include "ui/UIPanelControls.h"
 #include "ui/UIPanelGameClear.h"
 #include "ui/UIPanelGameOption.h"
 #include "ui/UIPanelGameOver.h"
 #include "ui/UIPanelOKBox.h"
 #include "ui/UIPanelOption.h"
 #include "ui/UIPanelStageInfo.h"
+#include "ui/UITutorial.h"
 
 namespace {
 
@@ -31,7 +33,11 @@ void AddOptionPanelFields(sf::TypeBuilder<T>& builder) {
         .Field("btnGameExit", &T::btnGameExit)
         .Required()
         .Field("panelGameExitOKBox", &T::panelGameExitOKBox)
-        .Required();
+        .Required()
+        .Field("btnControls", &T::btnControls)
+        .Field("panelControls", &T::panelControls)
+        .Field("btnHowToPlay", &T::btnHowToPlay)
+        .Field("tutorial", &T::tutorial);
 }
 
 }  // namespace
@@ -64,14 +70,45 @@ void RegisterMenuPanelTypes(sf::TypeRegistry& registry) {
         .Field("btnAdsReward", &UIPanelGameClear::btnAdsReward)
         .Required()
         .Field("boxOpener", &UIPanelGameClear::boxOpener)
-        .Required();
+        .Required()
+        .Field("textTime", &UIPanelGameClear::textTime)
+        .Field("textBest", &UIPanelGameClear::textBest)
+        .Field("newBest", &UIPanelGameClear::newBest)
+        .Field("adsNote", &UIPanelGameClear::adsNote)
+        .Field("textAdsNote", &UIPanelGameClear::textAdsNote)
+        .Field("btnRetry", &UIPanelGameClear::btnRetry)
+        .Field("btnNext", &UIPanelGameClear::btnNext);
+    registry.Component<UIPanelControls>("UIPanelControls")
+        .Base<UIBase>()
+        .Field("btnClose", &UIPanelControls::btnClose)
+        .Required()
+        .Field("btnLeftHanded", &UIPanelControls::btnLeftHanded)
+        .Field("textLeftHanded", &UIPanelControls::textLeftHanded)
+        .Field("btnJoystickFixed", &UIPanelControls::btnJoystickFixed)
+        .Field("textJoystickFixed", &UIPanelControls::textJoystickFixed)
+        .Field("btnReducedMotion", &UIPanelControls::btnReducedMotion)
+        .Field("textReducedMotion", &UIPanelControls::textReducedMotion)
+        .Field("btnVibration", &UIPanelControls::btnVibration)
+        .Field("textVibration", &UIPanelControls::textVibration)
+        .Field("joystickSizeBar", &UIPanelControls::joystickSizeBar)
+        .Field("textJoystickSize", &UIPanelControls::textJoystickSize)
+        .Field("buttonSizeBar", &UIPanelControls::buttonSizeBar)
+        .Field("textButtonSize", &UIPanelControls::textButtonSize);
     registry.Component<UIPanelGameOver>("UIPanelGameOver")
         .Base<UIBase>()
         .Field("btnExit", &UIPanelGameOver::btnExit)
-        .Required();
+        .Required()
+        .Field("textCause", &UIPanelGameOver::textCause)
+        .Field("textTip", &UIPanelGameOver::textTip)
+        .Field("textDistance", &UIPanelGameOver::textDistance)
+        .Field("textTime", &UIPanelGameOver::textTime)
+        .Field("textBest", &UIPanelGameOver::textBest)
+        .Field("btnRetry", &UIPanelGameOver::btnRetry);
     {
         auto panel = registry.Component<UIPanelGameOption>("UIPanelGameOption");
         AddOptionPanelFields(panel);
+        panel.Field("runningNote", &UIPanelGameOption::runningNote)
+            .Field("pausedNote", &UIPanelGameOption::pausedNote);
     }
     {
         auto panel = registry.Component<UIPanelOption>("UIPanelOption");

@@ -4,11 +4,13 @@
 #include "platform/ui/Text.h"
 #include "presentation/LobbyPlayer.h"
 #include "ui/ShowCurrentModelOnStand.h"
+#include "ui/UIBackKey.h"
 #include "ui/UIBonusReward.h"
 #include "ui/UILobby.h"
 #include "ui/UIManager.h"
 #include "ui/UIPanelController.h"
 #include "ui/UIPanelGoldADS.h"
+#include "ui/UIPanelOKBox.h"
 #include "ui/UIPanelOption.h"
 #include "ui/UIPanelStageInfo.h"
 #include "ui/UITitle.h"
@@ -54,6 +56,8 @@ void RegisterNavigationTypes(sf::TypeRegistry& registry) {
         .Field("panelOption", &UIPanelController::panelOption)
         .Field("panelGoldADS", &UIPanelController::panelGoldADS)
         .Field("panelStageInfo", &UIPanelController::panelStageInfo);
+
+    registry.Component<UIBackKey>("UIBackKey").Field("quitBox", &UIBackKey::quitBox).Required();
 
     registry.Component<ShowCurrentModelOnStand>("ShowCurrentModelOnStand")
         .Field("lobbyPlayer", &ShowCurrentModelOnStand::lobbyPlayer);

@@ -1,6 +1,7 @@
 #include "ui/ShopTypes.h"
 
 #include "platform/resources/TypeRegistry.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "presentation/LobbyPlayer.h"
@@ -23,6 +24,13 @@ void RegisterShopTypes(sf::TypeRegistry& registry) {
         .Field("panelRect", &UIPanelOKBox::panelRect)
         .Method("Open", &UIPanelOKBox::Open)
         .Method("Close", &UIPanelOKBox::Close);
+    using Look = UIPanelModelInfo::SkillLook;
+    registry.Struct<Look>("UIPanelModelInfo.SkillLook")
+        .Field("skill", &Look::skill)
+        .Field("name", &Look::name)
+        .Field("icon", &Look::icon)
+        .Field("cooldown", &Look::cooldown)
+        .Field("color", &Look::color);
     registry.Component<UIPanelModelInfo>("UIPanelModelInfo")
         .Base<Brindle::UI::UIBase>()
         .Field("onBuy", &UIPanelModelInfo::onBuy)
@@ -38,6 +46,16 @@ void RegisterShopTypes(sf::TypeRegistry& registry) {
         .Required()
         .Field("panelOKBox", &UIPanelModelInfo::panelOKBox)
         .Required()
+        .Field("textSpeed", &UIPanelModelInfo::textSpeed)
+        .Field("speedBar", &UIPanelModelInfo::speedBar)
+        .Field("textSkill", &UIPanelModelInfo::textSkill)
+        .Field("textSkillIcon", &UIPanelModelInfo::textSkillIcon)
+        .Field("textCooldown", &UIPanelModelInfo::textCooldown)
+        .Field("skillLooks", &UIPanelModelInfo::skillLooks)
+        .Field("notEnoughGold", &UIPanelModelInfo::notEnoughGold)
+        .Field("textNotEnoughGold", &UIPanelModelInfo::textNotEnoughGold)
+        .Field("btnGetGold", &UIPanelModelInfo::btnGetGold)
+        .Field("buyOutOfReach", &UIPanelModelInfo::buyOutOfReach)
         .Method("BuyRequest", &UIPanelModelInfo::BuyRequest);
     registry.Component<UIModelSelector>("UIModelSelector")
         .Field("btnLeft", &UIModelSelector::btnLeft)
@@ -54,6 +72,7 @@ void RegisterShopTypes(sf::TypeRegistry& registry) {
         .Required()
         .Field("notPossessedModel", &UIModelSelector::notPossessedModel)
         .Required()
+        .Field("equippedModel", &UIModelSelector::equippedModel)
         .Field("panelModelInfo", &UIModelSelector::panelModelInfo)
         .Required()
         .Field("gameStartButtonObject", &UIModelSelector::gameStartButtonObject)

@@ -8,6 +8,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/core/Node.h"
+#include "ui/BackKey.h"
 
 namespace {
 
@@ -46,12 +47,15 @@ void UIBoxOpener::Open(std::function<void()> opened) {
     opening.onOpened = std::move(opened);
     // The first activation runs the creation step, which registers the callbacks.
     node()->SetActive(true);
+    // A box is never closed before it has paid: the back key waits.
+    BackKey::Does(*this, nullptr);
     if (boxAEC)
         boxAEC->Play("idle_to_spawn", 0);
 }
 
 void UIBoxOpener::Close() {
     UIBase::Close();
+    BackKey::Forget(*this);
     if (boxAEC)
         boxAEC->Play("idle", 0);
     node()->SetActive(false);

@@ -21,6 +21,7 @@
 #include "runners/Player.h"
 #include "runners/skills/Skill.h"
 #include "ui/ButtonSound.h"
+#include "ui/ResultSummary.h"
 #include "ui/UIPanelGameClear.h"
 #include "ui/UIPanelGameOption.h"
 #include "ui/UIPanelGameOver.h"
@@ -139,8 +140,10 @@ void UIGame::Awake() {
             StopClock();
             if (sf::ui::Joystick* stick = joystick.get())
                 stick->Release();
-            if (UIPanelGameOver* panel = panelGameOver.get())
+            if (UIPanelGameOver* panel = panelGameOver.get()) {
+                panel->SetResult(ResultOf(*ingame, GameManager::Instance()));
                 panel->Open();
+            }
         });
         Listen(&Ingame::onGameClear, [this] {
             StopClock();
@@ -148,6 +151,7 @@ void UIGame::Awake() {
                 stick->Release();
             if (UIPanelGameClear* panel = panelGameClear.get()) {
                 const GameManager* manager = GameManager::Instance();
+                panel->SetResult(ResultOf(*ingame, manager));
                 panel->Open(manager ? manager->GetCurrentDifficultyData() : nullptr);
             }
         });
@@ -223,6 +227,20 @@ sf::ui::Joystick* UIGame::GetJoystick() const {
     return joystick.get();
 }
 
+void UIGame::Start() {
+    if (const Ingame* match = ingame.get(); match && !match->IsRaceStarted())
+        SetText(textSurvivor, std::to_string(match->GetActorSpawnCount()));
+}
+
+void UIGame::Pause() {
+    UIPanelGameOption* panel = panelOption.get();
+    if (!panel || panel->state == Brindle::UI::UIBase::State::Opened)
+        return;
+    if (sf::ui::Joystick* stick = joystick.get())
+        stick->Release();
+    panel->OpenPaused();
+}
+
 Player* UIGame::GetPlayer() const {
     Ingame* match = ingame.get();
     return match ? match->GetPlayer() : nullptr;
@@ -231,6 +249,15 @@ Player* UIGame::GetPlayer() const {
 void UIGame::Update() {
     ReadButtonInputs();
     ShowGhostGap();
+    // Once the race is over nobody needs telling to stand still.
+    if (const Ingame* match = ingame.get(); match && !run_.lightsOff &&
+                                            (match->IsState(Ingame::GameState::GameOver) ||
+                                             match->IsState(Ingame::GameState::GameClear))) {
+        run_.lightsOff = true;
+        Show(redLight, false);
+        Show(greenLight, false);
+        ShowWidget(greenLightGauge, false);
+    }
     const Player* player = GetPlayer();
     sf::ui::Image* overlay = imgAttackCoolTime.get();
     if (!player || !overlay)

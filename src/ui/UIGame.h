@@ -64,11 +64,17 @@ public:
     ~UIGame() override;
 
     void Awake() override;
+    /// Shows the field's size at once, before the match counts the runners in.
+    void Start() override;
     void Update() override;
     void OnDestroy() override;
 
     /// The touch joystick the player's runner reads, or null.
     sf::ui::Joystick* GetJoystick() const;
+
+    /// The back key with no panel open: pauses the match and shows its options (offering to
+    /// leave it), unless they show already.
+    void Pause();
 
     /// Called by the waiting room once per frame of the countdown with the whole seconds left
     /// (5 down to 1), and finally with 0 ("GO!").
@@ -103,6 +109,7 @@ private:
         float elasedTime = 0.0f;
         float ghostTime = -1.0f;  ///< the ghost's race time; below 0 without a ghost
         bool gapShown = false;
+        bool lightsOff = false;  ///< the match has ended: the lamps and the warning are gone
         std::vector<std::function<void()>> unsubscribers;
     };
     /// A copy starts fresh: no clock, no listeners.

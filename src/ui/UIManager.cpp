@@ -41,3 +41,8 @@ void UIManager::OfferBonusReward(float draw) {
     if (draw <= GameManager::ADS_BONUS_CHANCE && bonus && !bonus->IsOpened())
         bonus->Open(GameManager::ADS_BONUS_TIME_LIMIT);
 }
+
+bool UIManager::IsBonusRewardOffered() const {
+    const UIBonusReward* bonus = bonusReward.get();
+    return bonus && bonus->IsOpened();
+}

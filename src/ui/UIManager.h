@@ -42,6 +42,8 @@ public:
     /// Opens the bonus box for ADS_BONUS_TIME_LIMIT seconds when `draw` is at most
     /// ADS_BONUS_CHANCE and it is not open already.
     void OfferBonusReward(float draw);
+    /// Whether the bonus box is on offer now.
+    bool IsBonusRewardOffered() const;
 
 private:
     struct Listening {

@@ -110,8 +110,11 @@ void UIModelSelector::UpdateUI(ModelType type) {
         const Model* model = manager ? manager->GetModel(type) : nullptr;
         title->text = model ? model->Title : std::string();
     }
+    const bool owned = manager && manager->IsAvailableModel(type);
     if (sf::Node* marker = notPossessedModel.get())
-        marker->SetActive(!(manager && manager->IsAvailableModel(type)));
+        marker->SetActive(!owned);
+    if (sf::Node* marker = equippedModel.get())
+        marker->SetActive(owned);
 }
 
 int UIModelSelector::GetIndex(ModelType type) const {

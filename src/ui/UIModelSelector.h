@@ -34,6 +34,8 @@ public:
     sf::Ref<Brindle::UI::UIButtonBase> btnModelInfo;
     sf::Ref<sf::ui::Text> textTitle;
     sf::Ref<sf::Node> notPossessedModel;
+    /// Shown while an owned model is shown, which is then the one chosen (optional).
+    sf::Ref<sf::Node> equippedModel;
     sf::Ref<UIPanelModelInfo> panelModelInfo;
     /// The lobby's play button, shown only while an owned model is shown.
     sf::Ref<sf::Node> gameStartButtonObject;

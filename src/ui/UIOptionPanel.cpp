@@ -5,9 +5,12 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "ui/BackKey.h"
 #include "ui/ButtonSound.h"
 #include "ui/SlidingPanel.h"
+#include "ui/UIPanelControls.h"
 #include "ui/UIPanelOKBox.h"
+#include "ui/UITutorial.h"
 
 namespace {
 
@@ -32,6 +35,18 @@ void UIOptionPanel::Awake() {
             PlayButtonSound();
             if (UIOptionPanel* panel = self.get(); panel && panel->panelGameExitOKBox)
                 panel->panelGameExitOKBox->Open();
+        };
+    if (btnControls)
+        btnControls->onClick += [self](sf::Node*) {
+            PlayButtonSound();
+            if (UIOptionPanel* panel = self.get(); panel && panel->panelControls)
+                panel->panelControls->Open();
+        };
+    if (btnHowToPlay)
+        btnHowToPlay->onClick += [self](sf::Node*) {
+            PlayButtonSound();
+            if (UIOptionPanel* panel = self.get(); panel && panel->tutorial)
+                panel->tutorial->OpenCard();
         };
     if (UIPanelOKBox* box = panelGameExitOKBox.get()) {
         box->onOK += [self] {
@@ -62,6 +77,7 @@ void UIOptionPanel::Awake() {
 void UIOptionPanel::Open() {
     UIBase::Open();
     SlidingPanel::SlideIn(*node(), panelRect.get());
+    BackKey::Presses(*this, btnPanelExit.get());
     const GameManager* manager = GameManager::Instance();
     if (!manager)
         return;
@@ -76,5 +92,6 @@ void UIOptionPanel::Open() {
 
 void UIOptionPanel::Close() {
     UIBase::Close();
+    BackKey::Forget(*this);
     SlidingPanel::SlideOut(*node(), panelRect.get(), originPosition);
 }

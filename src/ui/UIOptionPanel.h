@@ -5,7 +5,9 @@
 #include "ui/framework/UIBase.h"
 #include "ui/framework/UIButtonBase.h"
 
+class UIPanelControls;
 class UIPanelOKBox;
+class UITutorial;
 namespace sf::ui {
 class RectTransform;
 class Slider;
@@ -29,6 +31,12 @@ public:
     /// Sound, then the confirmation box.
     sf::Ref<Brindle::UI::UIButtonBase> btnGameExit;
     sf::Ref<UIPanelOKBox> panelGameExitOKBox;
+    /// Optional: sound, then the control options over this panel.
+    sf::Ref<Brindle::UI::UIButtonBase> btnControls;
+    sf::Ref<UIPanelControls> panelControls;
+    /// Optional: sound, then the tutorial's card (HOW TO PLAY).
+    sf::Ref<Brindle::UI::UIButtonBase> btnHowToPlay;
+    sf::Ref<UITutorial> tutorial;
     sf::Ref<sf::ui::RectTransform> panelRect;
     glm::vec2 originPosition{0.0f};
 

@@ -2,6 +2,7 @@
 
 #include "app/GameManager.h"
 #include "platform/ui/RectTransform.h"
+#include "ui/BackKey.h"
 #include "ui/ButtonSound.h"
 #include "ui/SlidingPanel.h"
 #include "ui/UIBoxOpener.h"
@@ -47,9 +48,11 @@ void UIPanelGoldADS::Reward() {
 void UIPanelGoldADS::Open() {
     UIBase::Open();
     SlidingPanel::SlideIn(*node(), panelRect.get());
+    BackKey::Presses(*this, btnPanelExit.get());
 }
 
 void UIPanelGoldADS::Close() {
     UIBase::Close();
+    BackKey::Forget(*this);
     SlidingPanel::SlideOut(*node(), panelRect.get(), originPosition);
 }

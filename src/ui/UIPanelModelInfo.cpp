@@ -1,12 +1,18 @@
 #include "ui/UIPanelModelInfo.h"
 
+#include <algorithm>
+#include <cstdio>
+
 #include "app/GameManager.h"
 #include "framework/Util.h"
 #include "platform/core/Node.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "runners/Model.h"
+#include "ui/BackKey.h"
 #include "ui/ButtonSound.h"
 #include "ui/SlidingPanel.h"
+#include "ui/UIPanelController.h"
 #include "ui/UIPanelOKBox.h"
 #include "ui/framework/UIButtonBase.h"
 
@@ -35,7 +41,53 @@ void UIPanelModelInfo::Awake() {
             if (self)
                 self->Confirm();
         });
+    if (auto* button = btnGetGold.get())
+        wiring.gold = button->onClick.AddListener([self](sf::Node*) {
+            PlayButtonSound();
+            if (self)
+                self->GetGold();
+        });
     SlidingPanel::Record(*node(), panelRect, originPosition);
+}
+
+void UIPanelModelInfo::GetGold() {
+    Close();
+    // The lobby this panel is part of opens its gold panel.
+    for (sf::Node* n = node()->parent(); n; n = n->parent())
+        if (UIPanelController* panels = n->GetComponent<UIPanelController>()) {
+            panels->Open("gold-ads");
+            return;
+        }
+}
+
+void UIPanelModelInfo::ShowStats(const Model& model) {
+    const GameManager* manager = gameManager.get();
+    if (sf::ui::Text* text = textSpeed.get()) {
+        char buffer[16];
+        std::snprintf(buffer, sizeof buffer, "%.2f", model.speed);
+        text->text = buffer;
+    }
+    if (sf::ui::Image* bar = speedBar.get(); bar && manager) {
+        float slowest = model.speed, fastest = model.speed;
+        for (const auto& [type, other] : manager->GetAllModels())
+            if (other) {
+                slowest = std::min(slowest, other->speed);
+                fastest = std::max(fastest, other->speed);
+            }
+        const float floor = slowest * 0.9f;
+        bar->SetFillAmount(fastest > floor ? (model.speed - floor) / (fastest - floor) : 1.0f);
+    }
+    const auto look = std::find_if(skillLooks.begin(), skillLooks.end(),
+                                   [&](const SkillLook& l) { return l.skill == model.skillType; });
+    if (sf::ui::Text* text = textSkill.get())
+        text->text = look != skillLooks.end() ? look->name : std::string();
+    if (sf::ui::Text* text = textSkillIcon.get()) {
+        text->text = look != skillLooks.end() ? look->icon : std::string();
+        if (look != skillLooks.end())
+            text->color = look->color;
+    }
+    if (sf::ui::Text* text = textCooldown.get())
+        text->text = look != skillLooks.end() ? look->cooldown : std::string();
 }
 
 void UIPanelModelInfo::Open(Model* model) {
@@ -47,6 +99,10 @@ void UIPanelModelInfo::Open(Model* model) {
         if (!model || (manager && manager->IsAvailableModel(model->modelType)))
             button->node()->SetActive(false);
     }
+    // Out of reach, the buy button looks it (decided here, as the price's colour is; a press
+    // still asks with the gold of the moment).
+    if (sf::Node* dim = buyOutOfReach.get())
+        dim->SetActive(model && manager && manager->GetGold() < model->price);
     if (auto* text = textTitle.get())
         text->text = model ? model->Title : std::string();
     if (auto* text = textDescription.get())
@@ -56,11 +112,21 @@ void UIPanelModelInfo::Open(Model* model) {
         const bool tooDear = model && manager && manager->GetGold() < model->price;
         text->color = tooDear ? kPriceTooHighColor : kPriceColor;
     }
+    if (model)
+        ShowStats(*model);
+    const bool owned = !model || (manager && manager->IsAvailableModel(model->modelType));
+    const int missing = model && manager ? model->price - manager->GetGold() : 0;
+    if (sf::Node* note = notEnoughGold.get())
+        note->SetActive(!owned && missing > 0);
+    if (sf::ui::Text* text = textNotEnoughGold.get(); text && missing > 0)
+        text->text = Brindle::Util::ConvertToCommaText(missing) + " MORE GOLD NEEDED";
     SlidingPanel::SlideIn(*node(), panelRect.get());
+    BackKey::Presses(*this, btnClose.get());
 }
 
 void UIPanelModelInfo::Close() {
     UIBaseOf::Close();
+    BackKey::Forget(*this);
     selected = nullptr;
     SlidingPanel::SlideOut(*node(), panelRect.get(), originPosition);
 }
@@ -99,7 +165,9 @@ void UIPanelModelInfo::Unwire() {
         button->onClick.RemoveListener(wiring.close);
     if (auto* button = btnBuy.get(); button && wiring.buy)
         button->onClick.RemoveListener(wiring.buy);
+    if (auto* button = btnGetGold.get(); button && wiring.gold)
+        button->onClick.RemoveListener(wiring.gold);
     if (UIPanelOKBox* box = panelOKBox.get(); box && wiring.ok)
         box->onOK.RemoveListener(wiring.ok);
-    wiring.close = wiring.buy = wiring.ok = 0;
+    wiring.close = wiring.buy = wiring.ok = wiring.gold = 0;
 }

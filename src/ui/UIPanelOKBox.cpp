@@ -1,6 +1,7 @@
 #include "ui/UIPanelOKBox.h"
 
 #include "platform/core/Node.h"
+#include "ui/BackKey.h"
 #include "ui/ButtonSound.h"
 #include "ui/framework/UIButtonBase.h"
 
@@ -27,10 +28,12 @@ void UIPanelOKBox::Awake() {
 
 void UIPanelOKBox::Open() {
     node()->SetActive(true);
+    BackKey::Presses(*this, btnExit.get());  // the back key answers NO
 }
 
 void UIPanelOKBox::Close() {
     node()->SetActive(false);
+    BackKey::Forget(*this);
 }
 
 void UIPanelOKBox::Unwire() {

@@ -14,7 +14,8 @@ class UIButtonBase;
 }
 
 /// A yes/no confirmation box. It decides nothing: its buttons raise onOK and onExit (after the
-/// press sound) and its owner's listeners act; opening and closing only show and hide it.
+/// press sound) and its owner's listeners act; opening and closing only show and hide it. While
+/// it shows, the back key presses NO.
 class UIPanelOKBox : public sf::Component {
 public:
     SF_COMPONENT(UIPanelOKBox)

@@ -1,6 +1,7 @@
 #include "ui/UIPanelRewardBoxADS.h"
 
 #include "platform/ui/RectTransform.h"
+#include "ui/BackKey.h"
 #include "ui/ButtonSound.h"
 #include "ui/SlidingPanel.h"
 
@@ -17,8 +18,10 @@ void UIPanelRewardBoxADS::Awake() {
 
 void UIPanelRewardBoxADS::Open() {
     SlidingPanel::SlideIn(*node(), panelRect.get());
+    BackKey::Presses(*this, btnExit.get());
 }
 
 void UIPanelRewardBoxADS::Close() {
+    BackKey::Forget(*this);
     SlidingPanel::SlideOut(*node(), panelRect.get(), originPosition);
 }

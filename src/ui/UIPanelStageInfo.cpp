@@ -8,6 +8,7 @@
 #include "platform/core/Node.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "ui/BackKey.h"
 #include "ui/ButtonSound.h"
 #include "ui/SlidingPanel.h"
 
@@ -55,10 +56,12 @@ void UIPanelStageInfo::Open() {
     Select(selected);
     SlidingPanel::SlideIn(*node(), panelRect.get());
     UpdateButtons();
+    BackKey::Presses(*this, btnPanelExit.get());
 }
 
 void UIPanelStageInfo::Close() {
     UIBase::Close();
+    BackKey::Forget(*this);
     SlidingPanel::SlideOut(*node(), panelRect.get(), originPosition);
 }
 

@@ -100,7 +100,7 @@ TEST(ReplayRoad, TheSecondMatchOfASessionReplaysAloneToItsRecordedState) {
     // A look at the options first: panels open and close, the lobby's objects come and go.
     road.Tap(*road.world.lobby().btnOption->node());
     road.Idle(25);
-    road.Tap(*road.world.lobby().btnOption->node());
+    road.Tap(*road.world.lobby().panelController->panelOption->btnPanelExit->node());
     road.Idle(17);
 
     Ingame* first = road.PlayMatch(1, 11);

@@ -86,6 +86,13 @@ struct RoadWorld {
         input().Inject(sf::PointerEvent{sf::PointerPhase::Up, 1, at});
         engine.Frame();
     }
+    /// The back key (Escape) pressed and let go; it acts in the next frame.
+    void Back() {
+        input().Inject(sf::KeyEvent{sf::Key::Escape, true});
+        engine.Frame();
+        input().Inject(sf::KeyEvent{sf::Key::Escape, false});
+        engine.Frame();
+    }
     /// The match of the current stage once its course scene is there.
     Ingame* Match() {
         const GameDifficultyData* stage = manager->GetCurrentDifficultyData();

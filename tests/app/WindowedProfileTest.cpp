@@ -76,6 +76,38 @@ TEST(WindowedProfile, AWonMatchInAWindowIsSavedWhenTheRunEnds) {
     EXPECT_EQ(again.gameManager()->GetCurrentMaxDifficultyDataIndex(), 2);
 }
 
+TEST(WindowedProfile, AStageThePlayersOwnProfileHasNotUnlockedIsPlayedWithoutSaving) {
+    if (const std::string why = sftest::RealWindowUnavailable(); !why.empty())
+        GTEST_SKIP() << why;
+    sftest::TempFolder temp;
+    const auto run = [&](int stage) {
+        WindowedGameOptions options;
+        options.stage = stage;
+        options.deterministic = true;
+        options.frameTime = 0.05f;
+        options.hidden = true;
+        options.width = 270;
+        options.height = 480;
+        options.seconds = 2.0f;
+        options.profile = temp / "player";  // the player's own: not named on purpose
+        options.profileRequired = false;
+        options.onFrame = [frames = 0](double) mutable {
+            if (frames++ == 0)
+                sftest::KeepLibrariesMapped();
+        };
+        return RunWindowedGame(options);
+    };
+    // Stage 5 of a new player: nothing is written, not even the folder.
+    const int status = run(5);
+    if (status == static_cast<int>(WindowedGameStatus::NoWindow))
+        GTEST_SKIP() << "no GL window";
+    ASSERT_EQ(status, static_cast<int>(WindowedGameStatus::Quit));
+    EXPECT_FALSE(std::filesystem::exists(temp / "player"));
+    // Stage 1 is the player's: that run keeps the profile.
+    ASSERT_EQ(run(1), static_cast<int>(WindowedGameStatus::Quit));
+    EXPECT_TRUE(std::filesystem::exists(temp / "player" / "data_1.rec"));
+}
+
 TEST(WindowedProfile, APlayerWhoseProgressIsNotSavedIsToldAndPlaysOn) {
     if (const std::string why = sftest::RealWindowUnavailable(); !why.empty())
         GTEST_SKIP() << why;

@@ -46,6 +46,8 @@ public:
         AddGameSystems(engine);
         engine.SetActiveScene(engine.CreateScene("Main"));
         gameManager = engine.CreateNode("GameManager")->AddComponent<GameManager>();
+        // A returning player's: the first match's tutorial card would take the HUD's touches.
+        gameManager->SetTutorialDone();
     }
 
     /// Plays the given stages instead of the authored ones.

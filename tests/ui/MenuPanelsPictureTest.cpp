@@ -32,6 +32,7 @@
 #include "ui/UILobby.h"
 #include "ui/UIManager.h"
 #include "ui/UIPanelController.h"
+#include "ui/UIPanelControls.h"
 #include "ui/UIPanelGameClear.h"
 #include "ui/UIPanelGameOption.h"
 #include "ui/UIPanelGameOver.h"
@@ -127,12 +128,18 @@ TEST(MenuPanelPictures, EveryPanelOnTheRoadFromTheLobbyThroughAWonMatch) {
         {lobbyReady, [] { Tap(Lobby().btnGameStart.get()); }, "panel_stage.png"},
         {[] { return true; }, [] { Tap(Panels().panelStageInfo->btnRight.get()); },
          "panel_stage_locked.png"},
+        // The open panel takes every touch: the options open once it is closed.
+        {[] { return true; }, [] { Tap(Panels().panelStageInfo->btnPanelExit.get()); }},
         {[] { return true; }, [] { Tap(Lobby().btnOption.get()); }, "panel_options.png"},
         {[] { return true; }, [] { TapSlider(*Panels().panelOption->bgmVolumeBar, 0.8f); },
          "panel_options_music.png"},
         {[] { return true; }, [] { Tap(Panels().panelOption->btnGameExit.get()); },
          "panel_quit_box.png"},
         {[] { return true; }, [] { Tap(Panels().panelOption->panelGameExitOKBox->btnExit.get()); }},
+        {[] { return true; }, [] { Tap(Panels().panelOption->btnControls.get()); },
+         "panel_controls.png"},
+        {[] { return true; }, [] { Tap(Panels().panelOption->panelControls->btnClose.get()); }},
+        {[] { return true; }, [] { Tap(Panels().panelOption->btnPanelExit.get()); }},
         {[] { return true; }, [] { Tap(Lobby().btnGameStart.get()); }},
         {[] { return true; }, [] { Tap(Panels().panelStageInfo->btnGameStart.get()); }},
         // In the match, as soon as the race runs: the options over the race.

@@ -4,15 +4,19 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "NodeTree.h"
 #include "TempFolder.h"
 #include "app/AdsManager.h"
 #include "app/Define.h"
 #include "app/RoadWorld.h"
 #include "framework/Util.h"
 #include "match/GameDifficultyData.h"
+#include "platform/resources/Resources.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "ui/RewardWorld.h"
@@ -156,19 +160,18 @@ TEST(StagePanel, StartStoresTheStageShownStartsTheMatchAndCloses) {
     EXPECT_EQ(w.world.engine.activeScene()->name(), w.game().GetGameDifficultyData(2)->sceneName);
 }
 
-TEST(StagePanel, ItsExitClosesItAndTheLobbyButtonsStayUsableBesideIt) {
+TEST(StagePanel, ItsExitAndTheBackKeyCloseIt) {
     LobbyWorld w;
     UIPanelStageInfo& panel = w.stage();
     w.world.Tap(*w.world.lobby().btnGameStart->node());
     ASSERT_TRUE(PanelOpen(&panel));
     w.world.Tap(*panel.btnPanelExit->node());
     EXPECT_FALSE(PanelOpen(&panel));
-    // Open again, then the options button: the options take its place.
     w.world.Tap(*w.world.lobby().btnGameStart->node());
-    w.world.Tap(*w.world.lobby().btnOption->node());
+    ASSERT_TRUE(PanelOpen(&panel));
+    w.world.Back();
     EXPECT_FALSE(PanelOpen(&panel));
-    EXPECT_TRUE(PanelOpen(&w.option()));
-    EXPECT_EQ(w.Played(), 5);  // title, play, exit, play, options
+    EXPECT_EQ(w.Played(), 5);  // title, play, exit, play, and the exit the back key pressed
 }
 
 // ---- Options -------------------------------------------------------------------------------
@@ -491,5 +494,33 @@ TEST_P(ClearPanelMissedVideo, PaysNothingKeepsTheSingleRewardAndTheButtonStaysGo
 
 INSTANTIATE_TEST_SUITE_P(RewardedVideos, ClearPanelMissedVideo,
                          ::testing::Values(Miss::Skipped, Miss::Failed, Miss::NotReady), MissName);
+
+// Every card closes with the one close button (UI/CloseButton), wherever it is: no other cross
+// is drawn on any screen.
+TEST(Cards, EveryCardClosesWithTheOneCloseButton) {
+    apptest::AppWorld world;
+    sf::Resources& resources = sf::Resources::Of(world.engine);
+    const std::filesystem::path folder = resources.dataFolder().root() / "UI";
+    int crosses = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.path().extension() != ".json")
+            continue;
+        const std::string path = "UI/" + entry.path().stem().string();
+        SCOPED_TRACE(path);
+        const sf::Node* root = resources.LoadTemplate(path);
+        ASSERT_NE(root, nullptr);
+        sftest::ForEachNode(*root, [&](const sf::Node& n) {
+            const auto* text = n.GetComponent<sf::ui::Text>();
+            if (!text || (text->text != "X" && text->text != "\u2715" && text->text != "\u00D7"))
+                return;
+            ++crosses;
+            const sf::Node* button = &n;
+            while (button && button->name() != "CloseButton")
+                button = button->parent();
+            EXPECT_NE(button, nullptr) << n.name() << " draws a cross of its own";
+        });
+    }
+    EXPECT_GE(crosses, 6);  // the copies in the cards, and the template itself
+}
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "NodeTree.h"
 #include "ShopLobby.h"
 #include "TempFolder.h"
 #include "app/Account.h"
@@ -404,20 +405,21 @@ TEST(ShopScreens, ButtonsAreLargeEnoughForAThumbAndTextsLegible) {
         SCOPED_TRACE(path);
         const sf::Node* root = sf::Resources::Of(world.engine).LoadTemplate(path);
         ASSERT_NE(root, nullptr);
-        std::vector<const sf::Node*> open{root};
-        while (!open.empty()) {
-            const sf::Node* n = open.back();
-            open.pop_back();
-            for (const auto& child : n->children())
-                open.push_back(child.get());
-            if (n->GetComponent<sf::ui::Button>()) {
-                const glm::vec2 size = n->GetComponent<sf::ui::RectTransform>()->sizeDelta;
-                EXPECT_GE(std::min(size.x, size.y), 120.0f) << n->name();
+        sftest::ForEachNode(*root, [](const sf::Node& n) {
+            if (n.GetComponent<sf::ui::Button>()) {
+                // A button that fills the node it is put in (the close button) has that size.
+                const sf::Node* sized = &n;
+                while (sized->parent() &&
+                       sized->GetComponent<sf::ui::RectTransform>()->anchorMax !=
+                           sized->GetComponent<sf::ui::RectTransform>()->anchorMin)
+                    sized = sized->parent();
+                const glm::vec2 size = sized->GetComponent<sf::ui::RectTransform>()->sizeDelta;
+                EXPECT_GE(std::min(size.x, size.y), 120.0f) << n.name();
             }
-            if (const auto* text = n->GetComponent<sf::ui::Text>()) {
-                EXPECT_GE(text->fontSize, 40.0f) << n->name();
+            if (const auto* text = n.GetComponent<sf::ui::Text>()) {
+                EXPECT_GE(text->fontSize, 40.0f) << n.name();
             }
-        }
+        });
     }
     EXPECT_TRUE(sf::Resources::Of(world.engine).errors().empty());
 }

@@ -57,6 +57,10 @@ TEST(Navigation, EveryScreenIsToldOfEveryStateInTheOrderOfTheGroups) {
     EXPECT_EQ(log, (std::vector<std::string>{"close Lobby", "close Title", "open Game"}));
 }
 
+std::string Label(const sf::Ref<sf::ui::Text>& text) {
+    return text ? text->text : "";
+}
+
 /// The lobby, faded in and taking touches.
 struct Lobby : ::testing::Test {
     Lobby() {
@@ -104,35 +108,46 @@ TEST_F(Lobby, TheTitleTakesOneTouchStartsTheLobbyAndPlaysTheSoundLast) {
     EXPECT_TRUE(fresh.lobby().node()->activeInHierarchy());
 }
 
-TEST_F(Lobby, ThePlayButtonTogglesTheStagePanelAndAnotherButtonSwapsPanels) {
+TEST_F(Lobby, AnOpenPanelTakesEveryTouchFromTheLobbyUnderIt) {
     UILobby& lobby = world.lobby();
     UIPanelStageInfo* stage = panels().panelStageInfo.get();
     UIPanelOption* option = panels().panelOption.get();
+    UIModelSelector& selector = *world.engine.FindComponent<UIModelSelector>();
     EXPECT_FALSE(Shown(option));  // hidden after the lobby's first drawn frame
     world.Tap(*lobby.btnGameStart->node());
     EXPECT_TRUE(Shown(stage));
     EXPECT_EQ(panels().currentID, "stage");
-    world.Tap(*lobby.btnGameStart->node());
-    EXPECT_FALSE(Shown(stage));
-    EXPECT_EQ(Played(kButtonSound), 3);  // the title's touch and two presses
-
-    world.Tap(*lobby.btnGameStart->node());
-    world.Tap(*lobby.btnOption->node());
-    EXPECT_FALSE(Shown(stage));
-    EXPECT_TRUE(Shown(option));
-    EXPECT_EQ(panels().currentID, "option");
-    // A panel closed by its own button opens again on the next press.
-    world.Tap(*option->btnPanelExit->node());
+    // Under the stage panel: play again (a double tap), the options, the model's arrow. None
+    // of them hears the press, so no model that is not owned can be taken into a match.
+    const int sounds = Played(kButtonSound);
+    for (const sf::Node* under : {lobby.btnGameStart->node(), lobby.btnOption->node(),
+                                  selector.btnRight->node(), selector.btnModelInfo->node()})
+        world.Tap(*under);
+    EXPECT_TRUE(Shown(stage));
     EXPECT_FALSE(Shown(option));
+    EXPECT_EQ(world.manager->GetCurrentModel(), ModelDatabase::ModelType::Common1);
+    EXPECT_EQ(Label(selector.textTitle), "Rookie");
+    EXPECT_EQ(Played(kButtonSound), sounds);
+
+    // The panel's own exit closes it; under the options, play opens nothing either.
+    world.Tap(*stage->btnPanelExit->node());
+    EXPECT_FALSE(Shown(stage));
     world.Tap(*lobby.btnOption->node());
+    world.Tap(*lobby.btnGameStart->node());
     EXPECT_TRUE(Shown(option));
-    world.Tap(*lobby.btnAdsGold->node());
+    EXPECT_FALSE(Shown(stage));
+    EXPECT_EQ(panels().currentID, "option");
+
+    // The panel switcher itself still swaps and toggles when asked in code; ids outside the
+    // table do nothing.
+    panels().Open("gold-ads");
     EXPECT_TRUE(Shown(panels().panelGoldADS.get()));
     EXPECT_FALSE(Shown(option));
-    // Ids outside the table do nothing.
     panels().Open("shop");
     panels().Open("");
     EXPECT_TRUE(Shown(panels().panelGoldADS.get()));
+    panels().Open("gold-ads");
+    EXPECT_FALSE(Shown(panels().panelGoldADS.get()));
 }
 
 TEST_F(Lobby, TheGoldLabelFollowsEveryChangeWithThousandsSeparators) {
@@ -151,6 +166,21 @@ TEST_F(Lobby, TheBonusBoxOpensOnADrawOfAtMostItsChanceAndNotTwice) {
     world.ui().OfferBonusReward(35.0f);
     EXPECT_TRUE(bonus.IsOpened());
     EXPECT_TRUE(bonus.btnBonusReward->node()->activeInHierarchy());
+}
+
+TEST_F(Lobby, TheBonusGiftLeavesTheModelsInformationButtonFree) {
+    world.ui().OfferBonusReward(0.0f);
+    const auto* selector = world.engine.FindComponent<UIModelSelector>();
+    ASSERT_NE(selector, nullptr);
+    const sf::ScreenRect info = sf::ui::FrameOf(*selector->btnModelInfo->node()).rect;
+    const sf::ScreenRect gift =
+        sf::ui::FrameOf(*world.ui().bonusReward->btnBonusReward->node()).rect;
+    EXPECT_TRUE(gift.y >= info.y + info.height || gift.x >= info.x + info.width)
+        << "the gift lies over the name plate";
+    // The name plate's right end (its "i") opens the model's information, not the offer.
+    world.Tap(glm::vec2(info.x + info.width - 30.0f, info.y + info.height * 0.5f));
+    EXPECT_TRUE(sf::ui::IsOnScreen(world.engine, "PanelModelInfo"));
+    EXPECT_FALSE(sf::ui::IsOnScreen(world.engine, "PanelRewardBoxADS"));
 }
 
 // The gold panel dims the whole lobby and takes its touches: the model browser and the bonus
@@ -173,7 +203,9 @@ TEST_F(Lobby, TheGoldPanelCoversTheModelBrowserAndTheBonusGift) {
     for (const sf::Node* widget : beneath) {
         const sf::ui::Graphic* hit = ui.Raycast(Centre(*widget));
         ASSERT_NE(hit, nullptr);
-        EXPECT_EQ(hit->node(), panels().panelGoldADS->node()) << widget->name();
+        const sf::Node* panel = panels().panelGoldADS->node();
+        EXPECT_TRUE(hit->node() == panel || hit->node()->IsChildOf(panel))
+            << widget->name() << " lies under " << hit->node()->name();
     }
     world.Tap(*selector->btnModelInfo->node());
     world.Tap(*bonus.btnBonusReward->node());

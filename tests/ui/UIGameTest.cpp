@@ -6,6 +6,7 @@
 #include "match/MatchWorld.h"
 #include "platform/core/Node.h"
 #include "platform/input/Input.h"
+#include "platform/render/Font.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -127,10 +128,30 @@ TEST(HudScreen, EveryCourseShowsItsOwnMatchOnTheSharedScreenWithLargeButtons) {
             const glm::vec2 size = glm::vec2(frame.rect.width, frame.rect.height) / frame.unit;
             EXPECT_GE(std::min(size.x, size.y), 120.0f) << n->name();
         }
-        // Option, skill, attack; the game over's exit; the clear panel's video and exit; the
-        // options' back and leave, and their confirmation's no and yes.
-        EXPECT_EQ(buttons, 10);
+        // Option, skill, attack; the game over's exit and retry; the clear panel's video, exit,
+        // retry and next; the options' back, leave, controls and how-to-play, their
+        // confirmation's no and yes, the control options' close and four switches, and their
+        // tutorial's got-it and skip; the race's tutorial's got-it and skip.
+        EXPECT_EQ(buttons, 24);
     }
+}
+
+TEST_F(Hud, ReadyFitsTheClocksBoxAndTheFieldIsCountedFromTheFirstFrame) {
+    StartMatch(Stage(1, 90.0f, 10));
+    world.engine.Frame();
+    EXPECT_EQ(hud->textSurvivor->text, std::to_string(match->GetActorSpawnCount()));
+    const sf::ui::Text& label = *hud->textGameTime;
+    ASSERT_EQ(label.text, "Ready");
+    const std::unique_ptr<sf::Font> font =
+        sf::Font::Load(label.bold ? sf::FontSet::kDefaultBold : sf::FontSet::kDefaultRegular);
+    if (!font)
+        GTEST_SKIP() << "fonts-dejavu-core is not installed";
+    // The label fills its pill; the pill's round ends take a little of each side.
+    const float box = label.node()->parent()->GetComponent<sf::ui::RectTransform>()->sizeDelta.x;
+    const float ready = font->MeasureWidth(label.text, label.fontSize) + 2.0f * label.outline;
+    EXPECT_LE(ready, box - 40.0f);
+    for (const char* shown : {"00:00", "GO!"})
+        EXPECT_LE(font->MeasureWidth(shown, label.fontSize) + 2.0f * label.outline, box - 40.0f);
 }
 
 TEST_F(Hud, TheCountdownTurnsRedFromThreeAndTheRaceStartWhite) {

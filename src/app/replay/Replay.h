@@ -32,7 +32,10 @@ struct ReplayFrame {
         SkillHeld = 1 << 3,
         SkillDown = 1 << 4,
         SkillUp = 1 << 5,
-        kButtonMask = (1 << 6) - 1,
+        /// The back key went down: with no panel open it pauses the match (a later bit, so
+        /// replays recorded before it read as they were).
+        CancelDown = 1 << 6,
+        kButtonMask = (1 << 7) - 1,
     };
 
     float deltaTime = 0;  ///< unscaled frame time the engine stepped, seconds

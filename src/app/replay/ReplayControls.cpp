@@ -4,7 +4,6 @@
 
 #include "match/Ingame.h"
 #include "platform/input/Input.h"
-#include "runners/Player.h"
 
 namespace {
 
@@ -13,6 +12,7 @@ constexpr const char* kHorizontal = "Horizontal";
 constexpr const char* kVertical = "Vertical";
 constexpr const char* kAttack = "Attack";
 constexpr const char* kSkill = "Skill";
+constexpr const char* kCancel = "Cancel";
 
 uint8_t ButtonBits(const sf::Input& input, const char* name, uint8_t held, uint8_t down,
                    uint8_t up) {
@@ -33,7 +33,8 @@ ReplayFrame ReplayControls::Read() const {
     f.axes[ReplayFrame::Vertical] = input_.GetAxisRaw(kVertical);
     using B = ReplayFrame;
     f.buttons = ButtonBits(input_, kAttack, B::AttackHeld, B::AttackDown, B::AttackUp) |
-                ButtonBits(input_, kSkill, B::SkillHeld, B::SkillDown, B::SkillUp);
+                ButtonBits(input_, kSkill, B::SkillHeld, B::SkillDown, B::SkillUp) |
+                (input_.GetButtonDown(kCancel) ? B::CancelDown : 0);
     f.screenWidth = ScreenUnits(input_.screenWidth());
     f.screenHeight = ScreenUnits(input_.screenHeight());
     return f;
@@ -46,6 +47,7 @@ void ReplayControls::Apply(const ReplayFrame& f, std::span<const ReplayPointer> 
     const auto bit = [&](uint8_t mask) { return (f.buttons & mask) != 0; };
     input_.OverrideButton(kAttack, bit(B::AttackHeld), bit(B::AttackDown), bit(B::AttackUp));
     input_.OverrideButton(kSkill, bit(B::SkillHeld), bit(B::SkillDown), bit(B::SkillUp));
+    input_.OverrideButton(kCancel, bit(B::CancelDown), bit(B::CancelDown), false);
     if (input_.screenWidth() != f.screenWidth || input_.screenHeight() != f.screenHeight)
         input_.SetScreenSize(f.screenWidth, f.screenHeight);
     for (const ReplayPointer& p : pointers)
@@ -58,10 +60,15 @@ ReplayPointer ReplayControls::ToReplay(const sf::PointerEvent& e) {
 }
 
 ReplayOutcome OutcomeOf(const Ingame& match) {
-    if (match.IsState(Ingame::GameState::GameClear))
-        return ReplayOutcome::Won;
-    if (!match.IsState(Ingame::GameState::GameOver))
-        return ReplayOutcome::Unfinished;
-    const Player* player = match.GetPlayer();
-    return player && player->IsInState("death") ? ReplayOutcome::Burnt : ReplayOutcome::OutOfTime;
+    switch (match.GetResultCause()) {
+        case Ingame::ResultCause::Goal:
+            return ReplayOutcome::Won;
+        case Ingame::ResultCause::Burnt:
+            return ReplayOutcome::Burnt;
+        case Ingame::ResultCause::OutOfTime:
+            return ReplayOutcome::OutOfTime;
+        case Ingame::ResultCause::None:
+            break;
+    }
+    return ReplayOutcome::Unfinished;
 }

@@ -11,7 +11,8 @@ struct PointerEvent;
 
 /// The controls a replay holds, read from and fed back into the input system, where the game
 /// reads them: the raw "Horizontal" and "Vertical" axes the player's runner steers with and the
-/// "Attack" and "Skill" buttons (keys, pads and the bot), the pointer events the screens, the
+/// "Attack" and "Skill" buttons (keys, pads and the bot), the back key's presses (a pause), the
+/// pointer events the screens, the
 /// HUD's joystick and its buttons take (fingers and the mouse), and the screen size they are
 /// laid out on. Whoever steers goes through these, so a bot-played match replays without the
 /// bot.

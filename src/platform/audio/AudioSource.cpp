@@ -38,6 +38,7 @@ void AudioSource::Play() {
         outputGroup_ = system.FindGroup(output);
     voice_.time = voice_.startTime = 0;
     voice_.playing = true;
+    voice_.held = false;  // a playing begun during a pause is heard
     ++voice_.playCount;
     voice_.voiceId = nextVoiceId.fetch_add(1, std::memory_order_relaxed);
     system.Track(*this);

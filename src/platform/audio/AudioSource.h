@@ -73,6 +73,7 @@ private:
         int playCount = 0;
         bool playing = false;
         bool tracked = false;  ///< in the audio system's list of sources to advance
+        bool held = false;     ///< playing when the audio system was paused: it waits
     };
     FreshOnCopy<Voice> voice_;
 };

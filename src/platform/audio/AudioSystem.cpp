@@ -189,15 +189,27 @@ size_t AudioSystem::playingCount() const {
     return n;
 }
 
+void AudioSystem::SetPaused(bool paused) {
+    if (paused_ == paused)
+        return;
+    paused_ = paused;
+    for (const Ref<AudioSource>& r : tracked_)
+        if (AudioSource* s = r.get())
+            s->voice_.held = paused && s->voice_.playing;
+}
+
 void AudioSystem::Animate(float deltaTime) {
+    const float unheld = paused_ ? engine_.unscaledDeltaTime() : deltaTime;
     size_t kept = 0;
     for (size_t i = 0; i < tracked_.size(); ++i) {
         AudioSource* s = tracked_[i].get();
         if (!s)
             continue;
-        if (s->voice_.playing && s->clipData_) {
+        if (!paused_)
+            s->voice_.held = false;
+        if (s->voice_.playing && s->clipData_ && !s->voice_.held) {
             const double length = s->clipData_->length();
-            s->voice_.time += static_cast<double>(deltaTime) * std::max(s->pitch, 0.0f);
+            s->voice_.time += static_cast<double>(unheld) * std::max(s->pitch, 0.0f);
             if (s->voice_.time + kEndTolerance >= length) {
                 if (s->loop && length > 0)
                     s->voice_.time = std::fmod(s->voice_.time, length);
@@ -229,7 +241,8 @@ void AudioSystem::BuildVoices(std::vector<Voice>& out) const {
         v.id = s->voice_.voiceId;
         v.clip = s->clipData_;
         v.startFrame = s->voice_.startTime * clip.sampleRate;
-        v.rate = std::max(s->pitch, 0.0f) * static_cast<float>(clip.sampleRate);
+        v.rate =
+            s->voice_.held ? 0.0f : std::max(s->pitch, 0.0f) * static_cast<float>(clip.sampleRate);
         v.gain = std::clamp(s->volume, 0.0f, 1.0f) * groupGain;
         v.loop = s->loop;
         out.push_back(std::move(v));

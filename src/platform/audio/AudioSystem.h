@@ -74,6 +74,12 @@ public:
     /// Sources being played.
     size_t playingCount() const;
 
+    /// A pause of the game: the sources playing now hold where they are (silent, their time
+    /// standing) until it ends; sources played during it go on the unscaled time, so the
+    /// screens' sounds are heard while the game's time stands still.
+    void SetPaused(bool paused);
+    bool paused() const { return paused_; }
+
     void Animate(float deltaTime) override;
     void EndFrame() override;
 
@@ -90,6 +96,7 @@ private:
     std::unique_ptr<AudioDevice> device_;
     std::unique_ptr<VoiceMixer> silentMixer_;
     std::vector<Ref<AudioSource>> tracked_;
+    bool paused_ = false;
     size_t sourcesWoken_ = 0;
     std::vector<Voice> voices_;  // reused each frame
     // Looked up by string views without making a string.

@@ -86,12 +86,18 @@ void Input::BeginFrame() {
 void Input::Apply(const InputEvent& event, Engine* engine) {
     std::visit(Overloaded{
                    [&](const KeyEvent& e) {
-                       if (!e.repeat)
-                           ApplyKey(e.key, e.down);
+                       if (e.repeat)
+                           return;
+                       ApplyKey(e.key, e.down);
+                       if (e.down)
+                           lastDevice_ = InputDevice::Keyboard;
                    },
                    [&](const PointerEvent& e) {
-                       if (devicePointers_)
-                           ApplyPointer(e);
+                       if (!devicePointers_)
+                           return;
+                       ApplyPointer(e);
+                       if (e.phase == PointerPhase::Down)
+                           lastDevice_ = InputDevice::Pointer;
                    },
                    [&](const WheelEvent& e) {
                        if (std::isfinite(e.delta.x) && std::isfinite(e.delta.y))
@@ -103,8 +109,14 @@ void Input::Apply(const InputEvent& event, Engine* engine) {
                            return;
                        Pad(e.pad).axes[a] =
                            Clamp(e.value, IsStickAxis(e.axis) ? -1.0f : 0.0f, 1.0f);
+                       if (std::abs(e.value) > 0.5f)
+                           lastDevice_ = InputDevice::Gamepad;
                    },
-                   [&](const GamepadButtonEvent& e) { ApplyPadButton(e.pad, e.button, e.down); },
+                   [&](const GamepadButtonEvent& e) {
+                       ApplyPadButton(e.pad, e.button, e.down);
+                       if (e.down)
+                           lastDevice_ = InputDevice::Gamepad;
+                   },
                    [&](const GamepadConnectionEvent& e) {
                        if (e.connected)
                            Pad(e.pad);

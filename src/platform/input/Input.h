@@ -17,6 +17,13 @@ namespace sf {
 
 class Engine;
 
+/// The kind of device a player last pressed something on.
+enum class InputDevice {
+    Pointer,  ///< a touch or the mouse (also before anything was pressed)
+    Keyboard,
+    Gamepad,
+};
+
 /// The input system: at the start of each frame it drains its sources (the window system, a
 /// script) and events injected by code, and holds the frame's keys, named buttons and axes,
 /// pointers, wheel and gamepads until the next poll. Add it with `engine.AddSystem<Input>()`.
@@ -104,6 +111,10 @@ public:
 
     /// Whether the application is in the background (last pause event).
     bool paused() const { return paused_; }
+    /// The device of the last press of a key, a pad's button or stick, or a pointer (events
+    /// of programs, such as a bot's virtual axes, do not count): the controls a screen should
+    /// explain.
+    InputDevice lastDevice() const { return lastDevice_; }
 
     const InputBindings& bindings() const { return bindings_; }
     /// Replaces the axis and button tables; held keys stay held.
@@ -183,6 +194,7 @@ private:
     int screenWidth_ = 0;
     int screenHeight_ = 0;
     bool paused_ = false;
+    InputDevice lastDevice_ = InputDevice::Pointer;
     bool devicePointers_ = true;
     int captures_ = 0;
     /// Pointers the listeners do not hear of until they are lifted.

@@ -21,8 +21,10 @@ InputBindings DefaultInputBindings() {
     b.buttons.push_back({"Attack", {Key::J, Key::Space}, {GamepadButton::South}});
     b.buttons.push_back({"Skill", {Key::K, Key::E}, {GamepadButton::East}});
     b.buttons.push_back({"Submit", {Key::Enter, Key::KeypadEnter}, {GamepadButton::South}});
-    b.buttons.push_back(
-        {"Cancel", {Key::Escape, Key::Backspace, Key::Back}, {GamepadButton::East}});
+    // Not the pad's East: that is the skill, and Cancel pauses a match.
+    b.buttons.push_back({"Cancel",
+                         {Key::Escape, Key::Backspace, Key::Back},
+                         {GamepadButton::Back, GamepadButton::Start}});
     return b;
 }
 

@@ -41,7 +41,7 @@ struct InputBindings {
 
 /// "Horizontal" (Left/A, Right/D, left stick x), "Vertical" (Down/S, Up/W, left stick y),
 /// "Attack" (J, Space, pad South), "Skill" (K, E, pad East), "Submit" (Enter, keypad Enter,
-/// pad South), "Cancel" (Escape, Backspace, Back, pad East).
+/// pad South), "Cancel" (Escape, Backspace, the phone's Back, pad Back and Start).
 InputBindings DefaultInputBindings();
 
 /// Reads a bindings file through the content registry:

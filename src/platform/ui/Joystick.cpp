@@ -15,6 +15,12 @@ void Joystick::OnDisable() {
     Release();
 }
 
+void Joystick::KeepRestPosition() {
+    if (background)
+        restPosition_ = background->anchoredPosition;
+    Release();
+}
+
 void Joystick::Release() {
     model_.Release();
     if (background)
@@ -33,8 +39,12 @@ void Joystick::OnPointerDown(PointerEventData& data) {
     s.snapHorizontal = snapHorizontal;
     s.snapVertical = snapVertical;
     model_.SetSettings(s);
-    if (!model_.OnPointerDown(data.pointerId, data.position))
+    // A fixed base: the press leans the knob from where the base rests.
+    const glm::vec2 center = !floating && background ? background->position() : data.position;
+    if (!model_.OnPointerDown(data.pointerId, center))
         return;
+    if (center != data.position)
+        model_.OnDrag(data.pointerId, data.position);
     ShowBase(true);
     Place();
 }

@@ -36,6 +36,9 @@ public:
     Ref<RectTransform> handle;
     /// Show the base and knob only while held; otherwise they rest where they were authored.
     bool hideWhenReleased = true;
+    /// The base comes under the finger (floating); otherwise it stays where it rests and the
+    /// knob leans from there towards the finger, wherever in the area the press began.
+    bool floating = true;
 
     float Horizontal() const { return model_.Horizontal(); }
     float Vertical() const { return model_.Vertical(); }
@@ -44,6 +47,9 @@ public:
     const FloatingJoystick& model() const { return model_; }
     /// Lets go whatever holds it.
     void Release();
+    /// Takes the base's anchored position as it is now for where it rests (after a layout
+    /// moved it).
+    void KeepRestPosition();
 
     void Awake() override;
     void OnDisable() override;

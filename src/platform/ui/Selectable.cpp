@@ -14,9 +14,11 @@ const std::string kNoSprite;
 }  // namespace
 
 Selectable::~Selectable() {
-    if (look_.counted && node())
+    // A widget that never woke (its node was switched off before it could) may still have asked
+    // for its look: it leaves that list too.
+    if ((look_.counted || look_.stale) && node())
         if (UISystem* ui = UISystem::Find(node()->engine()))
-            ui->SelectableGone(this, look_.stale);
+            ui->SelectableGone(this, look_.counted, look_.stale);
 }
 
 void Selectable::SetInteractable(bool interactable) {

@@ -135,8 +135,9 @@ void UISystem::SelectableAwake() {
         changedLooks_.reserve(2 * selectables_);
 }
 
-void UISystem::SelectableGone(Selectable* selectable, bool asked) {
-    --selectables_;
+void UISystem::SelectableGone(Selectable* selectable, bool joined, bool asked) {
+    if (joined)
+        --selectables_;
     if (asked)
         std::erase(changedLooks_, selectable);
 }

@@ -56,10 +56,10 @@ public:
     void ApplyChangedLooks() const;
     /// Looks waiting to be shown (tests).
     size_t changedLookCount() const { return changedLooks_.size(); }
-    /// A widget that may ask joined, or left (and whether it had asked): the list keeps room for
-    /// all of them, so asking never allocates in play.
+    /// A widget that may ask joined, or left (whether it had joined, and whether it had asked):
+    /// the list keeps room for all of them, so asking never allocates in play.
     void SelectableAwake();
-    void SelectableGone(Selectable* selectable, bool asked);
+    void SelectableGone(Selectable* selectable, bool joined, bool asked);
 
 private:
     using EngineSystem::Draw;  // the frame's draw step, unused: the renderer draws the widgets

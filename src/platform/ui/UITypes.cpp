@@ -151,7 +151,8 @@ void RegisterUITypes(TypeRegistry& registry) {
         .Field("snapVertical", &Joystick::snapVertical)
         .Field("background", &Joystick::background)
         .Field("handle", &Joystick::handle)
-        .Field("hideWhenReleased", &Joystick::hideWhenReleased);
+        .Field("hideWhenReleased", &Joystick::hideWhenReleased)
+        .Field("floating", &Joystick::floating);
 }
 
 }  // namespace sf::ui

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "app/GameManager.h"
 #include "app/StoredProfile.h"
 
 namespace journey {
@@ -28,6 +29,11 @@ public:
     }
     void WaitHidden(double at, std::string_view node) {
         Line(at, "wait hidden " + std::string(node));
+    }
+    /// The back key (Escape) pressed and let go at once.
+    void Back(double at) {
+        Line(at, "key down Escape");
+        Line(at + 0.05, "key up Escape");
     }
     void Picture(double at, const std::string& name) {
         Line(at, "screenshot " + name);
@@ -65,11 +71,19 @@ void RewardBoxPays(ScriptWriter& s, double from) {
 }
 
 /// In the lobby: the stage panel opened (and its picture) and closed again, then the options.
+/// A second press of play lands on the panel, which takes every touch, and does nothing.
 void StagePanelThenOptions(ScriptWriter& s, const std::string& stagePicture) {
     s.Tap(1.00, Touch::Play);
     s.Picture(1.60, stagePicture);
-    s.Tap(1.80, Touch::Play);  // the second press closes the stage panel
+    s.Tap(1.70, Touch::PlayUnderPanel);
+    s.Tap(1.80, Touch::StageClose);
     s.Tap(2.40, Touch::Options);
+}
+
+/// From the touch on the stage panel's start: the cover closes and opens on the match.
+void IntoTheMatch(ScriptWriter& s, double at) {
+    s.WaitShown(at, "Cover");
+    s.WaitHidden(0.00, "Cover");
 }
 
 ScriptWriter WriteFirstRun(glm::vec2 window) {
@@ -102,24 +116,42 @@ ScriptWriter WriteFirstRun(glm::vec2 window) {
     s.Tap(3.20, Touch::Yes);
     s.Picture(4.00, "bought");
 
-    s.Comment("Stage 1, played by the bot until the clear panel shows.");
+    s.Comment("Stage 1, played by the bot until the clear panel shows. The first match explains");
+    s.Comment("the controls while the runners drop in, then prompts to run.");
     s.Tap(4.20, Touch::Play);
     s.Picture(4.80, "stage");
     s.Tap(5.00, Touch::Start);
-    s.WaitShown(5.50, "Cover");
-    s.WaitHidden(0.00, "Cover");
-    s.Picture(13.00, "match");  // the runners dropped in, counted down and off
-    s.WaitShown(13.00, "PanelGameClear");
+    IntoTheMatch(s, 5.50);
+    s.WaitShown(0.00, "TutorialCard");
+    s.Picture(1.00, "tutorial");
+    s.WaitHidden(0.00, "TutorialCard");  // gone at the start signal
+    s.Picture(0.20, "tutorialrun");
+    s.Picture(4.00, "match");
+    s.WaitShown(4.00, "PanelGameClear");
     s.Picture(1.00, "clear");
 
-    s.Comment("The reward once more for a video, then back to the lobby.");
+    s.Comment("The reward once more for a video, then RETRY: stage 1 again, no tutorial now.");
     s.Tap(1.20, Touch::DoubleReward);
     s.Picture(4.00, "clearad");
     RewardBoxPays(s, 4.50);
     s.Picture(0.50, "doubled");
-    s.Tap(0.80, Touch::ClearExit);
-    s.WaitShown(1.00, "Cover");
-    s.WaitHidden(0.00, "Cover");
+    s.Tap(0.80, Touch::Retry);
+    IntoTheMatch(s, 1.00);
+    s.Picture(2.00, "retry");
+
+    s.Comment("The back key pauses the match, closes the pause, pauses again; LEAVE asks, the");
+    s.Comment("back key answers NO, and YES leaves.");
+    s.Back(2.20);
+    s.Picture(2.80, "pause");
+    s.Back(3.00);
+    s.Picture(3.60, "resumed");
+    s.Back(3.80);
+    s.Tap(4.40, Touch::GameLeave);
+    s.Picture(5.00, "leavebox");
+    s.Back(5.20);
+    s.Tap(5.80, Touch::GameLeave);
+    s.Tap(6.40, Touch::Yes);
+    IntoTheMatch(s, 6.60);
     s.Picture(0.80, "lobbyafter");
 
     s.Comment("Stage 2 is open; the music to a quarter; quit after the confirmation.");
@@ -138,7 +170,26 @@ ScriptWriter WriteSecondRun(glm::vec2 window) {
     EnterLobby(s);
     StagePanelThenOptions(s, "stage");
     s.Picture(3.00, "options");
-    s.Line(3.20, "quit");
+
+    s.Comment("Left-handed controls, seen in a match of stage 2 once the race runs.");
+    s.Tap(3.20, Touch::Controls);
+    s.Tap(3.80, Touch::LeftHanded);
+    s.Picture(4.30, "controls");
+    s.Tap(4.50, Touch::ControlsClose);
+    s.Back(5.00);  // the options close
+    s.Tap(5.60, Touch::Play);
+    s.Tap(6.20, Touch::Start);
+    IntoTheMatch(s, 6.70);
+    s.Picture(12.00, "lefthanded");
+
+    s.Comment("Out of the match and the game by the back key.");
+    s.Back(12.20);
+    s.Tap(12.80, Touch::GameLeave);
+    s.Tap(13.40, Touch::Yes);
+    IntoTheMatch(s, 13.60);
+    s.Back(0.80);
+    s.Picture(1.40, "quitbox");
+    s.Tap(1.60, Touch::Yes);
     return s;
 }
 
@@ -155,6 +206,7 @@ void ExpectTheProfileAsTheJourneyLeftIt(const std::filesystem::path& profile) {
     EXPECT_FLOAT_EQ(stored.bgmVolume, kMusicPercent / 100.0f);
     EXPECT_FLOAT_EQ(stored.effectVolume, 0.5f);
     EXPECT_EQ(stored.playCount, 1);
+    EXPECT_EQ(apptest::ReadStoredText(profile, GameManager::TUTORIAL_KEY), "done");
 }
 
 const Spot& SpotOf(Touch touch) {

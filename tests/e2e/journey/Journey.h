@@ -1,9 +1,13 @@
 #pragma once
 // The whole journey of a new player, as one input script that a window under Xvfb and a
 // headless world both play: title -> lobby -> two gold videos -> buy the Jogger (and so choose
-// it) -> stage 1 -> the match, played by the bot -> clear -> the reward doubled by a video ->
-// the lobby with stage 2 unlocked -> the music at 25 % -> quit after the confirmation. A second
-// run on the same profile then looks at the lobby, the stage panel and the options again.
+// it) -> stage 1 -> the match, played by the bot, with the first match's tutorial -> clear ->
+// the reward doubled by a video -> RETRY: stage 1 again, without the tutorial -> the back key
+// pauses it, closes the pause, pauses again -> leave after the confirmation (the back key
+// answers NO first) -> the lobby with stage 2 unlocked -> the music at 25 % -> quit after the
+// confirmation. A second run on the same profile then looks at the lobby, the stage panel and
+// the options again, turns the controls left-handed, shows them in a match of stage 2 and
+// quits through the back key's "Quit the game?".
 #include <filesystem>
 #include <glm/vec2.hpp>
 #include <string>
@@ -26,11 +30,17 @@ enum class Touch {
     Buy,
     Yes,
     Play,
+    PlayUnderPanel,
+    StageClose,
     Start,
     DoubleReward,
-    ClearExit,
+    Retry,
+    GameLeave,
     Options,
     MusicQuarter,
+    Controls,
+    LeftHanded,
+    ControlsClose,
     QuitGame,
 };
 
@@ -54,8 +64,9 @@ inline constexpr Spot kSpots[] = {
     // x 70..1010, y 630..1590. Its Watch: anchor (0.5, 1), pivot (0.5, 1), at (0, -56),
     // 700 x 170: y 1364..1534.
     {Touch::Watch, "PanelGoldADS/Card/Watch/WatchButton", {540, 1449}},
-    // The card's Exit: centred at its top right corner + (-50, 50), 140 x 140.
-    {Touch::GoldPanelClose, "PanelGoldADS/Card/Exit/CloseButton", {960, 680}},
+    // The card's Exit: anchor (1, 0), pivot (1, 0), at (-36, 36), 140 x 140: x 834..974,
+    // y 666..806. Every card's close button sits so.
+    {Touch::GoldPanelClose, "PanelGoldADS/Card/Exit/CloseButton", {904, 736}},
     // ModelSelector.json Right: anchor (1, 1), pivot (1, 1), at (-24, -120), 150 x 210:
     // x 906..1056, y 1590..1800.
     {Touch::NextModel, "ModelSelector/Right", {981, 1695}},
@@ -70,22 +81,41 @@ inline constexpr Spot kSpots[] = {
     {Touch::Yes, "PanelOKBox/Card/Yes", {740, 1125}},
     // Lobby.json Play: anchor (0.5, 1), pivot (0.5, 1), at (0, -120), 680 x 210.
     {Touch::Play, "Lobby/Play", {540, 1695}},
-    // PanelStageInfo.json: the card of the gold panel; its Start: anchor (0.5, 1), pivot
-    // (0.5, 1), at (0, -60), 700 x 190: y 1340..1530.
+    // Play again while the stage panel is open: the panel's backdrop takes the touch.
+    {Touch::PlayUnderPanel, "PanelStageInfo", {540, 1740}},
+    // PanelStageInfo.json: the card of the gold panel, its close button where the gold
+    // panel's is (touched a little off its middle, to tell the two presses apart).
+    {Touch::StageClose, "PanelStageInfo/Card/Exit/CloseButton", {900, 740}},
+    // Its Start: anchor (0.5, 1), pivot (0.5, 1), at (0, -60), 700 x 190: y 1340..1530.
     {Touch::Start, "PanelStageInfo/Card/Start", {540, 1435}},
-    // PanelGameClear.json Card: 920 x 1000 centred at (0.5, 0.45) of the screen, y 364..1364;
-    // its Double: anchor (0.5, 1), pivot (0.5, 1), at (0, -270), 760 x 170: y 924..1094.
-    {Touch::DoubleReward, "PanelGameClear/Card/Double/WatchButton", {540, 1009}},
-    // The card's Exit: at (0, -60), 560 x 170: y 1134..1304.
-    {Touch::ClearExit, "PanelGameClear/Card/Exit", {540, 1219}},
+    // PanelGameClear.json Card: 940 x 1240 centred at (0.5, 0.47) of the screen, x 70..1010,
+    // y 282.4..1522.4; its Double: anchor (0.5, 1), pivot (0.5, 1), at (0, -280), 760 x 170:
+    // y 1072.4..1242.4.
+    {Touch::DoubleReward, "PanelGameClear/Card/Double/WatchButton", {540, 1157.4f}},
+    // The card's Retry: anchor (0.5, 1), pivot (0.5, 1), at (0, -60), 300 x 170:
+    // y 1292.4..1462.4.
+    {Touch::Retry, "PanelGameClear/Card/Retry", {540, 1377.4f}},
+    // PanelGameOption.json Card: 920 x 1320 centred at (0.5, 0.47), y 242.4..1562.4; its Leave:
+    // anchor (0.5, 1), pivot (0.5, 1), at (0, -60), 640 x 170: y 1332.4..1502.4.
+    {Touch::GameLeave, "PanelGameOption/Card/Leave", {540, 1417.4f}},
     // Lobby.json Options: anchor (1, 0), pivot (1, 0), at (-36, 60), 140 x 130.
     {Touch::Options, "Lobby/Options", {974, 125}},
-    // PanelOption.json: the card of the gold panel; its Music: anchor (0.5, 0), pivot (0.5, 0),
-    // at (0, 285), 840 x 130, so x 120..960, y 915..1045. VolumeSlider.json moves the knob
-    // across its HandleArea, 110 units narrower: 0 at x 175, 1 at x 905; a quarter at 357.5.
-    {Touch::MusicQuarter, "PanelOption/Card/Music/VolumeSlider", {357.5f, 980}},
-    // The card's Quit: anchor (0.5, 1), pivot (0.5, 1), at (0, -60), 700 x 170: y 1360..1530.
-    {Touch::QuitGame, "PanelOption/Card/Quit", {540, 1445}},
+    // PanelOption.json Card: anchor (0.5, 1), pivot (0.5, 1), at (0, -330), 940 x 1110, so
+    // x 70..1010, y 480..1590; its Music: anchor (0.5, 0), pivot (0.5, 0), at (0, 265),
+    // 840 x 130, so x 120..960, y 745..875. VolumeSlider.json moves the knob across its
+    // HandleArea, 110 units narrower: 0 at x 175, 1 at x 905; a quarter at 357.5.
+    {Touch::MusicQuarter, "PanelOption/Card/Music/VolumeSlider", {357.5f, 810}},
+    // Its Controls: anchor (0, 0), pivot (0, 0), at (60, 780), 400 x 130: x 130..530,
+    // y 1260..1390.
+    {Touch::Controls, "PanelOption/Card/Controls", {330, 1325}},
+    // PanelControls.json Card: 960 x 1300 in the middle, x 60..1020, y 310..1610; its
+    // LeftHanded: anchor (1, 0), pivot (1, 0), at (-60, 200), 300 x 120: x 660..960, y 510..630.
+    {Touch::LeftHanded, "PanelControls/Card/LeftHanded", {810, 570}},
+    // Its close button: x 844..984, y 346..486.
+    {Touch::ControlsClose, "PanelControls/Card/Close/CloseButton", {914, 416}},
+    // PanelOption.json's Quit: anchor (0.5, 1), pivot (0.5, 1), at (0, -40), 700 x 140:
+    // y 1410..1550.
+    {Touch::QuitGame, "PanelOption/Card/Quit", {540, 1480}},
 };
 
 const Spot& SpotOf(Touch touch);
@@ -104,11 +134,13 @@ const std::vector<std::string>& FirstRunPictures();
 const std::vector<std::string>& SecondRunPictures();
 
 /// What the first run leaves in the profile: two videos of 100 gold, the Jogger bought for
-/// 200, stage 1 won for 100 and its reward paid again by a video.
+/// 200, stage 1 won for 100 and its reward paid again by a video (the match left after RETRY
+/// pays nothing and counts for nothing).
 inline constexpr int kGoldLeft = 200;
 inline constexpr int kMusicPercent = 25;
 /// The profile stored in the folder holds that gold, the Jogger owned and chosen, stage 2
-/// unlocked, the music at 25 % and the effects as they were, after one match.
+/// unlocked, the music at 25 % and the effects as they were, after one finished match; the
+/// tutorial is stored as seen, beside the profile's record.
 void ExpectTheProfileAsTheJourneyLeftIt(const std::filesystem::path& profile);
 
 /// A part of a screen that the second run must show as the first run left it: the rectangle

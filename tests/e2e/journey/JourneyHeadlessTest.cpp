@@ -11,9 +11,11 @@
 
 #include "Journey.h"
 #include "TempFolder.h"
+#include "app/PlayerOptions.h"
 #include "app/RoadWorld.h"
 #include "app/StoredProfile.h"
 #include "framework/SceneController.h"
+#include "match/GameDifficultyData.h"
 #include "match/Ingame.h"
 #include "match/bot/PlayerBot.h"
 #include "platform/core/Node.h"
@@ -21,16 +23,23 @@
 #include "platform/input/ScriptedInputSource.h"
 #include "platform/services/LocalAdvertising.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/Joystick.h"
 #include "platform/ui/OnScreen.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UISystem.h"
+#include "ui/UIBackKey.h"
+#include "ui/UIGame.h"
 #include "ui/UILobby.h"
 #include "ui/UIModelSelector.h"
 #include "ui/UIPanelController.h"
+#include "ui/UIPanelGameOption.h"
 #include "ui/UIPanelGoldADS.h"
+#include "ui/UIPanelOKBox.h"
 #include "ui/UIPanelOption.h"
 #include "ui/UIPanelStageInfo.h"
+#include "ui/UITutorial.h"
 
 namespace {
 
@@ -134,6 +143,18 @@ std::string Label(const sf::Ref<sf::ui::Text>& text) {
     return text ? text->text : "";
 }
 
+UIGame& Hud(RoadWorld& w) {
+    UIGame* hud = w.engine.FindComponent<UIGame>();
+    if (!hud)
+        throw std::runtime_error("no match's HUD");
+    return *hud;
+}
+
+/// The tutorial that plays over the race.
+UITutorial& RaceTutorial(RoadWorld& w) {
+    return *Hud(w).node()->Find("Tutorial")->GetComponent<UITutorial>();
+}
+
 TEST(JourneyHeadless, ANewPlayerEarnsBuysWinsDoublesSetsTheMusicQuitsAndFindsItAllAgain) {
     sftest::TempFolder temp;
     const fs::path profile = temp / "profile";
@@ -174,11 +195,47 @@ TEST(JourneyHeadless, ANewPlayerEarnsBuysWinsDoublesSetsTheMusicQuitsAndFindsItA
                  EXPECT_EQ(manager.GetGold(), 100);
                  EXPECT_EQ(manager.GetCurrentMaxDifficultyDataIndex(), 2);
              }},
+            {"tutorial",
+             [&] {
+                 EXPECT_TRUE(RaceTutorial(w).IsPlaying());
+                 EXPECT_TRUE(RaceTutorial(w).IsCardOpen());
+                 EXPECT_FALSE(RaceTutorial(w).ShowsKeys());  // touches so far
+             }},
+            {"tutorialrun", [&] { EXPECT_EQ(RaceTutorial(w).GetShownStep(), 0); }},
             {"doubled", [&] { EXPECT_EQ(manager.GetGold(), 200); }},
+            {"retry",
+             [&] {
+                 // Straight into stage 1 again, as the lobby's start would; seen once, the
+                 // tutorial stays away.
+                 EXPECT_EQ(manager.GetGameState(), GameManager::GameState::Game);
+                 EXPECT_EQ(manager.GetCurrentDifficultyData()->index, 1);
+                 EXPECT_EQ(manager.GetPlayCount(), 1);
+                 EXPECT_FALSE(manager.IsTutorialDue());
+                 EXPECT_FALSE(RaceTutorial(w).IsPlaying());
+                 EXPECT_FALSE(RaceTutorial(w).IsCardOpen());
+             }},
+            {"pause",
+             [&] {
+                 EXPECT_TRUE(manager.IsPaused());
+                 EXPECT_EQ(w.engine.timeScale(), 0.0f);
+                 EXPECT_TRUE(Hud(w).panelOption->IsPausing());
+             }},
+            {"resumed",
+             [&] {
+                 EXPECT_FALSE(manager.IsPaused());
+                 EXPECT_FALSE(Hud(w).panelOption->node()->activeSelf());
+             }},
+            {"leavebox",
+             [&] {
+                 EXPECT_TRUE(manager.IsPaused());
+                 EXPECT_TRUE(Hud(w).panelOption->panelGameExitOKBox->node()->activeSelf());
+             }},
             {"lobbyafter",
              [&] {
                  EXPECT_EQ(manager.GetGameState(), GameManager::GameState::Lobby);
+                 EXPECT_FALSE(manager.IsPaused());
                  EXPECT_EQ(Label(lobby.textGold), "200");
+                 EXPECT_EQ(manager.GetPlayCount(), 1);  // the match left has no result
              }},
             {"stage2", [&] { EXPECT_EQ(panels.panelStageInfo->GetSelected(), 2); }},
             {"options",
@@ -213,10 +270,24 @@ TEST(JourneyHeadless, ANewPlayerEarnsBuysWinsDoublesSetsTheMusicQuitsAndFindsItA
             } else if (name == "options") {
                 EXPECT_FLOAT_EQ(panels.panelOption->bgmVolumeBar->GetValue(), 0.25f);
                 EXPECT_EQ(Label(panels.panelOption->textBGMVolume), "25%");
+            } else if (name == "controls") {
+                EXPECT_TRUE(w.manager->GetOptions().leftHanded);
+            } else if (name == "lefthanded") {
+                // The joystick's area is on the right, the attack button on the left.
+                const sf::ui::RectTransform* area =
+                    Hud(w).joystick->node()->GetComponent<sf::ui::RectTransform>();
+                EXPECT_FLOAT_EQ(area->anchorMin.x, 0.36f);
+                EXPECT_LT(sf::ui::FrameOf(*Hud(w).btnAttack->node()).rect.x, kWindow.x / 2);
+            } else if (name == "quitbox") {
+                const UIBackKey* back = w.engine.FindComponent<UIBackKey>();
+                ASSERT_NE(back, nullptr);
+                EXPECT_TRUE(back->quitBox->node()->activeSelf());
             }
         },
-        100.0f);
+        200.0f);
     journey::ExpectTheProfileAsTheJourneyLeftIt(profile);
+    EXPECT_TRUE(
+        PlayerOptions::FromText(apptest::ReadStoredText(profile, PlayerOptions::KEY)).leftHanded);
 }
 
 }  // namespace

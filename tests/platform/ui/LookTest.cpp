@@ -153,5 +153,20 @@ TEST_F(Looks, SpriteSwapShowsThePictureOfTheState) {
     EXPECT_EQ(sprite(), "UI/disabled");
 }
 
+// A button switched off before it ever woke, whose look was asked for meanwhile (a canvas group
+// above changed), leaves the list of looks to work out when it is destroyed.
+TEST_F(Looks, AButtonThatNeverWokeLeavesTheListWhenDestroyed) {
+    sf::Node* n =
+        Panel("Asleep", row, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 200}});
+    n->SetActive(false);
+    n->AddComponent<sf::ui::Button>();
+    outer->SetInteractable(false);
+    EXPECT_GE(sf::ui::UISystem::Of(engine).changedLookCount(), 1u);
+    engine.Destroy(n);
+    Frame();
+    Draw();  // works the looks out: a destroyed button there would be read after its end
+    EXPECT_EQ(sf::ui::UISystem::Of(engine).changedLookCount(), 0u);
+}
+
 }  // namespace
 }  // namespace sftest
